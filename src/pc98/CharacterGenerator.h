@@ -1,0 +1,26 @@
+#pragma once
+// The font ROM: 8 × 8 glyphs (code 00nnh), 8 × 16 half-width glyphs (80nnh), 16 × 16 JIS X 0208
+// glyphs (JIS code), each with its size in 8-pixel units, and the 66 special half-width glyphs.
+#include <array>
+#include <cstdint>
+
+namespace pc98 {
+
+struct Glyph {
+  uint8_t widthUnits = 0;   // 1 or 2
+  uint8_t heightUnits = 0;  // 1 or 2
+  // Rows top to bottom; a 16-pixel row is two bytes, left byte first.
+  std::array<uint8_t, 32> bits{};
+};
+
+class CharacterGenerator {
+ public:
+  // Keyboard/CRT BIOS 14h: the pattern of a code. Unknown codes give a blank glyph of the
+  // code's size.
+  Glyph pattern(uint16_t code) const;
+  // The special half-width glyphs in the order 7Ch, 7Eh, 80h–9Fh, E0h–FFh: 16 bytes each.
+  const uint8_t* special(int index) const;
+  static constexpr int kSpecialCount = 66;
+};
+
+}  // namespace pc98

@@ -1,0 +1,53 @@
+#pragma once
+// The keyboard as the BIOS keeps it: a buffer of 16 (scan code, character code) pairs and the
+// 16-byte key-state table in the work area at 0000:052A.
+#include <array>
+#include <cstdint>
+
+namespace pc98 {
+
+class Memory;
+
+struct KeyEntry {
+  uint8_t scan = 0;
+  uint8_t character = 0;
+};
+
+class Keyboard {
+ public:
+  static constexpr uint32_t kStateTable = 0x052A;
+  static constexpr int kBufferSize = 16;
+
+  explicit Keyboard(Memory& memory) : memory_(memory) {}
+
+  // Host side. A typed key goes into the buffer (dropped when it is full) with its key-state bit
+  // down until the program reads it or the buffer is emptied.
+  bool type(uint8_t scan, uint8_t character);
+  // A key that never enters the buffer (STOP, COPY, SHIFT, CTRL): down until its group is read.
+  void tap(uint8_t scan);
+  void hold(uint8_t scan);
+  void release(uint8_t scan);
+  bool isDown(uint8_t scan) const;
+
+  // Program side (keyboard BIOS 00h, 01h, 04h and MS-DOS 0Ch).
+  bool empty() const { return count_ == 0; }
+  int count() const { return count_; }
+  bool peek(KeyEntry& entry) const;
+  bool take(KeyEntry& entry);
+  void flush();
+  // Reads one group byte; taps reported by it are let go afterwards.
+  uint8_t readGroup(int group);
+
+ private:
+  void setBit(uint8_t scan, bool down);
+  void releaseAfterRead(uint8_t scan);
+
+  Memory& memory_;
+  std::array<KeyEntry, kBufferSize> buffer_{};
+  int head_ = 0;
+  int count_ = 0;
+  // Keys to let go once the program has seen them (one bit per scan code).
+  std::array<uint8_t, 16> releasePending_{};
+};
+
+}  // namespace pc98

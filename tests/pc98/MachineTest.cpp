@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "pc98/Machine.h"
+
+namespace {
+
+TEST(Memory, DrawingPageSwapKeepsBothPages) {
+  pc98::Machine m;
+  m.memory().write8(0xA8000, 0x11);
+  m.out8(0xA6, 1);
+  EXPECT_EQ(m.memory().read8(0xA8000), 0);
+  m.memory().write8(0xA8000, 0x22);
+  EXPECT_EQ(m.memory().plane(0, 0)[0], 0x11);
+  EXPECT_EQ(m.memory().plane(1, 0)[0], 0x22);
+  m.out8(0xA6, 0);
+  EXPECT_EQ(m.memory().read8(0xA8000), 0x11);
+}
+
+TEST(Ports, AnalogPaletteTakesIndexThenGreenRedBlue) {
+  pc98::Machine m;
+  m.out8(0x6A, 1);
+  m.out8(0xA8, 5);
+  m.out8(0xAA, 0x0A);
+  m.out8(0xAC, 0x03);
+  m.out8(0xAE, 0x1F);
+  const auto& e = m.display().palette[5];
+  EXPECT_EQ(e.g, 10);
+  EXPECT_EQ(e.r, 3);
+  EXPECT_EQ(e.b, 15);
+}
+
+TEST(Keyboard, TypedKeyIsDownUntilReadAndBufferHoldsSixteen) {
+  pc98::Machine m;
+  for (int i = 0; i < 17; ++i) m.keyboard().type(0x1C, 0x0D);
+  EXPECT_EQ(m.keyboard().count(), 16);
+  EXPECT_TRUE(m.keyboard().isDown(0x1C));
+  m.keyFlush();
+  EXPECT_FALSE(m.keyboard().isDown(0x1C));
+}
+
+TEST(Keyboard, TappedCopyIsSeenOnceInItsGroup) {
+  pc98::Machine m;
+  m.keyboard().tap(0x61);
+  EXPECT_EQ(m.keyStateGroup(0x0C), 0x02);
+  EXPECT_EQ(m.keyStateGroup(0x0C), 0x00);
+}
+
+TEST(Timer, VirtualClockRunsToTheDeadlineAndBeepIsRecorded) {
+  pc98::Machine m;
+  bool expired = false;
+  m.buzzerOn();
+  m.timerStart(30, [&] { expired = true; });
+  while (!expired) m.timerService();
+  m.buzzerOff();
+  EXPECT_EQ(m.clock().nowMs(), 300u);
+  ASSERT_EQ(m.beeps().size(), 1u);
+  EXPECT_EQ(m.beeps()[0], 300u);
+}
+
+TEST(Mouse, MickeysBecomeUnitsAtTheRatio) {
+  pc98::Machine m;
+  m.mouse().reset();
+  m.mouse().setRatio(12, 12);
+  m.mouse().setPosition(320, 200);
+  m.mouse().move(0, 18);
+  EXPECT_EQ(m.mouseStatus().y, 212);
+}
+
+}  // namespace
