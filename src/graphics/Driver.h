@@ -49,4 +49,12 @@ struct RequestBlock {
   int16_t gets16(int offset) const { return static_cast<int16_t>(get16(offset)); }
 };
 
+// The driver's device state lives here; one instance per machine, never re-entered.
+class Driver {
+ public:
+  explicit Driver(pc98::Machine& machine);
+  // Copies the block before acting; codes outside 0–14 and 30 do nothing.
+  void GRAPHICS_DRIVER(uint16_t code, const RequestBlock& block);
+};
+
 }  // namespace graphics
