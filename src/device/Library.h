@@ -5,6 +5,7 @@
 // Integer arguments are 32-bit; only their low 16 bits count (low 8 for colours and flags).
 // Texts travel with their declared length; no routine looks for a terminator.
 #include <cstdint>
+#include <string_view>
 
 #include "graphics/Driver.h"
 #include "shared/Text.h"
@@ -139,10 +140,10 @@ class Library {
   void printText(shared::Text text, std::size_t count);
 
   // Start-up.
-  bool hardwareCheck();
+  void hardwareCheck();
   void driverRequest(uint16_t code);
   void captureCrossCursor();
-  void consoleString(shared::Text bytes);
+  void consoleString(std::string_view bytes);
   void hookVectors();
   void unhookVectors();
 

@@ -1,0 +1,9 @@
+#include "device/Library.h"
+
+#include "pc98/Machine.h"
+
+namespace device {
+
+Library::Library(pc98::Machine& machine, graphics::Driver& driver) : machine_(machine), driver_(driver) {}
+
+}  // namespace device
