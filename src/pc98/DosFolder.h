@@ -1,0 +1,60 @@
+#pragma once
+// What MS-DOS sees of a host folder: the entries whose names are valid 8.3 names in Shift-JIS,
+// regular files and directories only, and nothing that leads outside the drive's folder.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "pc98/DosPath.h"
+
+namespace pc98 {
+
+namespace dosAttribute {
+constexpr uint8_t kReadOnly = 0x01;
+constexpr uint8_t kDirectory = 0x10;
+constexpr uint8_t kArchive = 0x20;
+}  // namespace dosAttribute
+
+struct DosStamp {
+  uint16_t time = 0;  // hour << 11 | minute << 5 | second / 2
+  uint16_t date = 0;  // (year - 1980) << 9 | month << 5 | day
+};
+
+// The DOS stamp of a host time in local time, held to 1980-01-01 … 2107-12-31.
+DosStamp dosStampOf(int64_t unixSeconds);
+
+struct HostEntry {
+  DosName name;
+  std::filesystem::path path;  // canonical, inside the drive's folder
+  uint8_t attributes = 0;
+  DosStamp stamp;
+  uint32_t size = 0;
+  bool isDirectory() const { return attributes & dosAttribute::kDirectory; }
+};
+
+// A drive's folder. `root` must be canonical; every folder handed in is one this class gave out.
+class DosFolder {
+ public:
+  explicit DosFolder(std::filesystem::path root) : root_(std::move(root)) {}
+  const std::filesystem::path& root() const { return root_; }
+
+  // The visible entries of a folder, sorted by DOS name. Of host names that read as the same DOS
+  // name (README.TXT and readme.txt) the first in host byte order wins. False when the folder
+  // cannot be read.
+  bool list(const std::filesystem::path& folder, std::vector<HostEntry>& entries) const;
+  // One visible entry by DOS name.
+  std::optional<HostEntry> find(const std::filesystem::path& folder, const DosName& name) const;
+  // The host folder of a directory path from the root, or nothing when a step is missing.
+  std::optional<std::filesystem::path> walk(const std::vector<DosName>& directories) const;
+  // The entry the stamp and attributes of a folder itself come from ("." and "..").
+  std::optional<HostEntry> describe(const std::filesystem::path& folder, const DosName& as) const;
+
+ private:
+  std::optional<HostEntry> examine(const std::filesystem::path& path, const DosName& name) const;
+  bool inside(const std::filesystem::path& path) const;
+
+  std::filesystem::path root_;
+};
+
+}  // namespace pc98
