@@ -54,7 +54,9 @@ void skipUtf8Character(std::string_view& in) {
   in.remove_prefix(length);
 }
 
-bool isSjisTrail(uint8_t byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
+bool isSjisTrail(uint8_t byte) {
+  return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
 
 }  // namespace
 

@@ -28,9 +28,8 @@ TEST(CharacterGenerator, GlyphSizeFollowsTheCodeClass) {
     int width, height;
   };
   const Case cases[] = {
-      {0x0041, 1, 1}, {0x00FF, 1, 1}, {0x8041, 1, 2}, {0x80B1, 1, 2}, {0x2941, 1, 2},
-      {0x2A31, 1, 2}, {0x2B21, 1, 2}, {0x2422, 2, 2}, {0x7E7E, 2, 2}, {0x7F21, 2, 2},
-      {0x2100, 2, 2}, {0xF040, 2, 2},
+      {0x0041, 1, 1}, {0x00FF, 1, 1}, {0x8041, 1, 2}, {0x80B1, 1, 2}, {0x2941, 1, 2}, {0x2A31, 1, 2},
+      {0x2B21, 1, 2}, {0x2422, 2, 2}, {0x7E7E, 2, 2}, {0x7F21, 2, 2}, {0x2100, 2, 2}, {0xF040, 2, 2},
   };
   const pc98::CharacterGenerator font;
   for (const Case& c : cases) {
@@ -51,7 +50,7 @@ TEST(CharacterGenerator, GlyphsAreTheFontFilesBits) {
       {0x805C, "00000000412214087F087F0808080000"},  // the yen sign
       {0x80B1, "00007F01090A0A080808081010202000"},  // half-width katakana a
       {0x2A31, "00007F01090A0A080808081010202000"},
-      {0x8096, "00000000000000FF0000000000000000"},  // horizontal line
+      {0x8096, "00000000000000FF0000000000000000"},                                  // horizontal line
       {0x2422, "00000100010001601F800200022003F806240A421282210222041C0800300000"},  // hiragana a
       {0x3021, "00003FFE0220022002201FFC12241224122412241FFC0220022002207FFF0000"},  // first kanji
   };

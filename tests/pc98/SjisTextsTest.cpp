@@ -7,7 +7,9 @@
 
 namespace {
 
-std::string fromU8(std::u8string_view s) { return {reinterpret_cast<const char*>(s.data()), s.size()}; }
+std::string fromU8(std::u8string_view s) {
+  return {reinterpret_cast<const char*>(s.data()), s.size()};
+}
 
 std::string pair(uint16_t code) {
   return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
