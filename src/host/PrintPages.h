@@ -3,16 +3,16 @@
 // (black dots on white, one pixel per dot) under the next number not yet taken; an existing
 // file is never overwritten.
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "host/Outputs.h"
 #include "host/PrintRenderer.h"
 
 namespace host {
 
-class PrintPages {
+class PrintPages : public PrinterSink {
  public:
   struct Events {
     std::function<void(const std::filesystem::path&)> pageWritten;
@@ -23,10 +23,9 @@ class PrintPages {
   PrintPages(const PrintPages&) = delete;
   PrintPages& operator=(const PrintPages&) = delete;
 
-  // The printer byte sink.
-  void receive(uint8_t byte) { renderer_.receive(byte); }
-  // At the end of the run: the part page still in the printer.
-  void finish() { renderer_.finish(); }
+  void printerByte(uint8_t byte) override { renderer_.receive(byte); }
+  // The part page still in the printer comes out.
+  void printerEnd() override { renderer_.finish(); }
 
  private:
   void write(const PrintedPage& page);
@@ -36,8 +35,5 @@ class PrintPages {
   int nextNumber_ = 1;
   PrintRenderer renderer_;
 };
-
-// Writes a page as an 8-bit greyscale PNG to a file opened for writing; false on failure.
-bool writePagePng(std::FILE* file, const PrintedPage& page);
 
 }  // namespace host

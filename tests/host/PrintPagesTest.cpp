@@ -25,7 +25,7 @@ class PrintPagesTest : public ::testing::Test {
   }
 
   void send(host::PrintPages& pages, const std::string& bytes) {
-    for (char c : bytes) pages.receive(static_cast<uint8_t>(c));
+    for (char c : bytes) pages.printerByte(static_cast<uint8_t>(c));
   }
 
   pc98::CharacterGenerator font;
@@ -51,7 +51,7 @@ TEST_F(PrintPagesTest, FormFeedsWritePagesUnderTheNextFreeNumbers) {
     send(pages, imageLine(std::vector<uint8_t>(640, 0xFF)) + "\f");
     send(pages, "\f");
     send(pages, imageLine(std::vector<uint8_t>(640, 0x01)));
-    pages.finish();
+    pages.printerEnd();
   }
   EXPECT_EQ(written,
             (std::vector<fs::path>{dir / "page-0001.png", dir / "page-0003.png", dir / "page-0004.png"}));
@@ -81,14 +81,15 @@ TEST_F(PrintPagesTest, PageIsBlackDotsOnWhiteOnePixelEach) {
   host::PrintPages pages(font, dir, events());
   send(pages, imageLine(columns) + "\f");
   ASSERT_EQ(written.size(), 1u);
-  printgolden::Picture picture;
-  ASSERT_TRUE(printgolden::readGreyPng(written[0], picture));
+  host::RgbImage picture;
+  std::string error;
+  ASSERT_TRUE(host::readRgbPng(written[0], picture, error)) << error;
   EXPECT_EQ(picture.width, 640);
   EXPECT_EQ(picture.height, 660);
-  EXPECT_EQ(picture.grey[0], 0);
-  EXPECT_EQ(picture.grey[1], 255);
-  EXPECT_EQ(picture.grey[7 * 640 + 639], 0);
-  EXPECT_EQ(picture.grey[8 * 640 + 639], 255);
+  EXPECT_EQ(picture.pixels[0], 0x000000u);
+  EXPECT_EQ(picture.pixels[1], 0xFFFFFFu);
+  EXPECT_EQ(picture.pixels[7 * 640 + 639], 0x000000u);
+  EXPECT_EQ(picture.pixels[8 * 640 + 639], 0xFFFFFFu);
 }
 
 // A 640 × 400 picture printed as the screen dump prints it: per 20-dot text row a 2-dot line,
@@ -131,7 +132,7 @@ TEST_F(PrintPagesTest, ScreenDumpPageMatchesItsReference) {
          const bool block = x >= 520 && x < 600 && y >= 40 && y < 60 && (x + y) % 2 == 0;
          return frame || ring || block || x == y;
        }));
-  pages.finish();
+  pages.printerEnd();
   ASSERT_EQ(written.size(), 1u);
   printgolden::expectMatchesReference(written[0], "screen-dump-shapes.png");
 }
