@@ -1,0 +1,101 @@
+#include "host/Dump.h"
+
+#include "pc98/Machine.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kCells = 80 * 25;
+
+const char* boolText(bool b) {
+  return b ? "true" : "false";
+}
+
+void appendCells(const pc98::Memory& memory, uint32_t base, bool wide, std::string& out) {
+  out += '[';
+  for (int i = 0; i < kCells; ++i) {
+    if (i) out += ',';
+    out += std::to_string(wide ? memory.read16(base + 2 * i) : memory.read8(base + 2 * i));
+  }
+  out += ']';
+}
+
+void appendPalette(const pc98::DisplayState& display, std::string& out) {
+  out += '[';
+  for (int i = 0; i < 16; ++i) {
+    const auto& e = display.palette[i];
+    if (i) out += ',';
+    out += '[' + std::to_string(e.r) + ',' + std::to_string(e.g) + ',' + std::to_string(e.b) + ']';
+  }
+  out += ']';
+}
+
+void appendPages(const pc98::Memory& memory, std::string& out) {
+  out += '[';
+  for (int page = 0; page < 2; ++page) {
+    out += page ? ",[" : "[";
+    for (int p = 0; p < 4; ++p) {
+      if (p) out += ',';
+      out += '"' + base64(memory.plane(page, p), pc98::Memory::kPlaneBytes) + '"';
+    }
+    out += ']';
+  }
+  out += ']';
+}
+
+void appendBeeps(const std::vector<uint32_t>& beeps, std::string& out) {
+  out += '[';
+  for (size_t i = 0; i < beeps.size(); ++i) {
+    if (i) out += ',';
+    out += std::to_string(beeps[i]);
+  }
+  out += ']';
+}
+
+}  // namespace
+
+std::string base64(const uint8_t* bytes, size_t count) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((count + 2) / 3 * 4);
+  for (size_t i = 0; i < count; i += 3) {
+    const uint32_t n =
+        bytes[i] << 16 | (i + 1 < count ? bytes[i + 1] << 8 : 0) | (i + 2 < count ? bytes[i + 2] : 0);
+    out += kDigits[(n >> 18) & 63];
+    out += kDigits[(n >> 12) & 63];
+    out += i + 1 < count ? kDigits[(n >> 6) & 63] : '=';
+    out += i + 2 < count ? kDigits[n & 63] : '=';
+  }
+  return out;
+}
+
+std::string dumpJson(const pc98::Machine& machine) {
+  const auto& memory = machine.memory();
+  const auto& display = machine.display();
+  const int cell = machine.cursorOffset() / 2;
+  std::string out = "{\n";
+  out += "  \"lines\": " + std::to_string(machine.console().lines()) + ",\n";
+  out += std::string("  \"functionKeyLine\": ") + boolText(machine.console().functionKeyLine()) + ",\n";
+  out += "  \"colours\": " + std::to_string(display.analog16 ? 16 : 8) + ",\n";
+  out += std::string("  \"cursor\": {\"visible\": ") + boolText(machine.cursorVisible()) +
+         ", \"row\": " + std::to_string(cell / 80 + 1) + ", \"column\": " + std::to_string(cell % 80 + 1) +
+         "},\n";
+  out += "  \"text\": {\"codes\": ";
+  appendCells(memory, pc98::Memory::kTextCodes, true, out);
+  out += ", \"attributes\": ";
+  appendCells(memory, pc98::Memory::kTextAttributes, false, out);
+  out += "},\n  \"palette\": ";
+  appendPalette(display, out);
+  out += std::string(",\n  \"graphics\": {\"displayOn\": ") + boolText(display.graphicsOn) +
+         ", \"shownPage\": " + std::to_string(display.shownPage) +
+         ", \"drawingPage\": " + std::to_string(memory.drawingPage()) + ", \"pages\": ";
+  appendPages(memory, out);
+  out += "},\n  \"beeps\": ";
+  appendBeeps(machine.beeps(), out);
+  out += ",\n  \"printerBytes\": " + std::to_string(machine.printerBytes()) + ",\n";
+  out += std::string("  \"ended\": ") + boolText(machine.ended()) + "\n}\n";
+  return out;
+}
+
+}  // namespace host

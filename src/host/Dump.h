@@ -1,0 +1,16 @@
+#pragma once
+// The machine state as one JSON object, for tests that look inside a run.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace pc98 {
+class Machine;
+}
+
+namespace host {
+
+std::string dumpJson(const pc98::Machine& machine);
+std::string base64(const uint8_t* bytes, size_t count);
+
+}  // namespace host

@@ -1,0 +1,129 @@
+#include "host/Player.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
+#include "host/Dump.h"
+#include "host/KeyMap.h"
+#include "host/Png.h"
+#include "host/Screen.h"
+#include "pc98/Machine.h"
+
+namespace host {
+
+namespace {
+
+// Whether the driver has a change the program has not asked for yet. Asking a copy leaves the
+// program's mouse untouched.
+bool mouseChangePending(const pc98::Mouse& mouse) {
+  pc98::Mouse probe = mouse;
+  bool changed = false;
+  probe.status(changed);
+  return changed;
+}
+
+}  // namespace
+
+ScriptPlayer::Result ScriptPlayer::onIdle(pc98::Machine& machine) {
+  if (!settled(machine) && ++stalledIdles_ < kStallIdles) return Result::Pending;
+  stalledIdles_ = 0;
+  taps_.clear();
+  mouseUnseen_ = false;
+  releaseModifiers(machine);
+  while (next_ < script_.size()) {
+    const Step& step = script_[next_++];
+    if (step.kind == StepKind::Shot || step.kind == StepKind::Dump) {
+      capture(machine, step);
+      continue;
+    }
+    deliver(machine, step);
+    return Result::Delivered;
+  }
+  return Result::Exhausted;
+}
+
+bool ScriptPlayer::settled(pc98::Machine& machine) const {
+  if (!machine.keyboard().empty()) return false;
+  for (uint8_t scan : taps_)
+    if (machine.keyboard().isDown(scan)) return false;
+  if (mouseUnseen_ && machine.mouse().installed() && mouseChangePending(machine.mouse())) return false;
+  return machine.clock().nowMs() >= resumeAtMs_;
+}
+
+void ScriptPlayer::releaseModifiers(pc98::Machine& machine) {
+  for (uint8_t scan : modifiers_)
+    if (!held_.count(scan)) machine.keyboard().release(scan);
+  modifiers_.clear();
+}
+
+void ScriptPlayer::deliver(pc98::Machine& machine, const Step& step) {
+  auto& keyboard = machine.keyboard();
+  switch (step.kind) {
+    case StepKind::Keys:
+      return typeKeys(machine, step);
+    case StepKind::Hold:
+      keyboard.hold(step.scan);
+      held_.insert(step.scan);
+      return;
+    case StepKind::Release:
+      keyboard.release(step.scan);
+      held_.erase(step.scan);
+      return;
+    case StepKind::MouseMove:
+      machine.mouse().move(step.dxMickeys, step.dyMickeys);
+      mouseUnseen_ = true;
+      return;
+    case StepKind::MouseButton:
+      if (step.action == ButtonAction::Click)
+        machine.mouse().click(step.left);
+      else
+        machine.mouse().setButton(step.left, step.action == ButtonAction::Press);
+      mouseUnseen_ = true;
+      return;
+    case StepKind::Wait:
+      if (machine.clock().isVirtual())
+        machine.clock().advanceMs(step.waitMs);
+      else
+        resumeAtMs_ = machine.clock().nowMs() + step.waitMs;
+      return;
+    case StepKind::Shot:
+    case StepKind::Dump:
+      return;
+  }
+}
+
+void ScriptPlayer::typeKeys(pc98::Machine& machine, const Step& step) {
+  auto& keyboard = machine.keyboard();
+  for (const KeyStroke& key : step.keys) {
+    for (const auto& [wanted, scan] : {std::pair{key.shift, kShiftScan}, std::pair{key.ctrl, kCtrlScan}}) {
+      if (!wanted || keyboard.isDown(scan)) continue;
+      keyboard.hold(scan);
+      modifiers_.push_back(scan);
+    }
+    if (key.buffered) {
+      keyboard.type(key.scan, key.character);
+    } else {
+      keyboard.tap(key.scan);
+      taps_.push_back(key.scan);
+    }
+  }
+}
+
+void ScriptPlayer::capture(const pc98::Machine& machine, const Step& step) const {
+  const std::string where = "script line " + std::to_string(step.line) + ": ";
+  if (step.kind == StepKind::Shot) {
+    auto pixels = std::make_unique<ScreenPixels>();
+    composeScreen(machine, true, *pixels);
+    std::string error;
+    if (!writeRgbPng(step.path, kScreenWidth, kScreenHeight, pixels->data(), error))
+      throw HostError(where + error);
+    return;
+  }
+  std::ofstream out(step.path, std::ios::binary | std::ios::trunc);
+  out << dumpJson(machine);
+  out.close();
+  if (!out) throw HostError(where + "cannot write " + step.path);
+}
+
+}  // namespace host

@@ -1,0 +1,58 @@
+#pragma once
+// Plays a script into the machine, one step each time the program waits for input, as a person
+// who types one key at a time. Used by the headless runner and, before the person takes over,
+// by the window.
+#include <cstdint>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "host/Script.h"
+
+namespace pc98 {
+class Machine;
+}
+
+namespace host {
+
+// A host failure during the run (a screenshot or dump that cannot be written).
+class HostError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ScriptPlayer {
+ public:
+  enum class Result { Delivered, Pending, Exhausted };
+
+  explicit ScriptPlayer(Script script) : script_(std::move(script)) {}
+
+  // At an idle of the program. Hands over the next input step once every earlier step has been
+  // taken by the program; shots and dumps are made on the way. Exhausted: nothing is left and
+  // everything was taken. Throws HostError when a shot or dump cannot be written.
+  Result onIdle(pc98::Machine& machine);
+  // With a real clock a `wait` step holds the script until then; the window sleeps till it.
+  uint64_t resumeAtMs() const { return resumeAtMs_; }
+
+ private:
+  // A program that stops reading its input would hold the script for ever; after this many
+  // idles without the last step being taken, the next one comes anyway.
+  static constexpr int kStallIdles = 1000;
+
+  bool settled(pc98::Machine& machine) const;
+  void releaseModifiers(pc98::Machine& machine);
+  void deliver(pc98::Machine& machine, const Step& step);
+  void typeKeys(pc98::Machine& machine, const Step& step);
+  void capture(const pc98::Machine& machine, const Step& step) const;
+
+  Script script_;
+  size_t next_ = 0;
+  int stalledIdles_ = 0;
+  std::vector<uint8_t> taps_;       // state-only keys that the program has not seen yet
+  std::vector<uint8_t> modifiers_;  // SHIFT/CTRL held for the last keys
+  std::set<uint8_t> held_;          // keys down through `hold`
+  bool mouseUnseen_ = false;
+  uint64_t resumeAtMs_ = 0;
+};
+
+}  // namespace host
