@@ -1,0 +1,14 @@
+#pragma once
+// The Japanese texts of the confirmation questions, as Shift-JIS bytes. This header is also
+// compiled under the Shift-JIS character set, so it includes nothing.
+
+namespace toolkit {
+
+struct SjisText {
+  const char* bytes;
+  int length;
+};
+
+extern const SjisText kEndQuestion;  // " 終了", before the [YES/NO] of the end question
+
+}  // namespace toolkit
