@@ -123,9 +123,10 @@ KeyEntry Machine::keyRead() {
 
 bool Machine::keySense(KeyEntry& entry) {
   quietStateReads_ = 0;
-  const bool waiting = keyboard_.peek(entry);
-  if (!waiting) idle();
-  return waiting;
+  if (keyboard_.peek(entry)) return true;
+  // A key the host typed while we waited is seen by this poll, ahead of the mouse.
+  idle();
+  return keyboard_.peek(entry);
 }
 
 uint8_t Machine::keyStateGroup(int group) {
