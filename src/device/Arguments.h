@@ -4,8 +4,12 @@
 
 namespace device {
 
-constexpr int16_t low16(int32_t value) { return static_cast<int16_t>(value & 0xFFFF); }
-constexpr uint16_t low16u(int32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
+constexpr int16_t low16(int32_t value) {
+  return static_cast<int16_t>(value & 0xFFFF);
+}
+constexpr uint16_t low16u(int32_t value) {
+  return static_cast<uint16_t>(value & 0xFFFF);
+}
 
 // A text attribute of colour c and effects e: (c mod 8) × 32 + (e mod 8) × 2 + displayed.
 constexpr uint16_t attributeOf(int32_t colour, int32_t effects) {

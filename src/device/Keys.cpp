@@ -107,9 +107,12 @@ bool Library::mouseEvent(int32_t& code) {
     code = left ? KEY_RET : KEY_ESC;
     return true;
   }
-  if (status.y >= kCentreY + kStepUnits) code = KEY_DOWN;
-  else if (status.y <= kCentreY - kStepUnits) code = KEY_UP;
-  else return false;
+  if (status.y >= kCentreY + kStepUnits)
+    code = KEY_DOWN;
+  else if (status.y <= kCentreY - kStepUnits)
+    code = KEY_UP;
+  else
+    return false;
   return true;
 }
 
@@ -148,6 +151,8 @@ void Library::KEY_WAITING(int32_t& flag) {
   flag = machine_.keySense(entry) ? 1 : 0;
 }
 
-void Library::FLUSH_KEYS() { machine_.keyFlush(); }
+void Library::FLUSH_KEYS() {
+  machine_.keyFlush();
+}
 
 }  // namespace device

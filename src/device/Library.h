@@ -87,9 +87,8 @@ class Library {
   void PUT_TEXT(int32_t row, int32_t column, shared::Text text, int32_t colour, int32_t effects);
   void PUT_CODE(int32_t row, int32_t column, int32_t code, int32_t colour);
   void CONTROL(int32_t code);
-  void SET_ATTR_RECT(int32_t row1, int32_t row2, int32_t column1, int32_t column2,
-                     int32_t underline, int32_t reverse, int32_t blink, int32_t hide,
-                     int32_t colour);
+  void SET_ATTR_RECT(int32_t row1, int32_t row2, int32_t column1, int32_t column2, int32_t underline,
+                     int32_t reverse, int32_t blink, int32_t hide, int32_t colour);
   void SCROLL(int32_t direction);
   static int32_t LEN_TRIM(shared::Text text);
   static void IS_LEAD(shared::Text text, int32_t& flag);
@@ -100,8 +99,8 @@ class Library {
   void KEY_WAITING(int32_t& flag);
   void FLUSH_KEYS();
   void BEEP(int32_t milliseconds);
-  void EDIT_KEY(int32_t key, shared::MutableText text, int32_t& length, int32_t& insertMode,
-                int32_t& changed, int32_t& position);
+  void EDIT_KEY(int32_t key, shared::MutableText text, int32_t& length, int32_t& insertMode, int32_t& changed,
+                int32_t& position);
 
   // Printer text channel (Printer.cpp); PUT sends there when outputDevice is 2.
   void PRINT_LINE(shared::Text text);

@@ -19,7 +19,8 @@ void Library::printText(shared::Text text, std::size_t count) {
     } else {
       const uint16_t jis = pc98::sjisToJis(static_cast<uint16_t>(byte << 8 | text[++i]));
       const std::array<uint8_t, 10> framed{
-          0x1C, 0x42, 0x1B, 0x4B, static_cast<uint8_t>(jis >> 8), static_cast<uint8_t>(jis), 0x1B, 0x48, 0x1C, 0x41};
+          0x1C, 0x42, 0x1B, 0x4B, static_cast<uint8_t>(jis >> 8), static_cast<uint8_t>(jis),
+          0x1B, 0x48, 0x1C, 0x41};
       for (const uint8_t b : framed) machine_.printerSend(b);
     }
   }

@@ -22,9 +22,13 @@ constexpr std::string_view kFunctionKeyLineOff = "\x1b[>1h";
 constexpr std::string_view kFunctionKeyLineOn = "\x1b[>1l";
 }  // namespace
 
-void Library::consoleString(std::string_view bytes) { machine_.console().putString(bytes); }
+void Library::consoleString(std::string_view bytes) {
+  machine_.console().putString(bytes);
+}
 
-void Library::driverRequest(uint16_t code) { driver_.GRAPHICS_DRIVER(code, request_); }
+void Library::driverRequest(uint16_t code) {
+  driver_.GRAPHICS_DRIVER(code, request_);
+}
 
 // Refuses the machine (and ends the process) unless the 16-colour function is there and on.
 void Library::hardwareCheck() {
@@ -141,6 +145,8 @@ void Library::DEVICE_TERM() {
   initialised_ = 0;
 }
 
-void Library::GET_LINES(int32_t& count) const { count = text_.lineCount; }
+void Library::GET_LINES(int32_t& count) const {
+  count = text_.lineCount;
+}
 
 }  // namespace device

@@ -27,7 +27,8 @@ void Library::storeCell(int row, int column, uint16_t code, uint16_t attribute) 
 }
 
 void Library::blankCells(int row, int column1, int column2) {
-  for (int column = column1; column <= column2; ++column) storeCell(row, column, kBlank, text_.clearAttribute);
+  for (int column = column1; column <= column2; ++column)
+    storeCell(row, column, kBlank, text_.clearAttribute);
 }
 
 // Moves rows fromRow..toRow of the window's columns by `count` rows (−1 up, +1 down).

@@ -22,7 +22,8 @@ void Library::CONTROL(int32_t code) {
     case 3:
     case 4:
       if (operation == 4)
-        for (int row = t.windowTop; row <= t.windowBottom; ++row) blankCells(row, t.windowLeft, t.windowRight);
+        for (int row = t.windowTop; row <= t.windowBottom; ++row)
+          blankCells(row, t.windowLeft, t.windowRight);
       t.cursorRow = t.windowTop;
       t.cursorColumn = t.windowLeft;
       break;

@@ -27,7 +27,9 @@ void Library::SET_CURSOR(int32_t row, int32_t column) {
   moveHardwareCursor();
 }
 
-void Library::CURSOR_VISIBLE(int32_t flag) { machine_.cursorShow(low16(flag) != 0); }
+void Library::CURSOR_VISIBLE(int32_t flag) {
+  machine_.cursorShow(low16(flag) != 0);
+}
 
 void Library::SET_COLOR(int32_t colour, int32_t effects) {
   uint16_t attribute = text_.currentAttribute;
@@ -41,9 +43,13 @@ void Library::GET_COLOR(int32_t& colour, int32_t& effects) const {
   effects = (text_.currentAttribute >> 1) & 7;
 }
 
-void Library::SET_OUTPUT(int32_t device) { text_.outputDevice = low16u(device); }
+void Library::SET_OUTPUT(int32_t device) {
+  text_.outputDevice = low16u(device);
+}
 
-void Library::GET_OUTPUT(int32_t& device) const { device = text_.outputDevice; }
+void Library::GET_OUTPUT(int32_t& device) const {
+  device = text_.outputDevice;
+}
 
 void Library::PUT(shared::Text text, int32_t lineEnd) {
   if (text_.outputDevice == 2) {

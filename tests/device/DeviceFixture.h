@@ -40,7 +40,8 @@ class ScriptHost : public pc98::Host {
 };
 
 struct Device {
-  explicit Device(pc98::MachineConfig config = {}) : machine(config), driver(machine), library(machine, driver) {
+  explicit Device(pc98::MachineConfig config = {})
+      : machine(config), driver(machine), library(machine, driver) {
     machine.setHost(&host);
   }
   uint16_t code(int row, int column) const {
@@ -54,13 +55,16 @@ struct Device {
     for (int row = 1; row <= 25; ++row)
       for (int column = 1; column <= 80; ++column) {
         const uint32_t offset = 2 * ((row - 1) * 80 + column - 1);
-        machine.memory().write16(pc98::Memory::kTextCodes + offset, static_cast<uint16_t>(row * 256 + column));
+        machine.memory().write16(pc98::Memory::kTextCodes + offset,
+                                 static_cast<uint16_t>(row * 256 + column));
         machine.memory().write16(pc98::Memory::kTextAttributes + offset, 0x41);
       }
   }
   int cursorRow() const { return library.textState().cursorRow; }
   int cursorColumn() const { return library.textState().cursorColumn; }
-  uint16_t hardwareCursorOf(int row, int column) const { return static_cast<uint16_t>(2 * ((row - 1) * 80 + column - 1)); }
+  uint16_t hardwareCursorOf(int row, int column) const {
+    return static_cast<uint16_t>(2 * ((row - 1) * 80 + column - 1));
+  }
 
   ScriptHost host;
   pc98::Machine machine;

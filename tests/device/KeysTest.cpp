@@ -22,7 +22,9 @@ std::ostream& operator<<(std::ostream& out, const Event& e) {
 Step type(uint8_t scan, uint8_t character) {
   return [=](pc98::Machine& m) { m.keyboard().type(scan, character); };
 }
-Step typeChar(char c) { return type(0x20, static_cast<uint8_t>(c)); }
+Step typeChar(char c) {
+  return type(0x20, static_cast<uint8_t>(c));
+}
 
 Event getKey(Device& d) {
   Event e{-1, -1, -1};
@@ -62,9 +64,9 @@ TEST(GetKey, KeyCodes) {
     int32_t code;
   };
   const Case cases[] = {
-      {0x00, 0x1B, 0x1B00}, {0x1C, 0x0D, 0x1C00}, {0x0E, 0x08, 0x0E00}, {0x0F, 0x09, 0x0F00},
-      {0x3A, 0x0B, 0x3A00}, {0x3D, 0x0A, 0x3D00}, {0x3E, 0x1A, 0x3E00}, {0x39, 0x10, 0x3900},
-      {0x1F, 0x13, 0x1F00},  // CTRL+S
+      {0x00, 0x1B, 0x1B00}, {0x1C, 0x0D, 0x1C00}, {0x0E, 0x08, 0x0E00},
+      {0x0F, 0x09, 0x0F00}, {0x3A, 0x0B, 0x3A00}, {0x3D, 0x0A, 0x3D00},
+      {0x3E, 0x1A, 0x3E00}, {0x39, 0x10, 0x3900}, {0x1F, 0x13, 0x1F00},  // CTRL+S
   };
   for (const Case& c : cases) {
     Device d;
@@ -233,7 +235,8 @@ TEST(Beep, DurationsInTicks) {
     int32_t ms;
     uint32_t soundedMs;
   };
-  const Case cases[] = {{10, 0}, {19, 0}, {20, 20}, {300, 300}, {305, 300}, {1500, 1500}, {0x10000 + 300, 300}};
+  const Case cases[] = {
+      {10, 0}, {19, 0}, {20, 20}, {300, 300}, {305, 300}, {1500, 1500}, {0x10000 + 300, 300}};
   for (const Case& c : cases) {
     Device d;
     const uint64_t start = d.machine.clock().nowMs();

@@ -57,11 +57,8 @@ TEST(Printer, PrintLineSendsTheTrimmedText) {
   Bytes kanjiLine = kFramedKanji;
   kanjiLine.push_back(0x0D);
   const Case cases[] = {
-      {"PD" + std::string(48, ' '), {0x50, 0x44, 0x0D}},
-      {std::string(20, ' '), {0x0D}},
-      {"", {0x0D}},
-      {std::string("A\0B\0\0", 5), {0x41, 0x20, 0x42, 0x0D}},
-      {kKanji + "  ", kanjiLine},
+      {"PD" + std::string(48, ' '), {0x50, 0x44, 0x0D}},      {std::string(20, ' '), {0x0D}}, {"", {0x0D}},
+      {std::string("A\0B\0\0", 5), {0x41, 0x20, 0x42, 0x0D}}, {kKanji + "  ", kanjiLine},
   };
   for (const Case& c : cases) {
     Device d;

@@ -46,7 +46,8 @@ TEST(Startup, RefusesMachinesWithoutTheSixteenColourFunction) {
       EXPECT_EQ(halt.status, 4);
     }
     EXPECT_TRUE(d.machine.ended());
-    EXPECT_EQ(d.host.console, "\r\nこのプログラムは拡張グラフィック機能を使用します.\r\n" + c.secondLine + "\r\n");
+    EXPECT_EQ(d.host.console,
+              "\r\nこのプログラムは拡張グラフィック機能を使用します.\r\n" + c.secondLine + "\r\n");
     // Yellow while the two lines are written, normal afterwards.
     EXPECT_EQ(d.machine.memory().read16(pc98::Memory::kTextAttributes + 2 * 80), 0xC1);
     EXPECT_EQ(d.machine.memory().read16(pc98::Memory::kTextAttributes + 2 * 160), 0xC1);

@@ -28,7 +28,8 @@ TEST(TextScreen, CellCodes) {
   Device d;
   const std::string text = kKanji + "\xB1\x80\xA0\xFD\xFE\xFF" + std::string(1, '\0') + "A";
   d.library.PUT_TEXT(1, 1, textOf(text), 7, 0);
-  const uint16_t expected[] = {kKanjiLeft, kKanjiLeft | 0x8000, 0xB1, 0x80, 0xA0, 0xFD, 0xFE, 0xFF, 0x00, 0x41};
+  const uint16_t expected[] = {kKanjiLeft, kKanjiLeft | 0x8000, 0xB1, 0x80, 0xA0, 0xFD, 0xFE, 0xFF, 0x00,
+                               0x41};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(d.code(1, 1 + i), expected[i]) << i;
   EXPECT_EQ(d.cursorColumn(), 11);
 }
@@ -69,13 +70,11 @@ TEST(TextScreen, PutLineEnds) {
     int row, column;
   };
   const Case cases[] = {
-      {77, "AB", 0, 5, 79},   // last cell in 78
-      {78, "AB", 0, 6, 1},    // last cell in 79
-      {79, "AB", 0, 6, 1},    // last cell in 80
-      {10, "AB", 1, 5, 1},
-      {10, "AB", 2, 6, 1},
-      {10, "AB", 7, 5, 12},
-      {10, "AB", 0x10002, 6, 1},  // only the low 16 bits count
+      {77, "AB", 0, 5, 79},  // last cell in 78
+      {78, "AB", 0, 6, 1},   // last cell in 79
+      {79, "AB", 0, 6, 1},   // last cell in 80
+      {10, "AB", 1, 5, 1},  {10, "AB", 2, 6, 1},
+      {10, "AB", 7, 5, 12}, {10, "AB", 0x10002, 6, 1},  // only the low 16 bits count
   };
   for (const Case& c : cases) {
     Device d;
@@ -181,7 +180,10 @@ TEST(TextScreen, SetAttrRect) {
     uint16_t attribute;
   };
   const Case cases[] = {
-      {0, 1, 0, 0, 7, 0xE5}, {1, 0, 0, 1, 4, 0x88}, {0, 0, 5, 2, -1, 0xE3}, {0, 0, 0, 0, 2, 0x41},
+      {0, 1, 0, 0, 7, 0xE5},
+      {1, 0, 0, 1, 4, 0x88},
+      {0, 0, 5, 2, -1, 0xE3},
+      {0, 0, 0, 0, 2, 0x41},
   };
   for (const Case& c : cases) {
     Device d;
@@ -281,12 +283,11 @@ TEST(TextScreen, CursorStepsOffRightHalves) {
   };
   // 漢 at columns 5–6 and 20–21; the window ends at column 21.
   const Case cases[] = {
-      {7, 4, 5},    // onto a left half: lands on it
-      {7, 5, 7},    // onto a right half: one more
-      {7, 20, 20},  // onto a right half at windowRight: back onto the left half
-      {8, 7, 5},    // leftward onto a right half: onto its left half
-      {8, 6, 5},
-      {8, 1, 1},  // at windowLeft
+      {7, 4, 5},               // onto a left half: lands on it
+      {7, 5, 7},               // onto a right half: one more
+      {7, 20, 20},             // onto a right half at windowRight: back onto the left half
+      {8, 7, 5},               // leftward onto a right half: onto its left half
+      {8, 6, 5},   {8, 1, 1},  // at windowLeft
   };
   for (const Case& c : cases) {
     Device d;
@@ -305,7 +306,8 @@ TEST(TextScreen, ScrollMovesTheWindowOnly) {
     int direction;
     uint16_t row3, row4, row5;
   };
-  const Case cases[] = {{1, 0x040A, 0x050A, 0x050A}, {2, 0x030A, 0x030A, 0x040A}, {3, 0x030A, 0x040A, 0x050A}};
+  const Case cases[] = {
+      {1, 0x040A, 0x050A, 0x050A}, {2, 0x030A, 0x030A, 0x040A}, {3, 0x030A, 0x040A, 0x050A}};
   for (const Case& c : cases) {
     Device d;
     d.fillScreen();
@@ -382,11 +384,12 @@ TEST(TextUtil, FixLeadingZero) {
   };
   const Case cases[] = {
       {"  .50", " 0.50"}, {"  -.50", " -0.50"}, {" 12.5", " 12.5"}, {"-.5", "-.5"},
-      {" .5", "0.5"},     {"   ", "   "},        {" -5", " -5"},     {"", ""},
+      {" .5", "0.5"},     {"   ", "   "},       {" -5", " -5"},     {"", ""},
   };
   for (const Case& c : cases) {
     std::string text = c.before;
-    device::Library::FIX_LEADING_ZERO(shared::MutableText(reinterpret_cast<uint8_t*>(text.data()), text.size()));
+    device::Library::FIX_LEADING_ZERO(
+        shared::MutableText(reinterpret_cast<uint8_t*>(text.data()), text.size()));
     EXPECT_EQ(text, c.after) << '"' << c.before << '"';
   }
 }
