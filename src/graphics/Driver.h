@@ -25,12 +25,20 @@
 // A colour byte FFh stands for foregroundColour.
 #include <array>
 #include <cstdint>
+#include <memory>
+
+#include "graphics/Planes.h"
 
 namespace pc98 {
 class Machine;
 }
 
 namespace graphics {
+
+struct Point;
+struct Tile;
+struct BlockSource;
+struct PaintWork;
 
 enum RequestCode : uint16_t {
   DRV_INIT = 0,
@@ -119,6 +127,9 @@ class Driver {
   static constexpr int kPaintQueueEntries = 299;
 
   explicit Driver(pc98::Machine& machine);
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
   // Copies the block before acting; codes outside 0–14 and 30 do nothing.
   void GRAPHICS_DRIVER(uint16_t code, const RequestBlock& block);
 
@@ -145,9 +156,17 @@ class Driver {
 
   void programPalette();
   uint8_t selectColour(uint8_t colourByte) const;
+  // Helpers of the drawing requests, in the drawing colour.
+  void drawLine(Point start, Point end, uint16_t& style);
+  void drawBox(Point corner1, Point corner2, uint16_t& style);
+  void fillTile(int x1, int y1, int x2, int y2, const Tile& tile);
+  uint8_t putBlock(const BlockSource& source, int x, int y, uint8_t mode);
+  uint8_t fillRegion(Point seed, const Tile& tile, uint8_t border);
 
   pc98::Machine& machine_;
+  Planes planes_;
   DriverState state_;
+  std::unique_ptr<PaintWork> paintWork_;  // the region fill's span queue and marks
 };
 
 }  // namespace graphics

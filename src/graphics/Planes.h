@@ -1,0 +1,81 @@
+#pragma once
+// Pixel access to the four planes of the drawing page (always mapped at the plane windows).
+// Every writer here clamps to the 640 × 400 screen.
+#include <array>
+#include <cstdint>
+
+namespace pc98 {
+class Memory;
+}
+
+namespace graphics {
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 400;
+inline constexpr int kRowBytes = 80;
+
+// One byte per plane, as written to the four planes at one byte address.
+using PlaneBytes = std::array<uint8_t, 4>;
+
+constexpr PlaneBytes solidBytes(uint8_t colour) {
+  PlaneBytes bytes{};
+  for (int p = 0; p < 4; ++p) bytes[p] = (colour >> p) & 1 ? 0xFF : 0x00;
+  return bytes;
+}
+
+constexpr bool onScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
+
+class Planes {
+ public:
+  explicit Planes(pc98::Memory& memory);
+
+  uint8_t* plane(int p) { return planes_[p]; }
+  const uint8_t* plane(int p) const { return planes_[p]; }
+
+  // Replaces the masked bits of byte `offset` in every plane with `bytes`.
+  void writeMasked(int offset, uint8_t mask, const PlaneBytes& bytes) {
+    for (int p = 0; p < 4; ++p) planes_[p][offset] = static_cast<uint8_t>((planes_[p][offset] & ~mask) | (bytes[p] & mask));
+  }
+  void setPixel(int x, int y, uint8_t colour);
+  uint8_t pixel(int x, int y) const;
+  // Fills x1…x2 of row y with the repeating per-plane bytes (solid colour or a tile row).
+  void fillRow(int y, int x1, int x2, const PlaneBytes& bytes);
+  // Fills the inclusive rectangle in one colour.
+  void fillRect(int x1, int y1, int x2, int y2, uint8_t colour);
+  // Bit x mod 8 of each byte set where row y's pixel has `colour`; 80 bytes.
+  void matchRow(int y, uint8_t colour, std::array<uint8_t, kRowBytes>& bits) const;
+
+ private:
+  std::array<uint8_t*, 4> planes_;
+};
+
+// Collects the pixels of one byte before writing them, so a run along a row costs one write.
+class PixelBatch {
+ public:
+  PixelBatch(Planes& planes, uint8_t colour) : planes_(planes), bytes_(solidBytes(colour)) {}
+  ~PixelBatch() { flush(); }
+  PixelBatch(const PixelBatch&) = delete;
+  PixelBatch& operator=(const PixelBatch&) = delete;
+
+  void plot(int x, int y) {
+    if (!onScreen(x, y)) return;
+    const int offset = y * kRowBytes + (x >> 3);
+    if (offset != offset_) {
+      flush();
+      offset_ = offset;
+    }
+    mask_ |= static_cast<uint8_t>(0x80 >> (x & 7));
+  }
+  void flush() {
+    if (mask_ != 0) planes_.writeMasked(offset_, mask_, bytes_);
+    mask_ = 0;
+  }
+
+ private:
+  Planes& planes_;
+  PlaneBytes bytes_;
+  int offset_ = -1;
+  uint8_t mask_ = 0;
+};
+
+}  // namespace graphics
