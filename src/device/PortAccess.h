@@ -1,0 +1,42 @@
+#pragma once
+// Port and memory access primitives of the device library.
+//
+// Arguments are 32-bit signed integers: of a port, a segment or an offset the low 16 bits count,
+// of a value written the low 8 or 16 bits. Every result is written as a full 32-bit value, zeros
+// above the byte or word. Each port access is followed by a write to port 5Fh, the recovery wait.
+#include <cstdint>
+
+namespace pc98 {
+class Machine;
+class Memory;
+}  // namespace pc98
+
+namespace device {
+
+// The linear address of a variable in the machine's memory; std::out_of_range when it lies
+// elsewhere, since its segment and offset would name somebody else's bytes.
+uint32_t linearAddressOf(const pc98::Memory& memory, const void* variable);
+
+class PortAccess {
+ public:
+  static constexpr uint16_t kRecoveryWaitPort = 0x5F;
+
+  explicit PortAccess(pc98::Machine& machine) : machine_(machine) {}
+
+  void PORT_IN(int32_t port, int32_t& value);
+  void PORT_OUT(int32_t port, int32_t value);
+  void PORT_OUT_WORD(int32_t port, int32_t value);
+  void PEEK_BYTE(int32_t segment, int32_t offset, int32_t& value);
+  void PEEK_WORD(int32_t segment, int32_t offset, int32_t& value);
+  void POKE_BYTE(int32_t segment, int32_t offset, int32_t value);
+  void POKE_WORD(int32_t segment, int32_t offset, int32_t value);
+  // Normalised: offset 0–15, segment the rest.
+  void ADDRESS_OF(const void* variable, int32_t& segment, int32_t& offset);
+
+ private:
+  void recoveryWait();
+
+  pc98::Machine& machine_;
+};
+
+}  // namespace device
