@@ -1,0 +1,121 @@
+#pragma once
+// A fresh machine with the layers that draw (driver, device library, graphics interface, plot
+// package), a host that hands over one scripted step whenever the program waits with an empty
+// keyboard, and readers for text cells and pixels.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string_view>
+
+#include "device/Library.h"
+#include "graphics/Driver.h"
+#include "graphics/Interface.h"
+#include "pc98/Machine.h"
+#include "plot/Plot.h"
+
+namespace screentest {
+
+using Step = std::function<void(pc98::Machine&)>;
+
+class ScriptHost : public pc98::Host {
+ public:
+  void idle(pc98::Machine& machine) override {
+    if (!machine.keyboard().empty()) return;
+    if (steps.empty()) throw pc98::Halt{3};
+    Step step = std::move(steps.front());
+    steps.pop_front();
+    step(machine);
+  }
+  std::deque<Step> steps;
+};
+
+constexpr uint8_t kShiftScan = 0x70;
+constexpr uint8_t kCtrlScan = 0x74;
+
+// Named keys as (scan code, character code): scan × 256 is the key code.
+inline void releaseModifiers(pc98::Machine& m) {
+  m.keyboard().release(kShiftScan);
+  m.keyboard().release(kCtrlScan);
+}
+inline Step key(int32_t keyCode, uint8_t modifier = 0) {
+  return [=](pc98::Machine& m) {
+    releaseModifiers(m);
+    if (modifier) m.keyboard().hold(modifier);
+    auto scan = static_cast<uint8_t>(keyCode >> 8);
+    if (keyCode == device::KEY_ESC) {
+      m.keyboard().type(0x00, 0x1B);
+    } else if (keyCode == device::KEY_COPY || keyCode == device::KEY_STOP) {
+      m.keyboard().tap(scan);
+    } else {
+      m.keyboard().type(scan, keyCode == device::KEY_RET ? 0x0D : 0x00);
+    }
+  };
+}
+inline Step shifted(int32_t keyCode) {
+  return key(keyCode, kShiftScan);
+}
+inline Step ctrl(int32_t keyCode) {
+  return key(keyCode, kCtrlScan);
+}
+// Characters reach the buffer all at once, as an input method delivers them.
+inline Step typed(std::string_view bytes, uint8_t modifier = 0) {
+  return [=](pc98::Machine& m) {
+    releaseModifiers(m);
+    if (modifier) m.keyboard().hold(modifier);
+    for (char c : bytes) m.keyboard().type(0x35, static_cast<uint8_t>(c));
+  };
+}
+inline Step mouseClick(bool left) {
+  return [=](pc98::Machine& m) { m.mouse().click(left); };
+}
+inline Step mouseMove(int dyMickeys) {
+  return [=](pc98::Machine& m) { m.mouse().move(0, dyMickeys); };
+}
+
+struct Screen {
+  Screen()
+      : driver(machine),
+        device(machine, driver),
+        graphics(machine, driver,
+                 {mousePresent,
+                  {device::Library::kCrossCursorSegment, device::Library::kCrossCursorOffset},
+                  {0x1020, 0x0000}}),
+        plot(device, graphics) {
+    machine.setHost(&host);
+  }
+
+  void script(std::initializer_list<Step> steps) { host.steps.insert(host.steps.end(), steps); }
+
+  uint16_t code(int row, int column) const {
+    return machine.memory().read16(pc98::Memory::kTextCodes + 2 * ((row - 1) * 80 + column - 1));
+  }
+  uint8_t attribute(int row, int column) const {
+    return machine.memory().read8(pc98::Memory::kTextAttributes + 2 * ((row - 1) * 80 + column - 1));
+  }
+  // The single-byte characters of one row, columns first to last.
+  std::string row(int r, int first = 1, int last = 80) const {
+    std::string s;
+    for (int c = first; c <= last; ++c) s += static_cast<char>(code(r, c) & 0xFF);
+    return s;
+  }
+  // Colour index of a pixel of page 0 or 1, at screen row sy (0 at the top).
+  int pixel(int page, int x, int sy) const {
+    int colour = 0;
+    for (int p = 0; p < 4; ++p) {
+      const uint8_t byte = machine.memory().plane(page, p)[sy * 80 + x / 8];
+      if (byte & (0x80 >> (x % 8))) colour |= 1 << p;
+    }
+    return colour;
+  }
+
+  ScriptHost host;
+  pc98::Machine machine;
+  graphics::Driver driver;
+  device::Library device;
+  uint16_t mousePresent = 0;
+  graphics::Interface graphics;
+  plot::Plot plot;
+};
+
+}  // namespace screentest
