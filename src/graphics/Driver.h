@@ -88,6 +88,7 @@ struct RequestBlock {
   uint16_t get16(int offset) const { return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8)); }
   int16_t gets16(int offset) const { return static_cast<int16_t>(get16(offset)); }
   FarAddress getFar(int offset) const { return {get16(offset + 2), get16(offset)}; }
+  bool operator==(const RequestBlock&) const = default;
 };
 
 // Inclusive clip rectangle in screen coordinates.
