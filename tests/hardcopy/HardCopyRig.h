@@ -1,0 +1,55 @@
+#pragma once
+// A fresh machine with the layers under the hard copy, a printer that keeps its bytes, and a
+// way to lay out a screen by hand: text cells, attributes and graphics pixels.
+#include <cstdint>
+#include <vector>
+
+#include "device/Library.h"
+#include "device/PortAccess.h"
+#include "graphics/Driver.h"
+#include "hardcopy/HardCopy.h"
+#include "pc98/Machine.h"
+
+namespace hardcopytest {
+
+using Bytes = std::vector<uint8_t>;
+
+struct PrinterTape : pc98::Host {
+  Bytes bytes;
+  void printerByte(uint8_t byte) override { bytes.push_back(byte); }
+};
+
+struct Rig {
+  PrinterTape printer;
+  pc98::Machine machine;
+  graphics::Driver driver{machine};
+  device::Library device{machine, driver};
+  device::PortAccess ports{machine};
+  hardcopy::HardCopy hardCopy{machine, device, ports, driver};
+
+  Rig() { machine.setHost(&printer); }
+
+  // Screen row 0 at the top.
+  void setPixel(int x, int screenRow, int colour) {
+    const uint32_t offset = static_cast<uint32_t>(80 * screenRow + x / 8);
+    const uint8_t mask = static_cast<uint8_t>(0x80 >> (x % 8));
+    for (int p = 0; p < 4; ++p) {
+      uint8_t* plane = machine.memory().data(pc98::Memory::kPlaneBase[p]);
+      plane[offset] = (colour >> p & 1) ? plane[offset] | mask : plane[offset] & ~mask;
+    }
+  }
+  // row, column 1-based.
+  void setCell(int row, int column, uint16_t code, uint8_t attribute = 0xE1) {
+    const uint32_t offset = static_cast<uint32_t>(2 * ((row - 1) * 80 + column - 1));
+    machine.memory().write16(pc98::Memory::kTextCodes + offset, code);
+    machine.memory().write16(pc98::Memory::kTextAttributes + offset, attribute);
+  }
+  void switchGraphicsDisplay(bool on) {
+    graphics::RequestBlock block;
+    block.set8(0, 3);
+    block.set8(3, on ? 1 : 0);
+    driver.GRAPHICS_DRIVER(graphics::DRV_SCREEN, block);
+  }
+};
+
+}  // namespace hardcopytest
