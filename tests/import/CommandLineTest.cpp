@@ -1,0 +1,162 @@
+// What the tool refuses, and what it does to files that are already there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ImportFixtures.h"
+
+namespace importer {
+namespace {
+
+using testing::littleEndian;
+using testing::readBytes;
+using testing::runTool;
+using testing::ScratchDir;
+using testing::writeBytes;
+
+// A 4 x 4 x 3 int16 volume, slice k all 1000 (k + 1).
+void writeSmallVolume(const std::string& path, int slices = 3) {
+  testing::NiftiSpec spec;
+  spec.dims[0] = spec.dims[1] = 4;
+  spec.dims[2] = slices;
+  std::vector<std::int16_t> voxels;
+  for (int k = 0; k < slices; ++k) voxels.insert(voxels.end(), 16, static_cast<std::int16_t>(1000 * (k + 1)));
+  testing::writeNifti(path, spec, littleEndian(voxels));
+}
+
+int lines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+struct Refusal {
+  const char* name;
+  std::vector<std::string> args;  // "@" stands for the scratch folder
+  std::string message;            // a part of the one line
+};
+
+void PrintTo(const Refusal& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Refusals : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(Refusals, OneLineExitOneAndNothingWritten) {
+  ScratchDir dir;
+  writeSmallVolume(dir / "vol.nii");
+  writeBytes(dir / "junk.bin", std::vector<unsigned char>(400, 'x'));
+  testing::NiftiSpec complex;
+  complex.datatype = 32;
+  complex.bytesPerVoxel = 8;
+  testing::writeNifti(dir / "complex.nii", complex, std::vector<unsigned char>(8));
+  auto truncated = readBytes(dir / "vol.nii");
+  truncated.resize(400);
+  writeBytes(dir / "short.nii", truncated);
+  writeBytes(dir / "image.pgm", {'P', '5', ' ', '1', ' ', '1', ' ', '2', '5', '5', '\n', 7});
+  std::vector<std::string> args;
+  for (std::string a : GetParam().args)
+    args.push_back(a.starts_with("@") ? dir.path().string() + a.substr(1) : a);
+  auto before = dir.names();
+
+  auto result = runTool(args);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(lines(result.err), 1) << result.err;
+  EXPECT_TRUE(result.err.starts_with("mriview-import: ")) << result.err;
+  EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(dir.names(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refusals,
+    ::testing::Values(
+        Refusal{"nameTooLong", {"@/vol.nii", "@/LONGNAME1"}, "not an MS-DOS name"},
+        Refusal{"nameWithDot", {"@/vol.nii", "@/A.B"}, "not an MS-DOS name"},
+        Refusal{"nameWithBlank", {"@/vol.nii", "@/A B"}, "not an MS-DOS name"},
+        Refusal{"otherExtension", {"@/vol.nii", "@/SLICE.IM3"}, "not an MS-DOS name"},
+        Refusal{"deviceName", {"@/vol.nii", "@/aux"}, "device name"},
+        Refusal{"noName", {"@/vol.nii", "@/"}, "not an MS-DOS name"},
+        Refusal{"noSuchFolder", {"@/vol.nii", "@/none/SLICE"}, "no such directory"},
+        Refusal{"sliceOutOfRange",
+                {"@/vol.nii", "@/SLICE", "--slice", "3"},
+                "slice 3 out of range (axial slices 0 to 2)"},
+        Refusal{"sagittalOutOfRange", {"@/vol.nii", "@/SLICE", "-p", "sagittal", "-s", "4"}, "out of range"},
+        Refusal{"negativeSlice", {"@/vol.nii", "@/SLICE", "--slice", "-1"}, "must not be negative"},
+        Refusal{"volumeOutOfRange", {"@/vol.nii", "@/SLICE", "--volume", "1"}, "volume 1 out of range"},
+        Refusal{"missingInput", {"@/nothing.nii", "@/SLICE"}, "no such file"},
+        Refusal{"unknownFormat", {"@/junk.bin", "@/SLICE"}, "not a NIfTI-1, DICOM or PGM file"},
+        Refusal{"unsupportedType", {"@/complex.nii", "@/SLICE"}, "unsupported NIfTI data type 32"},
+        Refusal{"truncated", {"@/short.nii", "@/SLICE"}, "truncated"},
+        Refusal{"planeOnAPicture", {"@/image.pgm", "@/SLICE", "--plane", "coronal"}, "volumes (NIfTI) only"},
+        Refusal{"badPlane", {"@/vol.nii", "@/SLICE", "--plane", "oblique"}, "axial, coronal or sagittal"},
+        Refusal{"badRange", {"@/vol.nii", "@/SLICE", "--range", "10", "5"}, "LOW below HIGH"},
+        Refusal{"badNumber", {"@/vol.nii", "@/SLICE", "--slice", "2x"}, "whole number"},
+        Refusal{"unknownOption", {"@/vol.nii", "@/SLICE", "--sharpen"}, "unknown option --sharpen"},
+        Refusal{"noOutput", {"@/vol.nii"}, "needs INPUT and [DIR/]NAME"},
+        Refusal{"allPrefixTooLong", {"@/vol.nii", "@/BRAIN1", "--all"}, "too long for --all"},
+        Refusal{"allWithSlice", {"@/vol.nii", "@/B", "--all", "--slice", "1"}, "exclude each other"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExistingFiles, KeptWithoutForceReplacedWithIt) {
+  ScratchDir dir;
+  writeSmallVolume(dir / "vol.nii");
+  writeBytes(dir / "slice.im3", {1, 2, 3});
+  auto refused = runTool({dir / "vol.nii", dir / "SLICE"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(lines(refused.err), 1);
+  EXPECT_NE(refused.err.find("slice.im3 exists (use --force"), std::string::npos) << refused.err;
+  EXPECT_EQ(readBytes(dir / "slice.im3"), (std::vector<unsigned char>{1, 2, 3}));
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"slice.im3", "vol.nii"}));
+
+  auto forced = runTool({dir / "vol.nii", dir / "slice", "--force", "--quiet"});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(forced.out + forced.err, "");
+  // The old file is replaced under its own name, so no second spelling appears beside it.
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"SLICE.IM2", "slice.im3", "vol.nii"}));
+  EXPECT_EQ(readBytes(dir / "slice.im3").size(), 65536u);
+}
+
+TEST(AllSlices, NumberedPairsWithProgress) {
+  ScratchDir dir;
+  writeSmallVolume(dir / "vol.nii");
+  auto result = runTool({dir / "vol.nii", dir / "vol", "--all", "--range", "0", "4095"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(lines(result.err), 3) << result.err;
+  EXPECT_NE(result.err.find("3/3 VOL002.IM2"), std::string::npos) << result.err;
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"VOL000.IM2", "VOL000.IM3", "VOL001.IM2", "VOL001.IM3",
+                                                   "VOL002.IM2", "VOL002.IM3", "vol.nii"}));
+  EXPECT_EQ(testing::loadPair(dir / "VOL001.IM2").at(125, 128), 2000);
+}
+
+TEST(AllSlices, OneExistingNameStopsTheWholeRun) {
+  ScratchDir dir;
+  writeSmallVolume(dir / "vol.nii");
+  writeBytes(dir / "B001.IM3", {9});
+  auto result = runTool({dir / "vol.nii", dir / "B", "--all"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"B001.IM3", "vol.nii"}));
+}
+
+TEST(AllSlices, ManySlicesTakeMoreDigits) {
+  ScratchDir dir;
+  writeSmallVolume(dir / "vol.nii", 1001);
+  auto tooLong = runTool({dir / "vol.nii", dir / "ABCDE", "--all", "-q"});
+  EXPECT_EQ(tooLong.status, 1);
+  EXPECT_NE(tooLong.err.find("at most 4 characters"), std::string::npos) << tooLong.err;
+  // The last name is checked before anything is written.
+  writeBytes(dir / "ABCD1000.IM2", {9});
+  auto last = runTool({dir / "vol.nii", dir / "ABCD", "--all", "-q"});
+  EXPECT_EQ(last.status, 1);
+  EXPECT_NE(last.err.find("ABCD1000.IM2 exists"), std::string::npos) << last.err;
+  EXPECT_EQ(dir.names().size(), 2u);
+}
+
+TEST(Help, DocumentsEveryOption) {
+  auto result = runTool({"--help"});
+  EXPECT_EQ(result.status, 0);
+  for (const char* option : {"--plane", "--slice", "--all", "--range", "--volume", "--neurological",
+                             "--force", "--quiet", "--phantom", "8.3", "IM3"})
+    EXPECT_NE(result.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace importer

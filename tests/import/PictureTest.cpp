@@ -1,0 +1,180 @@
+// Cutting, orienting, fitting and mapping a slice.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Picture.h"
+#include "Slice.h"
+
+namespace importer {
+namespace {
+
+// 2 x 3 x 4 voxels, value 100 k + 10 j + i.
+Volume codedVolume(std::array<AxisDirection, 3> axes) {
+  Volume v;
+  v.dims = {2, 3, 4};
+  v.voxelMm = {1, 2, 3};
+  v.axes = axes;
+  for (int k = 0; k < 4; ++k)
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 2; ++i) v.voxels.push_back(static_cast<float>(100 * k + 10 * j + i));
+  return v;
+}
+
+constexpr std::array<AxisDirection, 3> ras{{{0, 1}, {1, 1}, {2, 1}}};
+constexpr std::array<AxisDirection, 3> lps{{{0, -1}, {1, -1}, {2, 1}}};
+// Index axes stored as (superior, right, posterior).
+constexpr std::array<AxisDirection, 3> permuted{{{2, 1}, {0, 1}, {1, -1}}};
+
+struct OrientationCase {
+  const char* name;
+  std::array<AxisDirection, 3> axes;
+  Plane plane;
+  int slice;
+  bool neurological;
+  int width, height;
+  std::vector<float> pixels;
+  double columnMm, rowMm;
+};
+
+void PrintTo(const OrientationCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Orientation : public ::testing::TestWithParam<OrientationCase> {};
+
+TEST_P(Orientation, PictureAxesFollowThePatient) {
+  const auto& c = GetParam();
+  Volume v = codedVolume(c.axes);
+  Slice s = extractSlice(v, c.plane, c.slice, c.neurological);
+  EXPECT_EQ(s.width, c.width);
+  EXPECT_EQ(s.height, c.height);
+  EXPECT_EQ(s.pixels, c.pixels);
+  EXPECT_EQ(s.columnMm, c.columnMm);
+  EXPECT_EQ(s.rowMm, c.rowMm);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Orientation,
+    ::testing::Values(
+        // Axial, radiological: right at the left edge, anterior at the top.
+        OrientationCase{"axialRas", ras, Plane::axial, 1, false, 2, 3, {121, 120, 111, 110, 101, 100}, 1, 2},
+        OrientationCase{"axialNeuro", ras, Plane::axial, 1, true, 2, 3, {120, 121, 110, 111, 100, 101}, 1, 2},
+        OrientationCase{"axialLps", lps, Plane::axial, 2, false, 2, 3, {200, 201, 210, 211, 220, 221}, 1, 2},
+        // Coronal: superior at the top.
+        OrientationCase{
+            "coronalRas", ras, Plane::coronal, 2, false, 2, 4, {321, 320, 221, 220, 121, 120, 21, 20}, 1, 3},
+        // Sagittal: anterior at the left, superior at the top.
+        OrientationCase{"sagittalRas",
+                        ras,
+                        Plane::sagittal,
+                        1,
+                        false,
+                        3,
+                        4,
+                        {321, 311, 301, 221, 211, 201, 121, 111, 101, 21, 11, 1},
+                        2,
+                        3},
+        // Superior along i, right along j, posterior along k: an axial cut is at fixed i.
+        OrientationCase{"axialPermuted",
+                        permuted,
+                        Plane::axial,
+                        0,
+                        false,
+                        3,
+                        4,
+                        {20, 10, 0, 120, 110, 100, 220, 210, 200, 320, 310, 300},
+                        2,
+                        3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Orientation, SliceCountsFollowTheNormal) {
+  Volume v = codedVolume(permuted);
+  EXPECT_EQ(sliceCount(v, Plane::axial), 2);
+  EXPECT_EQ(sliceCount(v, Plane::sagittal), 3);
+  EXPECT_EQ(sliceCount(v, Plane::coronal), 4);
+  v.planar = true;
+  EXPECT_EQ(sliceCount(v, Plane::axial), 4);
+}
+
+struct PlacementCase {
+  int width, height;
+  double columnMm, rowMm;
+  Placement expected;
+};
+
+TEST(Placement, AspectKeptAndCentred) {
+  for (const auto& c :
+       {PlacementCase{256, 251, 1, 1, {0, 0, 256, 251}}, PlacementCase{128, 251, 2, 1, {0, 0, 256, 251}},
+        PlacementCase{100, 100, 1, 1, {2, 0, 251, 251}}, PlacementCase{256, 128, 1, 1, {0, 61, 256, 128}},
+        PlacementCase{512, 502, 1, 1, {0, 0, 256, 251}}, PlacementCase{181, 217, 1, 1, {23, 0, 209, 251}},
+        PlacementCase{1, 1000, 1, 1, {127, 0, 1, 251}}}) {
+    Slice s{c.width, c.height, c.columnMm, c.rowMm, {}};
+    Placement p = placeSlice(s);
+    EXPECT_EQ(p.column, c.expected.column) << c.width << "x" << c.height;
+    EXPECT_EQ(p.row, c.expected.row) << c.width << "x" << c.height;
+    EXPECT_EQ(p.width, c.expected.width) << c.width << "x" << c.height;
+    EXPECT_EQ(p.height, c.expected.height) << c.width << "x" << c.height;
+  }
+}
+
+Slice filled(int width, int height, float value) {
+  return {width, height, 1, 1, std::vector<float>(static_cast<std::size_t>(width) * height, value)};
+}
+
+TEST(MakePicture, PaddingIsZeroAndTheInsideKeepsItsValue) {
+  Picture p = makePicture(filled(100, 100, 2048), {0, 4095}, false);
+  for (int r = 0; r < pictureRows; ++r)
+    for (int c = 0; c < pictureColumns; ++c)
+      ASSERT_EQ(p.at(r, c), c >= 2 && c < 253 ? 2048 : 0) << r << "," << c;
+}
+
+TEST(MakePicture, InvertedFlipsOnlyTheImage) {
+  Picture p = makePicture(filled(100, 100, 1000), {0, 4095}, true);
+  EXPECT_EQ(p.at(125, 0), 0);
+  EXPECT_EQ(p.at(125, 128), 3095);
+}
+
+TEST(MakePicture, ShrinkingAveragesInsteadOfAliasing) {
+  // Three to one: a single bilinear point per pixel would land on one checker and give 0 or 4095.
+  Slice s = filled(768, 753, 0);
+  for (int r = 0; r < 753; ++r)
+    for (int c = 0; c < 768; ++c) s.pixels[r * 768 + c] = (r + c) % 2 ? 4095.0f : 0.0f;
+  Picture p = makePicture(s, {0, 4095}, false);
+  for (int r = 0; r < pictureRows; ++r)
+    for (int c = 0; c < pictureColumns; ++c) ASSERT_NEAR(p.at(r, c), 2048, 230) << r << "," << c;
+}
+
+TEST(MakePicture, NotANumberBecomesZero) {
+  Slice s = filled(256, 251, std::numeric_limits<float>::quiet_NaN());
+  Picture p = makePicture(s, {0, 1}, false);
+  EXPECT_EQ(p.at(100, 100), 0);
+}
+
+TEST(Intensity, PercentilesIgnoreNonFiniteValues) {
+  std::vector<float> values;
+  for (int v = 0; v <= 1000; ++v) values.push_back(static_cast<float>(v));
+  values.push_back(std::numeric_limits<float>::infinity());
+  values.push_back(std::numeric_limits<float>::quiet_NaN());
+  IntensityRange r = percentileRange(values);
+  EXPECT_DOUBLE_EQ(r.low, 5.0);
+  EXPECT_DOUBLE_EQ(r.high, 995.0);
+}
+
+TEST(Intensity, LinearAndClamped) {
+  IntensityRange r{100, 200};
+  struct Case {
+    double value;
+    int count;
+  };
+  for (Case c : {Case{100, 0}, Case{200, 4095}, Case{150, 2048}, Case{50, 0}, Case{1e30, 4095},
+                 Case{-1e30, 0}, Case{std::nan(""), 0}})
+    EXPECT_EQ(toCount(c.value, r), c.count) << c.value;
+  // A constant input: what is above the single value is bright, the rest dark.
+  EXPECT_EQ(toCount(7, {7, 7}), 0);
+  EXPECT_EQ(toCount(8, {7, 7}), 4095);
+}
+
+}  // namespace
+}  // namespace importer

@@ -1,0 +1,322 @@
+// NIfTI, DICOM and PGM inputs made here, through the tool, back out through the viewer's reading.
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcuid.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+
+#include "ImportFixtures.h"
+
+namespace importer {
+namespace {
+
+using testing::littleEndian;
+using testing::loadPair;
+using testing::NiftiSpec;
+using testing::runTool;
+using testing::ScratchDir;
+
+constexpr int width = 256, height = 251;
+const std::vector<std::string> exactRange{"--range", "0", "4095"};
+
+int coded(int a, int b, int c = 0) {
+  return (a * 7 + b * 13 + c * 101) % 4096;
+}
+
+std::vector<std::int16_t> expectedPicture(const std::function<int(int, int)>& sampleAt) {
+  std::vector<std::int16_t> p;
+  for (int r = 0; r < height; ++r)
+    for (int c = 0; c < width; ++c) p.push_back(static_cast<std::int16_t>(sampleAt(r, c)));
+  return p;
+}
+
+std::vector<std::int16_t> importAndLoad(const ScratchDir& dir, std::vector<std::string> args) {
+  args.push_back(dir / "OUT");
+  auto result = runTool(args);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  return loadPair(dir / "OUT.IM2").rows;
+}
+
+// --- NIfTI ---
+
+struct NiftiCase {
+  const char* name;
+  int datatype;
+  int bytes;
+  float slope, inter;
+  std::function<double(int)> raw;  // the stored value for a wanted sample 0-4095
+  bool bigEndian = false;
+  bool gzip = false;
+};
+
+void PrintTo(const NiftiCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+template <typename T>
+std::vector<unsigned char> encode(const std::vector<double>& values) {
+  std::vector<T> typed;
+  for (double v : values) typed.push_back(static_cast<T>(v));
+  return littleEndian(typed);
+}
+
+std::vector<unsigned char> encodeAs(int datatype, const std::vector<double>& v) {
+  switch (datatype) {
+    case 2:
+      return encode<std::uint8_t>(v);
+    case 256:
+      return encode<std::int8_t>(v);
+    case 4:
+      return encode<std::int16_t>(v);
+    case 512:
+      return encode<std::uint16_t>(v);
+    case 8:
+      return encode<std::int32_t>(v);
+    case 16:
+      return encode<float>(v);
+    default:
+      return encode<double>(v);
+  }
+}
+
+class NiftiRoundTrip : public ::testing::TestWithParam<NiftiCase> {};
+
+// A 256 x 251 x 3 RAS volume: the axial picture is the middle slice seen from the feet.
+TEST_P(NiftiRoundTrip, AxialSliceArrivesSampleForSample) {
+  const auto& c = GetParam();
+  auto stored = [&](int i, int j, int k) { return c.raw(coded(i, j, k)); };
+  std::vector<double> raw;
+  for (int k = 0; k < 3; ++k)
+    for (int j = 0; j < height; ++j)
+      for (int i = 0; i < width; ++i) raw.push_back(stored(i, j, k));
+  NiftiSpec spec;
+  spec.dims[0] = width;
+  spec.dims[1] = height;
+  spec.dims[2] = 3;
+  spec.datatype = c.datatype;
+  spec.bytesPerVoxel = c.bytes;
+  spec.slope = c.slope;
+  spec.inter = c.inter;
+  spec.bigEndian = c.bigEndian;
+  spec.gzip = c.gzip;
+  ScratchDir dir;
+  testing::writeNifti(dir / "in.nii", spec, encodeAs(c.datatype, raw));
+  auto expected = expectedPicture([&](int r, int col) {
+    double v = stored(width - 1 - col, height - 1 - r, 1);
+    if (c.slope != 0) v = v * c.slope + c.inter;
+    return static_cast<int>(std::clamp(std::round(v), 0.0, 4095.0));
+  });
+  std::vector<std::string> args{dir / "in.nii"};
+  args.insert(args.end(), exactRange.begin(), exactRange.end());
+  EXPECT_EQ(importAndLoad(dir, args), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, NiftiRoundTrip,
+    ::testing::Values(NiftiCase{"uint8Scaled", 2, 1, 16, 0, [](int f) { return f / 16; }},
+                      NiftiCase{"int8Offset", 256, 1, 1, 64, [](int f) { return f % 128 - 64; }},
+                      NiftiCase{"int16Offset", 4, 2, 1, 2000, [](int f) { return f - 2000; }},
+                      NiftiCase{"int16BigEndianGzip", 4, 2, 0, 0, [](int f) { return f; }, true, true},
+                      NiftiCase{"uint16", 512, 2, 0, 0, [](int f) { return f; }},
+                      NiftiCase{"int32Scaled", 8, 4, 0.001f, 0, [](int f) { return f * 1000.0; }},
+                      NiftiCase{"float32", 16, 4, 0, 0, [](int f) { return f + 0.25; }, false, true},
+                      NiftiCase{"float64Scaled", 64, 8, 4096, 0, [](int f) { return f / 4096.0; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NiftiInput, VolumeOfASeriesAndSliceChoice) {
+  ScratchDir dir;
+  NiftiSpec spec;
+  spec.dims[0] = 4;
+  spec.dims[1] = 4;
+  spec.dims[2] = 2;
+  spec.volumes = 2;
+  std::vector<std::int16_t> voxels;
+  for (int volume = 0; volume < 2; ++volume)
+    for (int k = 0; k < 2; ++k)
+      for (int n = 0; n < 16; ++n) voxels.push_back(static_cast<std::int16_t>(1000 * volume + 100 * k));
+  testing::writeNifti(dir / "series.nii", spec, littleEndian(voxels));
+  auto rows =
+      importAndLoad(dir, {dir / "series.nii", "--volume", "1", "--slice", "0", "--range", "0", "4095"});
+  EXPECT_EQ(rows[125 * width + 128], 1000);
+  rows = importAndLoad(dir, {dir / "series.nii", "--force", "--volume", "1", "--range", "0", "4095"});
+  EXPECT_EQ(rows[125 * width + 128], 1100) << "the default slice is the middle one";
+}
+
+TEST(NiftiInput, VoxelSizesKeepTheAspect) {
+  ScratchDir dir;
+  NiftiSpec spec;
+  spec.dims[0] = 128;
+  spec.dims[1] = 251;
+  spec.pixdim[0] = spec.sformDiagonal[0] = 2;
+  testing::writeNifti(dir / "wide.nii", spec, littleEndian(std::vector<std::int16_t>(128 * 251, 3000)));
+  auto rows = importAndLoad(dir, {dir / "wide.nii", "--range", "0", "4095"});
+  EXPECT_EQ(rows, std::vector<std::int16_t>(width * height, 3000));
+}
+
+// --- DICOM ---
+
+struct DicomSpec {
+  int columns = width, rows = height;
+  int bitsAllocated = 16, bitsStored = 12;
+  const char* photometric = "MONOCHROME2";
+  const char* pixelSpacing = nullptr;
+  const char* rescaleSlope = nullptr;
+  const char* rescaleIntercept = nullptr;
+};
+
+void writeDicom(const std::string& path, const DicomSpec& s, const std::function<int(int, int)>& pixel) {
+  DcmFileFormat file;
+  DcmDataset& d = *file.getDataset();
+  d.putAndInsertString(DCM_SOPClassUID, UID_MRImageStorage);
+  d.putAndInsertString(DCM_SOPInstanceUID, "1.2.826.0.1.3680043.2.1143.1");
+  d.putAndInsertString(DCM_Modality, "MR");
+  d.putAndInsertUint16(DCM_SamplesPerPixel, 1);
+  d.putAndInsertString(DCM_PhotometricInterpretation, s.photometric);
+  d.putAndInsertUint16(DCM_Rows, static_cast<Uint16>(s.rows));
+  d.putAndInsertUint16(DCM_Columns, static_cast<Uint16>(s.columns));
+  d.putAndInsertUint16(DCM_BitsAllocated, static_cast<Uint16>(s.bitsAllocated));
+  d.putAndInsertUint16(DCM_BitsStored, static_cast<Uint16>(s.bitsStored));
+  d.putAndInsertUint16(DCM_HighBit, static_cast<Uint16>(s.bitsStored - 1));
+  d.putAndInsertUint16(DCM_PixelRepresentation, 0);
+  if (s.pixelSpacing) d.putAndInsertString(DCM_PixelSpacing, s.pixelSpacing);
+  if (s.rescaleSlope) d.putAndInsertString(DCM_RescaleSlope, s.rescaleSlope);
+  if (s.rescaleIntercept) d.putAndInsertString(DCM_RescaleIntercept, s.rescaleIntercept);
+  std::vector<Uint16> words;
+  std::vector<Uint8> bytes;
+  for (int r = 0; r < s.rows; ++r)
+    for (int c = 0; c < s.columns; ++c) {
+      words.push_back(static_cast<Uint16>(pixel(r, c)));
+      bytes.push_back(static_cast<Uint8>(pixel(r, c)));
+    }
+  if (s.bitsAllocated == 8)
+    d.putAndInsertUint8Array(DCM_PixelData, bytes.data(), bytes.size());
+  else
+    d.putAndInsertUint16Array(DCM_PixelData, words.data(), words.size());
+  ASSERT_TRUE(file.saveFile(path.c_str(), EXS_LittleEndianExplicit).good());
+}
+
+struct DicomCase {
+  const char* name;
+  DicomSpec spec;
+  std::function<int(int, int)> stored;
+  std::vector<std::string> range;
+  std::function<int(int, int)> expected;
+};
+
+void PrintTo(const DicomCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DicomRoundTrip : public ::testing::TestWithParam<DicomCase> {};
+
+TEST_P(DicomRoundTrip, PictureArrivesAsStored) {
+  const auto& c = GetParam();
+  ScratchDir dir;
+  writeDicom(dir / "in.dcm", c.spec, c.stored);
+  std::vector<std::string> args{dir / "in.dcm", "--range"};
+  args.insert(args.end(), c.range.begin(), c.range.end());
+  EXPECT_EQ(importAndLoad(dir, args), expectedPicture(c.expected));
+}
+
+int even(int r, int c) {
+  return 2 * (coded(c, r) / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DicomRoundTrip,
+    ::testing::Values(DicomCase{"twelveBit",
+                                {},
+                                [](int r, int c) { return coded(c, r); },
+                                {"0", "4095"},
+                                [](int r, int c) { return coded(c, r); }},
+                      DicomCase{"eightBit",
+                                {width, height, 8, 8},
+                                [](int r, int c) { return (r + c) % 256; },
+                                {"0", "255"},
+                                [](int r, int c) {
+                                  return static_cast<int>(std::lround((r + c) % 256 * 4095.0 / 255));
+                                }},
+                      DicomCase{"rescaled",
+                                {width, height, 16, 16, "MONOCHROME2", nullptr, "2", "-100"},
+                                [](int r, int c) { return even(r, c) / 2 + 50; },
+                                {"0", "4095"},
+                                even},
+                      DicomCase{"monochrome1",
+                                {width, height, 16, 12, "MONOCHROME1"},
+                                [](int r, int c) { return coded(c, r); },
+                                {"0", "4095"},
+                                [](int r, int c) { return 4095 - coded(c, r); }},
+                      // Columns twice as far apart as rows: 128 columns fill the width.
+                      DicomCase{"pixelSpacing",
+                                {128, height, 16, 12, "MONOCHROME2", "1\\2"},
+                                [](int, int) { return 1000; },
+                                {"0", "4095"},
+                                [](int, int) { return 1000; }},
+                      DicomCase{"squareWithoutSpacing",
+                                {128, height},
+                                [](int, int) { return 1000; },
+                                {"0", "4095"},
+                                [](int, int c) { return c >= 64 && c < 192 ? 1000 : 0; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- PGM ---
+
+struct PgmCase {
+  const char* name;
+  std::string header;
+  std::function<std::string(int, int)> sample;
+  std::vector<std::string> range;
+  std::function<int(int, int)> expected;
+};
+
+void PrintTo(const PgmCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PgmRoundTrip : public ::testing::TestWithParam<PgmCase> {};
+
+TEST_P(PgmRoundTrip, PictureArrivesAsStored) {
+  const auto& c = GetParam();
+  ScratchDir dir;
+  {
+    std::ofstream out(dir / "in.pgm", std::ios::binary);
+    out << c.header;
+    for (int r = 0; r < height; ++r)
+      for (int col = 0; col < width; ++col) out << c.sample(r, col);
+  }
+  std::vector<std::string> args{dir / "in.pgm", "--range"};
+  args.insert(args.end(), c.range.begin(), c.range.end());
+  EXPECT_EQ(importAndLoad(dir, args), expectedPicture(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PgmRoundTrip,
+    ::testing::Values(PgmCase{"binary8",
+                              "P5\n# made by a test\n256 251\n255\n",
+                              [](int r, int c) { return std::string(1, static_cast<char>((r + c) % 256)); },
+                              {"0", "255"},
+                              [](int r, int c) {
+                                return static_cast<int>(std::lround((r + c) % 256 * 4095.0 / 255));
+                              }},
+                      PgmCase{"binary16",
+                              "P5 256 251 4095\n",
+                              [](int r, int c) {
+                                int v = coded(c, r);
+                                return std::string{static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
+                              },
+                              {"0", "4095"},
+                              [](int r, int c) { return coded(c, r); }},
+                      PgmCase{"plain",
+                              "P2\n256 251 # size\n4095\n",
+                              [](int r, int c) { return std::to_string(coded(c, r)) + " "; },
+                              {"0", "4095"},
+                              [](int r, int c) { return coded(c, r); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace importer

@@ -1,0 +1,130 @@
+#include "DataFiles.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "Volume.h"
+
+namespace importer {
+namespace fs = std::filesystem;
+namespace {
+
+bool validNameByte(unsigned char b) {
+  static constexpr std::string_view punctuation = "!#$%&'()-@^_`{}~";
+  return std::isalnum(b) || punctuation.find(static_cast<char>(b)) != std::string_view::npos;
+}
+
+bool isDeviceName(const std::string& upper) {
+  static constexpr std::array<std::string_view, 5> devices{"CON", "PRN", "AUX", "NUL", "CLOCK$"};
+  if (std::find(devices.begin(), devices.end(), upper) != devices.end()) return true;
+  return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '1' &&
+         upper[3] <= '9';
+}
+
+std::string upperCase(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void putSample(std::vector<unsigned char>& file, int fileRow, int column, std::int16_t value) {
+  std::size_t at = (static_cast<std::size_t>(fileRow) * pictureColumns + column) * 2;
+  auto bits = static_cast<std::uint16_t>(value);
+  file[at] = static_cast<unsigned char>(bits & 0xFF);
+  file[at + 1] = static_cast<unsigned char>(bits >> 8);
+}
+
+fs::path existingOrNew(const fs::path& dir, const std::string& fileName, bool force) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(dir, error)) {
+    if (upperCase(entry.path().filename().string()) != fileName) continue;
+    if (!force)
+      throw ImportError((dir / entry.path().filename()).string() + " exists (use --force to replace it)");
+    if (!entry.is_regular_file())
+      throw ImportError((dir / entry.path().filename()).string() + " is not a file");
+    return entry.path();
+  }
+  if (error) throw ImportError("cannot read directory " + dir.string() + ": " + error.message());
+  return dir / fileName;
+}
+
+fs::path writeTemporary(const fs::path& target, const std::vector<unsigned char>& bytes) {
+  std::string name = (target.parent_path() / ".mriview-import-XXXXXX").string();
+  int fd = mkstemp(name.data());
+  if (fd < 0)
+    throw ImportError("cannot write in " + target.parent_path().string() + ": " + std::strerror(errno));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  int savedErrno = errno;
+  // mkstemp makes the file private; data files get the usual permissions.
+  mode_t mask = umask(0);
+  umask(mask);
+  bool ok = done == bytes.size() && fchmod(fd, 0666 & ~mask) == 0;
+  ok = close(fd) == 0 && ok;
+  if (!ok) {
+    unlink(name.c_str());
+    throw ImportError("cannot write " + target.string() + ": " + std::strerror(savedErrno));
+  }
+  return name;
+}
+
+}  // namespace
+
+std::string dosBaseName(const std::string& name) {
+  std::string upper = upperCase(name);
+  if (upper.size() > 4 && upper.ends_with(".IM2")) upper.resize(upper.size() - 4);
+  bool valid = !upper.empty() && upper.size() <= 8 && std::all_of(upper.begin(), upper.end(), [](char c) {
+    return validNameByte(static_cast<unsigned char>(c));
+  });
+  if (!valid)
+    throw ImportError("'" + name + "' is not an MS-DOS name: 1 to 8 letters, digits or !#$%&'()-@^_`{}~");
+  if (isDeviceName(upper)) throw ImportError("'" + name + "' is an MS-DOS device name");
+  return upper;
+}
+
+DataFilePair layoutPicture(const Picture& picture) {
+  DataFilePair pair{std::vector<unsigned char>(dataFileBytes), std::vector<unsigned char>(dataFileBytes)};
+  for (int r = 0; r < fileRows; ++r)
+    for (int c = 0; c < pictureColumns; ++c) {
+      putSample(pair.im2, r, c, picture.at(r, c));
+      int below = secondFileFirstRow + r;
+      putSample(pair.im3, r, c, below < pictureRows ? picture.at(below, c) : std::int16_t{0});
+    }
+  return pair;
+}
+
+PairPaths resolvePair(const fs::path& dir, const std::string& base, bool force) {
+  std::error_code error;
+  if (!fs::is_directory(dir, error)) throw ImportError("no such directory: " + dir.string());
+  return {existingOrNew(dir, base + ".IM2", force), existingOrNew(dir, base + ".IM3", force)};
+}
+
+void writePair(const PairPaths& paths, const DataFilePair& data) {
+  fs::path first = writeTemporary(paths.im2, data.im2);
+  fs::path second;
+  try {
+    second = writeTemporary(paths.im3, data.im3);
+  } catch (const ImportError&) {
+    fs::remove(first);
+    throw;
+  }
+  std::error_code error, ignored;
+  fs::rename(first, paths.im2, error);
+  if (!error) fs::rename(second, paths.im3, error);
+  if (error) {
+    fs::remove(first, ignored);
+    fs::remove(second, ignored);
+    throw ImportError("cannot write " + paths.im2.string() + ": " + error.message());
+  }
+}
+
+}  // namespace importer

@@ -1,0 +1,146 @@
+#include "Import.h"
+
+#include <filesystem>
+
+#include "DataFiles.h"
+#include "InputReader.h"
+#include "Options.h"
+#include "Phantom.h"
+
+namespace importer {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* toolName = "mriview-import";
+
+struct Target {
+  fs::path dir;
+  std::string name;
+};
+
+Target splitOutput(const std::string& output) {
+  fs::path path(output);
+  fs::path dir = path.parent_path();
+  return {dir.empty() ? fs::path(".") : dir, path.filename().string()};
+}
+
+const char* planeName(Plane plane) {
+  switch (plane) {
+    case Plane::axial:
+      return "axial";
+    case Plane::coronal:
+      return "coronal";
+    case Plane::sagittal:
+      return "sagittal";
+  }
+  return "";
+}
+
+int digitsFor(int lastSlice) {
+  int digits = 3;
+  for (int limit = 1000; lastSlice >= limit && digits < 8; limit *= 10) ++digits;
+  return digits;
+}
+
+std::string numbered(const std::string& prefix, int slice, int digits) {
+  std::string number = std::to_string(slice);
+  return prefix + std::string(digits - number.size(), '0') + number;
+}
+
+class Exporter {
+ public:
+  Exporter(const Options& o, std::ostream& out, std::ostream& err) : o_(o), out_(out), err_(err) {}
+
+  void phantom() {
+    Target t = splitOutput(o_.output);
+    PairPaths paths = resolvePair(t.dir, dosBaseName(t.name), o_.force);
+    writePair(paths, layoutPicture(makePhantom()));
+    report(paths, "phantom");
+  }
+
+  void slices() {
+    Volume volume = readInput(o_.input, o_.volume.value_or(0));
+    if (volume.planar && o_.plane) throw ImportError(o_.input + ": --plane applies to volumes (NIfTI) only");
+    if (volume.planar && o_.volume) throw ImportError(o_.input + ": --volume applies to NIfTI series only");
+    Plane plane = o_.plane.value_or(Plane::axial);
+    IntensityRange range = o_.range.value_or(percentileRange(volume.voxels));
+    int count = sliceCount(volume, plane);
+    if (o_.all) return every(volume, plane, range, count);
+    int slice = o_.slice.value_or(count / 2);
+    if (slice >= count)
+      throw ImportError(o_.input + ": slice " + std::to_string(slice) + " out of range (" + planeName(plane) +
+                        " slices 0 to " + std::to_string(count - 1) + ")");
+    Target t = splitOutput(o_.output);
+    PairPaths paths = resolvePair(t.dir, dosBaseName(t.name), o_.force);
+    write(volume, plane, slice, range, paths);
+    report(paths, describe(plane, slice, count, range));
+  }
+
+ private:
+  void every(const Volume& volume, Plane plane, IntensityRange range, int count) {
+    Target t = splitOutput(o_.output);
+    int digits = digitsFor(count - 1);
+    std::string prefix = dosBaseName(t.name);
+    if (prefix.size() + digits > 8)
+      throw ImportError("'" + t.name + "' is too long for --all: at most " + std::to_string(8 - digits) +
+                        " characters leave room for the slice number");
+    // Every name is checked before the first file is written, so a refusal changes nothing.
+    std::vector<PairPaths> paths;
+    for (int s = 0; s < count; ++s)
+      paths.push_back(resolvePair(t.dir, numbered(prefix, s, digits), o_.force));
+    for (int s = 0; s < count; ++s) {
+      write(volume, plane, s, range, paths[s]);
+      if (!o_.quiet)
+        err_ << toolName << ": " << s + 1 << "/" << count << " " << paths[s].im2.filename().string() << '\n';
+    }
+    if (!o_.quiet)
+      out_ << count << " " << planeName(plane) << " slices written to " << t.dir.string() << '\n';
+  }
+
+  void write(const Volume& volume, Plane plane, int slice, IntensityRange range, const PairPaths& paths) {
+    Slice cut = extractSlice(volume, plane, slice, o_.neurological);
+    writePair(paths, layoutPicture(makePicture(cut, range, volume.inverted)));
+  }
+
+  std::string describe(Plane plane, int slice, int count, IntensityRange range) const {
+    return std::string(planeName(plane)) + " slice " + std::to_string(slice) + " of 0-" +
+           std::to_string(count - 1) + ", values " + std::to_string(range.low) + " to " +
+           std::to_string(range.high) + " as 0 to 4095";
+  }
+
+  void report(const PairPaths& paths, const std::string& what) {
+    if (!o_.quiet)
+      out_ << paths.im2.string() << ", " << paths.im3.filename().string() << ": " << what << '\n';
+  }
+
+  const Options& o_;
+  std::ostream& out_;
+  std::ostream& err_;
+};
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    Options o = parseOptions(args);
+    if (o.help) {
+      out << helpText;
+      return 0;
+    }
+    if (o.version) {
+      out << toolName << " 0.1.0\n";
+      return 0;
+    }
+    Exporter exporter(o, out, err);
+    if (o.phantom)
+      exporter.phantom();
+    else
+      exporter.slices();
+    return 0;
+  } catch (const std::exception& e) {
+    err << toolName << ": " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace importer

@@ -1,0 +1,65 @@
+#include "InputReader.h"
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "DicomReader.h"
+#include "NiftiReader.h"
+#include "PgmReader.h"
+
+namespace importer {
+namespace {
+
+enum class Format { nifti, pgm, dicom };
+
+// A NIfTI header starts with its own size (348, or 540 for NIfTI-2), in either byte order, and
+// may be gzip-compressed; gzread passes plain files through.
+bool looksLikeNifti(const std::string& path) {
+  gzFile f = gzopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  unsigned char b[4]{};
+  bool whole = gzread(f, b, 4) == 4;
+  gzclose(f);
+  std::uint32_t little = b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+  std::uint32_t big = b[3] | b[2] << 8 | b[1] << 16 | static_cast<std::uint32_t>(b[0]) << 24;
+  return whole && (little == 348 || big == 348 || little == 540 || big == 540);
+}
+
+Format detect(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) throw ImportError("no such file");
+  if (std::filesystem::is_directory(path, error)) throw ImportError("is a directory");
+  std::ifstream in(path, std::ios::binary);
+  char magic[2]{};
+  if (!in || !in.read(magic, 2)) {
+    if (!in.is_open()) throw ImportError("cannot open: " + std::string(std::strerror(errno)));
+    throw ImportError("file is empty or too short");
+  }
+  if (magic[0] == 'P' && (magic[1] == '5' || magic[1] == '2')) return Format::pgm;
+  return looksLikeNifti(path) ? Format::nifti : Format::dicom;
+}
+
+}  // namespace
+
+Volume readInput(const std::string& path, int volumeIndex) {
+  try {
+    switch (detect(path)) {
+      case Format::nifti:
+        return readNifti(path, volumeIndex);
+      case Format::pgm:
+        return readPgm(path);
+      case Format::dicom:
+        return readDicom(path);
+    }
+  } catch (const ImportError& e) {
+    throw ImportError(path + ": " + e.what());
+  }
+  return {};
+}
+
+}  // namespace importer

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "Volume.h"
+
+namespace importer {
+
+// Reads a NIfTI-1, DICOM or PGM file, told apart by their contents, not their names.
+Volume readInput(const std::string& path, int volumeIndex);
+
+}  // namespace importer

@@ -1,0 +1,179 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+
+#include "Volume.h"
+
+namespace importer {
+
+const char* const helpText = R"(Usage: mriview-import [OPTIONS] INPUT [DIR/]NAME
+       mriview-import --phantom [DIR/]NAME
+
+Turns one slice of an MRI image into the data files NAME.IM2 and NAME.IM3 of the
+mriview slice viewer (put them in MRIDATA/ beside the viewer).
+
+INPUT is told apart by its contents:
+  NIfTI-1   .nii or .nii.gz; uint8, int8, int16, uint16, int32, uint32, float32,
+            float64; scl_slope/scl_inter applied; oriented by the sform, else
+            the qform, else taken as stored
+  DICOM     a monochrome image (8, 12 or 16 bits, compressed transfer syntaxes
+            too) read through DCMTK; rescale applied; each frame is a slice
+  PGM       binary (P5) or plain (P2), 8 or 16 bits
+NAME is an MS-DOS (8.3) name of 1 to 8 letters, digits or !#$%&'()-@^_`{}~ (a trailing
+.IM2 is dropped); the files are written in capitals into DIR (default: the
+current directory), which must exist.
+
+Options:
+  -p, --plane PLANE    axial (default), coronal or sagittal; volumes only
+  -s, --slice N        the slice, from 0, counted along the file's own axis
+                       nearest to the plane's normal (default: the middle one)
+  -a, --all            every slice of the plane; NAME is then a prefix and the
+                       files are NAME followed by the slice number with at least
+                       3 digits (BRAIN000.IM2, BRAIN001.IM2, ...), so the prefix
+                       has at most 5 characters (4 beyond 999 slices)
+  -r, --range LOW HIGH map LOW..HIGH linearly onto the samples 0..4095 (values
+                       outside are clamped); default: the 0.5th to the 99.5th
+                       percentile of the whole volume, so every slice of it gets
+                       the same mapping
+      --volume N       the volume of a 4-D NIfTI series, from 0 (default 0)
+      --neurological   patient's left on the left of axial and coronal pictures
+                       (default: radiological, patient's right on the left)
+  -f, --force          replace existing files (otherwise they are never touched)
+  -q, --quiet          no progress and no summary
+      --phantom        write a synthetic test picture with known samples instead
+  -h, --help           this text
+      --version        the version
+
+Pictures: the slice is fitted into 256 x 251 pixels with its aspect kept (voxel
+sizes from the file), centred and padded with 0. Axial slices are seen from the
+feet, anterior at the top; coronal ones from the front; sagittal ones with the
+face on the left; coronal and sagittal ones have the top of the head at the top.
+DICOM and PGM pictures are shown as stored.
+
+Files: 65536 bytes each, 128 rows of 256 signed 16-bit little-endian samples;
+NAME.IM2 holds picture rows 0-127, NAME.IM3 rows 127-254 (rows past 250 are 0),
+which the viewer draws as rows 0-250 in one piece.
+
+Exit status: 0 on success, 1 on any error (one line on standard error).
+)";
+
+namespace {
+
+int parseInt(const std::string& text, const std::string& option) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty())
+    throw ImportError(option + " needs a whole number, not '" + text + "'");
+  return value;
+}
+
+double parseReal(const std::string& text, const std::string& option) {
+  std::size_t used = 0;
+  double value = 0;
+  try {
+    value = std::stod(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || !std::isfinite(value))
+    throw ImportError(option + " needs a number, not '" + text + "'");
+  return value;
+}
+
+Plane parsePlane(const std::string& text) {
+  static const std::map<std::string, Plane> planes{
+      {"axial", Plane::axial}, {"coronal", Plane::coronal}, {"sagittal", Plane::sagittal}};
+  auto found = planes.find(text);
+  if (found == planes.end())
+    throw ImportError("--plane must be axial, coronal or sagittal, not '" + text + "'");
+  return found->second;
+}
+
+class Arguments {
+ public:
+  explicit Arguments(const std::vector<std::string>& args) : args_(args) {}
+  bool more() const { return at_ < args_.size(); }
+  std::string next() { return args_[at_++]; }
+  std::string value(const std::string& option) {
+    if (!more()) throw ImportError(option + " needs a value");
+    return next();
+  }
+
+ private:
+  const std::vector<std::string>& args_;
+  std::size_t at_ = 0;
+};
+
+// Returns false when the argument is not an option this function knows.
+bool applyOption(const std::string& arg, Arguments& in, Options& o) {
+  if (arg == "-p" || arg == "--plane")
+    o.plane = parsePlane(in.value(arg));
+  else if (arg == "-s" || arg == "--slice")
+    o.slice = parseInt(in.value(arg), arg);
+  else if (arg == "--volume")
+    o.volume = parseInt(in.value(arg), arg);
+  else if (arg == "-r" || arg == "--range") {
+    double low = parseReal(in.value(arg), arg);
+    double high = parseReal(in.value(arg), arg);
+    if (!(high > low)) throw ImportError(arg + " needs LOW below HIGH");
+    o.range = IntensityRange{low, high};
+  } else if (arg == "-a" || arg == "--all")
+    o.all = true;
+  else if (arg == "--neurological")
+    o.neurological = true;
+  else if (arg == "-f" || arg == "--force")
+    o.force = true;
+  else if (arg == "-q" || arg == "--quiet")
+    o.quiet = true;
+  else if (arg == "--phantom")
+    o.phantom = true;
+  else if (arg == "-h" || arg == "--help")
+    o.help = true;
+  else if (arg == "--version")
+    o.version = true;
+  else
+    return false;
+  return true;
+}
+
+void checkCombinations(const Options& o) {
+  if (o.help || o.version) return;
+  if (o.all && o.slice) throw ImportError("--slice and --all exclude each other");
+  if (o.slice && *o.slice < 0) throw ImportError("--slice must not be negative");
+  if (o.volume && *o.volume < 0) throw ImportError("--volume must not be negative");
+  if (o.output.empty())
+    throw ImportError(o.phantom ? "--phantom needs [DIR/]NAME" : "needs INPUT and [DIR/]NAME (see --help)");
+}
+
+}  // namespace
+
+Options parseOptions(const std::vector<std::string>& args) {
+  Options o;
+  std::vector<std::string> positional;
+  Arguments in(args);
+  bool optionsEnded = false;
+  while (in.more()) {
+    std::string arg = in.next();
+    if (!optionsEnded && arg == "--")
+      optionsEnded = true;
+    else if (optionsEnded || arg.size() < 2 || arg[0] != '-')
+      positional.push_back(arg);
+    else if (!applyOption(arg, in, o))
+      throw ImportError("unknown option " + arg + " (see --help)");
+  }
+  if (positional.size() > (o.phantom ? 1u : 2u)) throw ImportError("too many arguments (see --help)");
+  if (positional.size() == 2) {
+    o.input = positional[0];
+    o.output = positional[1];
+  } else if (positional.size() == 1 && o.phantom) {
+    o.output = positional[0];
+  } else if (positional.size() == 1) {
+    o.input = positional[0];
+  }
+  checkCombinations(o);
+  return o;
+}
+
+}  // namespace importer

@@ -1,0 +1,103 @@
+#include "Picture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace importer {
+namespace {
+
+double quantile(std::vector<float>& values, double q) {
+  double pos = q * static_cast<double>(values.size() - 1);
+  auto lowAt = static_cast<std::size_t>(std::floor(pos));
+  std::nth_element(values.begin(), values.begin() + lowAt, values.end());
+  double low = values[lowAt];
+  if (lowAt + 1 >= values.size()) return low;
+  double high = *std::min_element(values.begin() + lowAt + 1, values.end());
+  return low + (high - low) * (pos - lowAt);
+}
+
+float sampleAt(const Slice& s, int column, int row) {
+  column = std::clamp(column, 0, s.width - 1);
+  row = std::clamp(row, 0, s.height - 1);
+  return s.pixels[static_cast<std::size_t>(row) * s.width + column];
+}
+
+double bilinear(const Slice& s, double u, double v) {
+  double u0 = std::floor(u), v0 = std::floor(v), fu = u - u0, fv = v - v0;
+  int c = static_cast<int>(u0), r = static_cast<int>(v0);
+  double top = sampleAt(s, c, r) * (1 - fu) + (fu > 0 ? sampleAt(s, c + 1, r) * fu : 0);
+  double bottom =
+      fv > 0 ? sampleAt(s, c, r + 1) * (1 - fu) + (fu > 0 ? sampleAt(s, c + 1, r + 1) * fu : 0) : 0;
+  return top * (1 - fv) + bottom * fv;
+}
+
+// Bilinear, averaged over several points per output pixel when shrinking, so that fine
+// detail does not alias.
+class Resampler {
+ public:
+  Resampler(const Slice& s, const Placement& p)
+      : slice_(s),
+        stepU_(static_cast<double>(s.width) / p.width),
+        stepV_(static_cast<double>(s.height) / p.height),
+        subU_(static_cast<int>(std::ceil(stepU_ - 1e-9))),
+        subV_(static_cast<int>(std::ceil(stepV_ - 1e-9))) {}
+
+  double at(int x, int y) const {
+    double sum = 0;
+    for (int j = 0; j < subV_; ++j)
+      for (int i = 0; i < subU_; ++i)
+        sum +=
+            bilinear(slice_, (x + (i + 0.5) / subU_) * stepU_ - 0.5, (y + (j + 0.5) / subV_) * stepV_ - 0.5);
+    return sum / (subU_ * subV_);
+  }
+
+ private:
+  const Slice& slice_;
+  double stepU_, stepV_;
+  int subU_, subV_;
+};
+
+}  // namespace
+
+IntensityRange percentileRange(const std::vector<float>& values, double lowQuantile, double highQuantile) {
+  std::vector<float> finite;
+  finite.reserve(values.size());
+  std::copy_if(values.begin(), values.end(), std::back_inserter(finite),
+               [](float v) { return std::isfinite(v); });
+  if (finite.empty()) return {};
+  double low = quantile(finite, lowQuantile);
+  return {low, quantile(finite, highQuantile)};
+}
+
+int toCount(double value, IntensityRange range) {
+  if (std::isnan(value)) return 0;
+  if (!(range.high > range.low)) return value > range.low ? maxCount : 0;
+  double scaled = std::round((value - range.low) / (range.high - range.low) * maxCount);
+  return static_cast<int>(std::clamp(scaled, 0.0, static_cast<double>(maxCount)));
+}
+
+Placement placeSlice(const Slice& slice) {
+  double widthMm = slice.width * slice.columnMm, heightMm = slice.height * slice.rowMm;
+  double pixelsPerMm = std::min(pictureColumns / widthMm, pictureRows / heightMm);
+  Placement p;
+  p.width = std::clamp(static_cast<int>(std::lround(widthMm * pixelsPerMm)), 1, pictureColumns);
+  p.height = std::clamp(static_cast<int>(std::lround(heightMm * pixelsPerMm)), 1, pictureRows);
+  p.column = (pictureColumns - p.width) / 2;
+  p.row = (pictureRows - p.height) / 2;
+  return p;
+}
+
+Picture makePicture(const Slice& slice, IntensityRange range, bool inverted) {
+  Placement place = placeSlice(slice);
+  Resampler resample(slice, place);
+  Picture picture;
+  for (int y = 0; y < place.height; ++y)
+    for (int x = 0; x < place.width; ++x) {
+      int count = toCount(resample.at(x, y), range);
+      picture.at(place.row + y, place.column + x) =
+          static_cast<std::int16_t>(inverted ? maxCount - count : count);
+    }
+  return picture;
+}
+
+}  // namespace importer

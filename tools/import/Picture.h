@@ -1,0 +1,45 @@
+#pragma once
+// The picture the viewer draws: 251 rows of 256 samples, 0-4095.
+
+#include <cstdint>
+#include <vector>
+
+#include "Slice.h"
+
+namespace importer {
+
+constexpr int pictureColumns = 256;
+constexpr int pictureRows = 251;
+constexpr int maxCount = 4095;
+
+struct Picture {
+  std::vector<std::int16_t> samples = std::vector<std::int16_t>(pictureColumns * pictureRows, 0);
+  std::int16_t& at(int row, int column) { return samples[row * pictureColumns + column]; }
+  std::int16_t at(int row, int column) const { return samples[row * pictureColumns + column]; }
+};
+
+// Input values that become 0 and 4095.
+struct IntensityRange {
+  double low = 0;
+  double high = 0;
+};
+
+// From the given quantiles of the finite values (0.5th and 99.5th percentile by default).
+IntensityRange percentileRange(const std::vector<float>& values, double lowQuantile = 0.005,
+                               double highQuantile = 0.995);
+
+int toCount(double value, IntensityRange range);
+
+// Where a slice lands in the picture once fitted with its aspect kept and centred.
+struct Placement {
+  int column = 0;
+  int row = 0;
+  int width = 0;
+  int height = 0;
+};
+Placement placeSlice(const Slice& slice);
+
+// The slice fitted into the picture (resampled, padded with 0) and mapped to counts.
+Picture makePicture(const Slice& slice, IntensityRange range, bool inverted);
+
+}  // namespace importer

@@ -1,0 +1,80 @@
+#include "Slice.h"
+
+namespace importer {
+namespace {
+
+struct PictureAxes {
+  AxisDirection column;  // the patient direction in which picture columns advance
+  AxisDirection row;
+  int normal;
+};
+
+PictureAxes pictureAxes(Plane plane, bool neurological) {
+  int across = neurological ? 1 : -1;
+  switch (plane) {
+    case Plane::axial:
+      return {{0, across}, {1, -1}, 2};
+    case Plane::coronal:
+      return {{0, across}, {2, -1}, 1};
+    case Plane::sagittal:
+      return {{1, -1}, {2, -1}, 0};
+  }
+  return {};
+}
+
+int axisFor(const Volume& volume, int anatomical) {
+  for (int k = 0; k < 3; ++k)
+    if (volume.axes[k].anatomical == anatomical) return k;
+  return anatomical;
+}
+
+// Walks one index axis in the wanted patient direction.
+struct Walk {
+  int axis;
+  bool reversed;
+  int at(const Volume& v, int step) const { return reversed ? v.dims[axis] - 1 - step : step; }
+};
+
+Walk walkFor(const Volume& volume, AxisDirection wanted) {
+  int axis = axisFor(volume, wanted.anatomical);
+  return {axis, volume.axes[axis].sign != wanted.sign};
+}
+
+}  // namespace
+
+int sliceAxis(const Volume& volume, Plane plane) {
+  return volume.planar ? 2 : axisFor(volume, pictureAxes(plane, false).normal);
+}
+
+int sliceCount(const Volume& volume, Plane plane) {
+  return volume.dims[sliceAxis(volume, plane)];
+}
+
+Slice extractSlice(const Volume& volume, Plane plane, int index, bool neurological) {
+  Walk across{0, false}, down{1, false};
+  if (!volume.planar) {
+    PictureAxes axes = pictureAxes(plane, neurological);
+    across = walkFor(volume, axes.column);
+    down = walkFor(volume, axes.row);
+  }
+  int normal = sliceAxis(volume, plane);
+  Slice s;
+  s.width = volume.dims[across.axis];
+  s.height = volume.dims[down.axis];
+  s.columnMm = volume.voxelMm[across.axis];
+  s.rowMm = volume.voxelMm[down.axis];
+  s.pixels.resize(static_cast<std::size_t>(s.width) * s.height);
+  std::array<int, 3> ijk{};
+  ijk[normal] = index;
+  for (int r = 0; r < s.height; ++r) {
+    ijk[down.axis] = down.at(volume, r);
+    for (int c = 0; c < s.width; ++c) {
+      ijk[across.axis] = across.at(volume, c);
+      s.pixels[static_cast<std::size_t>(r) * s.width + c] =
+          volume.voxels[volume.index(ijk[0], ijk[1], ijk[2])];
+    }
+  }
+  return s;
+}
+
+}  // namespace importer

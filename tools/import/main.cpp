@@ -1,0 +1,7 @@
+#include <iostream>
+
+#include "Import.h"
+
+int main(int argc, char** argv) {
+  return importer::run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}
