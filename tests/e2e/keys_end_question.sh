@@ -2,7 +2,7 @@
 # Keyboard and mouse through the end question: ESC leaves the main menu, the mouse buttons stand
 # in for RET and ESC, STOP does nothing by itself, and YES shuts the devices down.
 set -u
-prog=$1
+prog=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1

@@ -2,7 +2,7 @@
 # The start-up check: without the 16-colour function (absent, or switched off) the program
 # writes its two yellow console lines and ends with status 4 before anything else appears.
 set -u
-prog=$1
+prog=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
