@@ -30,13 +30,22 @@ ScriptPlayer::Result ScriptPlayer::onIdle(pc98::Machine& machine) {
   stalledIdles_ = 0;
   taps_.clear();
   mouseUnseen_ = false;
-  releaseModifiers(machine);
+  // Letting go of the modifiers takes an idle of its own, as pressing them does.
+  if (!modifiersAhead_ && !modifiers_.empty()) {
+    releaseModifiers(machine);
+    return Result::Delivered;
+  }
   while (next_ < script_.size()) {
-    const Step& step = script_[next_++];
+    const Step& step = script_[next_];
     if (step.kind == StepKind::Shot || step.kind == StepKind::Dump) {
       capture(machine, step);
+      ++next_;
       continue;
     }
+    // The modifiers go down one idle ahead of their key: the program looks at them before it
+    // looks into the buffer.
+    if (step.kind == StepKind::Keys && pressModifiers(machine, step)) return Result::Delivered;
+    ++next_;
     deliver(machine, step);
     return Result::Delivered;
   }
@@ -93,14 +102,25 @@ void ScriptPlayer::deliver(pc98::Machine& machine, const Step& step) {
   }
 }
 
-void ScriptPlayer::typeKeys(pc98::Machine& machine, const Step& step) {
+bool ScriptPlayer::pressModifiers(pc98::Machine& machine, const Step& step) {
   auto& keyboard = machine.keyboard();
+  bool pressed = false;
   for (const KeyStroke& key : step.keys) {
     for (const auto& [wanted, scan] : {std::pair{key.shift, kShiftScan}, std::pair{key.ctrl, kCtrlScan}}) {
       if (!wanted || keyboard.isDown(scan)) continue;
       keyboard.hold(scan);
       modifiers_.push_back(scan);
+      pressed = true;
     }
+  }
+  modifiersAhead_ |= pressed;
+  return pressed;
+}
+
+void ScriptPlayer::typeKeys(pc98::Machine& machine, const Step& step) {
+  auto& keyboard = machine.keyboard();
+  modifiersAhead_ = false;
+  for (const KeyStroke& key : step.keys) {
     if (key.buffered) {
       keyboard.type(key.scan, key.character);
     } else {

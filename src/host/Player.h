@@ -42,6 +42,8 @@ class ScriptPlayer {
   bool settled(pc98::Machine& machine) const;
   void releaseModifiers(pc98::Machine& machine);
   void deliver(pc98::Machine& machine, const Step& step);
+  // True when SHIFT/CTRL for the step had to go down first.
+  bool pressModifiers(pc98::Machine& machine, const Step& step);
   void typeKeys(pc98::Machine& machine, const Step& step);
   void capture(const pc98::Machine& machine, const Step& step) const;
 
@@ -50,6 +52,7 @@ class ScriptPlayer {
   int stalledIdles_ = 0;
   std::vector<uint8_t> taps_;       // state-only keys that the program has not seen yet
   std::vector<uint8_t> modifiers_;  // SHIFT/CTRL held for the last keys
+  bool modifiersAhead_ = false;     // down, their keys not typed yet
   std::set<uint8_t> held_;          // keys down through `hold`
   bool mouseUnseen_ = false;
   uint64_t resumeAtMs_ = 0;
