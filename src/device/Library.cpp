@@ -1,7 +1,5 @@
 #include "device/Library.h"
 
-#include "pc98/Machine.h"
-
 namespace device {
 
 Library::Library(pc98::Machine& machine, graphics::Driver& driver) : machine_(machine), driver_(driver) {}
