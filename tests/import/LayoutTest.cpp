@@ -1,6 +1,8 @@
 // The data-file pair as the viewer reads it: which picture row lands where.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DataFiles.h"
 #include "ImportFixtures.h"
 #include "Phantom.h"
@@ -77,6 +79,27 @@ TEST(Phantom, KnownSamplesThroughTheViewersReading) {
     EXPECT_EQ(p.at(c.row, c.column), c.sample) << c.row << "," << c.column;
   EXPECT_EQ(p.maxCount, 4095);
   EXPECT_EQ(p.rows, makePhantom().samples);
+}
+
+TEST(BundledData, PhantomMatchesItsDefinition) {
+  std::string base = std::string(MRIVIEW_SOURCE_DIR) + "/MRIDATA/PHANTOM.";
+  DataFilePair expected = layoutPicture(makePhantom());
+  EXPECT_EQ(readBytes(base + "IM2"), expected.im2);
+  EXPECT_EQ(readBytes(base + "IM3"), expected.im3);
+}
+
+TEST(BundledData, BrainSlicesAreWellFormedPairs) {
+  for (const char* name : {"BRAINAX1", "BRAINAX2", "BRAINCOR", "BRAINSAG"}) {
+    std::string base = std::string(MRIVIEW_SOURCE_DIR) + "/MRIDATA/" + name + ".";
+    auto im2 = readBytes(base + "IM2"), im3 = readBytes(base + "IM3");
+    ASSERT_EQ(im2.size(), dataFileBytes) << name;
+    ASSERT_EQ(im3.size(), dataFileBytes) << name;
+    for (int c = 0; c < pictureColumns; ++c) EXPECT_EQ(sampleAt(im2, 127, c), sampleAt(im3, 0, c)) << name;
+    auto loaded = loadPair(base + "IM2");
+    EXPECT_TRUE(
+        std::all_of(loaded.rows.begin(), loaded.rows.end(), [](int v) { return v >= 0 && v <= 4095; }));
+    EXPECT_GT(loaded.maxCount, 2000) << name;
+  }
 }
 
 }  // namespace

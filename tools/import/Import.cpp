@@ -1,6 +1,7 @@
 #include "Import.h"
 
 #include <filesystem>
+#include <sstream>
 
 #include "DataFiles.h"
 #include "InputReader.h"
@@ -103,9 +104,10 @@ class Exporter {
   }
 
   std::string describe(Plane plane, int slice, int count, IntensityRange range) const {
-    return std::string(planeName(plane)) + " slice " + std::to_string(slice) + " of 0-" +
-           std::to_string(count - 1) + ", values " + std::to_string(range.low) + " to " +
-           std::to_string(range.high) + " as 0 to 4095";
+    std::ostringstream text;
+    text << planeName(plane) << " slice " << slice << " of 0-" << count - 1 << ", values " << range.low
+         << " to " << range.high << " as 0 to 4095";
+    return text.str();
   }
 
   void report(const PairPaths& paths, const std::string& what) {
