@@ -33,15 +33,18 @@ class ScriptHost : public pc98::Host {
 constexpr uint8_t kShiftScan = 0x70;
 constexpr uint8_t kCtrlScan = 0x74;
 
-// Named keys as (scan code, character code): scan × 256 is the key code.
-inline void releaseModifiers(pc98::Machine& m) {
-  m.keyboard().release(kShiftScan);
-  m.keyboard().release(kCtrlScan);
+// GET_KEY samples SHIFT and CTRL before it looks for a key, so a modifier goes down (and up) in
+// a step of its own, before the key it modifies.
+inline Step hold(uint8_t scan) {
+  return [=](pc98::Machine& m) { m.keyboard().hold(scan); };
 }
-inline Step key(int32_t keyCode, uint8_t modifier = 0) {
+inline Step release(uint8_t scan) {
+  return [=](pc98::Machine& m) { m.keyboard().release(scan); };
+}
+
+// A named key: its code is scan × 256; ESC and RET carry their control characters.
+inline Step key(int32_t keyCode) {
   return [=](pc98::Machine& m) {
-    releaseModifiers(m);
-    if (modifier) m.keyboard().hold(modifier);
     auto scan = static_cast<uint8_t>(keyCode >> 8);
     if (keyCode == device::KEY_ESC) {
       m.keyboard().type(0x00, 0x1B);
@@ -52,17 +55,9 @@ inline Step key(int32_t keyCode, uint8_t modifier = 0) {
     }
   };
 }
-inline Step shifted(int32_t keyCode) {
-  return key(keyCode, kShiftScan);
-}
-inline Step ctrl(int32_t keyCode) {
-  return key(keyCode, kCtrlScan);
-}
 // Characters reach the buffer all at once, as an input method delivers them.
-inline Step typed(std::string_view bytes, uint8_t modifier = 0) {
+inline Step typed(std::string_view bytes) {
   return [=](pc98::Machine& m) {
-    releaseModifiers(m);
-    if (modifier) m.keyboard().hold(modifier);
     for (char c : bytes) m.keyboard().type(0x35, static_cast<uint8_t>(c));
   };
 }
