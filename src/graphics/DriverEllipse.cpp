@@ -68,6 +68,10 @@ void quadrantPoints(int rx, int ry, Visit&& visit) {
   p = b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
   while (y >= 0) {
     visit(static_cast<int>(x), static_cast<int>(y));
+    if (y == 0) {  // a flat ellipse leaves region 1 short of its end
+      while (x < rx) visit(static_cast<int>(++x), 0);
+      break;
+    }
     --y;
     py -= 2 * a2;
     if (p > 0) {
