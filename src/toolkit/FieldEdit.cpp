@@ -115,8 +115,7 @@ void Toolkit::storeGeneral(Field& field, int32_t code) {
   const int32_t start = field.pos;
   field.text[static_cast<std::size_t>(field.pos++ - 1)] = static_cast<uint8_t>(code);
   int32_t waiting = 0;
-  for (device_.KEY_WAITING(waiting); waiting != 0 && field.pos <= field.width();
-       device_.KEY_WAITING(waiting)) {
+  while (field.pos <= field.width() && (device_.KEY_WAITING(waiting), waiting != 0)) {
     int32_t kind = 0, shift = 0, next = 0;
     device_.GET_KEY(kind, shift, next);
     field.text[static_cast<std::size_t>(field.pos++ - 1)] = static_cast<uint8_t>(next);

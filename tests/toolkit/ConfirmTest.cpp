@@ -23,7 +23,10 @@ TEST(YesNo, KeysMoveTheHighlightOrAnswer) {
       {"N then RET", 0, {typed("N"), key(device::KEY_RET)}, kNo},
       {"lower-case y on YES", 0, {typed("y")}, kYes},
       {"lower-case n then y moves back", 0, {typed("n"), typed("y"), key(device::KEY_RET)}, kYes},
-      {"ESC moves to NO, ESC again cancels", 0, {key(device::KEY_ESC), key(device::KEY_ESC)}, device::KEY_ESC},
+      {"ESC moves to NO, ESC again cancels",
+       0,
+       {key(device::KEY_ESC), key(device::KEY_ESC)},
+       device::KEY_ESC},
       {"ESC then RET", 0, {key(device::KEY_ESC), key(device::KEY_RET)}, kNo},
       {"left toggles each time",
        0,
@@ -87,8 +90,7 @@ TEST(EndConfirm, NoReturnsOneWithTheRowBlank) {
 TEST(EndConfirm, CancelAsksAgainStartingOnYes) {
   Kit k;
   std::string shown;
-  k.host.steps = {key(device::KEY_ESC), key(device::KEY_ESC),
-                  [&](pc98::Machine& m) {
+  k.host.steps = {key(device::KEY_ESC), key(device::KEY_ESC), [&](pc98::Machine& m) {
                     shown = k.row(20, 1, 13);
                     EXPECT_EQ(k.attribute(20, 7), attributeOf(7, true));  // YES again
                     m.keyboard().type(0x1C, 0x0D);
@@ -102,7 +104,8 @@ TEST(EndConfirm, CancelAsksAgainStartingOnYes) {
 }
 
 TEST(EndConfirm, QuestionTextIsShiftJis) {
-  const std::string_view text(toolkit::kEndQuestion.bytes, static_cast<std::size_t>(toolkit::kEndQuestion.length));
+  const std::string_view text(toolkit::kEndQuestion.bytes,
+                              static_cast<std::size_t>(toolkit::kEndQuestion.length));
   EXPECT_EQ(text, "\x20\x8F\x49\x97\xB9");
 }
 
