@@ -88,7 +88,9 @@ TEST(GraphicsInit, CheckerboardAndAbsentBandsByMode) {
       EXPECT_EQ(s.pixel(page, c.bandRight - 2, 10) + s.pixel(page, c.bandRight - 1, 10), 7) << c.mode;
       EXPECT_EQ(s.pixel(page, c.bandRight + 1, 10), 0) << c.mode;
       EXPECT_EQ(s.pixel(page, c.bandRight + 1, 11), 0) << c.mode;
-      if (c.bandRight < 600) EXPECT_EQ(s.pixel(page, 600, 10) + s.pixel(page, 601, 10), 0) << c.mode;
+      if (c.bandRight < 600) {
+        EXPECT_EQ(s.pixel(page, 600, 10) + s.pixel(page, 601, 10), 0) << c.mode;
+      }
     }
   }
 }
