@@ -59,25 +59,25 @@ void Machine::out8(uint16_t port, uint8_t value) {
       if (display_.analog16)
         display_.paletteIndex = value & 15;
       else
-        display_.digitalPalette[3] = value;
+        display_.digitalPalette[0] = value;
       break;
     case 0xAA:
       if (display_.analog16)
         display_.palette[display_.paletteIndex].g = value & 15;
       else
-        display_.digitalPalette[0] = value;
+        display_.digitalPalette[1] = value;
       break;
     case 0xAC:
       if (display_.analog16)
         display_.palette[display_.paletteIndex].r = value & 15;
       else
-        display_.digitalPalette[1] = value;
+        display_.digitalPalette[2] = value;
       break;
     case 0xAE:
       if (display_.analog16)
         display_.palette[display_.paletteIndex].b = value & 15;
       else
-        display_.digitalPalette[2] = value;
+        display_.digitalPalette[3] = value;
       break;
     case 0x6A:
       if (value == 0x00) display_.analog16 = false;
