@@ -1,0 +1,81 @@
+// The COPY key's screen dump and the host printer's page for it.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "device/Library.h"
+#include "device/PortAccess.h"
+#include "graphics/Driver.h"
+#include "hardcopy/HardCopy.h"
+#include "host/PrintPages.h"
+#include "host/PrintRenderer.h"
+#include "pc98/Machine.h"
+
+namespace {
+
+struct Tape : pc98::Host {
+  std::vector<uint8_t> bytes;
+  void printerByte(uint8_t byte) override { bytes.push_back(byte); }
+};
+
+// A busy screen: every pixel coloured, every cell a character.
+struct BusyScreen {
+  Tape tape;
+  pc98::Machine machine;
+  graphics::Driver driver{machine};
+  device::Library device{machine, driver};
+  device::PortAccess ports{machine};
+  hardcopy::HardCopy hardCopy{machine, device, ports, driver};
+
+  BusyScreen() {
+    machine.setHost(&tape);
+    for (uint32_t i = 0; i < pc98::Memory::kPlaneBytes; ++i)
+      machine.memory().write8(pc98::Memory::kPlaneBase[i % 4] + i, static_cast<uint8_t>(i * 37));
+    for (uint32_t cell = 0; cell < 2000; ++cell) {
+      machine.memory().write16(pc98::Memory::kTextCodes + 2 * cell, static_cast<uint16_t>(0x21 + cell % 90));
+      machine.memory().write16(pc98::Memory::kTextAttributes + 2 * cell, cell % 7 ? 0xE1 : 0xE5);
+    }
+  }
+};
+
+void hardCopyOfTheScreen(benchmark::State& state) {
+  BusyScreen screen;
+  for (auto _ : state) {
+    screen.tape.bytes.clear();
+    screen.hardCopy.DUMP_SCREEN();
+    benchmark::DoNotOptimize(screen.tape.bytes.data());
+  }
+}
+BENCHMARK(hardCopyOfTheScreen)->Unit(benchmark::kMillisecond);
+
+void renderThePage(benchmark::State& state) {
+  BusyScreen screen;
+  screen.hardCopy.HARD_COPY();
+  int pages = 0;
+  for (auto _ : state) {
+    host::PrintRenderer renderer(screen.machine.font(), [&](const host::PrintedPage&) { ++pages; });
+    for (uint8_t b : screen.tape.bytes) renderer.receive(b);
+  }
+  benchmark::DoNotOptimize(pages);
+}
+BENCHMARK(renderThePage)->Unit(benchmark::kMillisecond);
+
+void writeThePageFile(benchmark::State& state) {
+  BusyScreen screen;
+  screen.hardCopy.HARD_COPY();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "mriview-print-bench";
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(dir);
+    state.ResumeTiming();
+    host::PrintPages pages(screen.machine.font(), dir, {});
+    for (uint8_t b : screen.tape.bytes) pages.printerByte(b);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(writeThePageFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
