@@ -23,7 +23,9 @@ uint32_t at(int32_t segment, int32_t offset, uint32_t step) {
   return Memory::linear(low16u(segment), static_cast<uint16_t>(low16u(offset) + step));
 }
 
-size_t counted(int32_t count, size_t variableSize) { return std::min<size_t>(low16u(count), variableSize); }
+size_t counted(int32_t count, size_t variableSize) {
+  return std::min<size_t>(low16u(count), variableSize);
+}
 
 std::string_view nameOf(shared::Text name) {
   const auto end = std::find(name.begin(), name.end(), uint8_t{0});
@@ -61,10 +63,12 @@ void DosAccess::DOS_CREATE(int32_t& handle, shared::Text name, int32_t& status) 
   setLow(status, error);
 }
 
-void DosAccess::DOS_CLOSE(int32_t handle, int32_t& status) { setLow(status, machine_.dos().close(low16u(handle))); }
+void DosAccess::DOS_CLOSE(int32_t handle, int32_t& status) {
+  setLow(status, machine_.dos().close(low16u(handle)));
+}
 
-void DosAccess::DOS_READ_FAR(int32_t handle, int32_t segment, int32_t offset, int32_t count, int32_t& bytesRead,
-                             int32_t& status) {
+void DosAccess::DOS_READ_FAR(int32_t handle, int32_t segment, int32_t offset, int32_t count,
+                             int32_t& bytesRead, int32_t& status) {
   uint32_t total = 0;
   uint16_t error = 0;
   forEachPiece(machine_.memory(), segment, offset, count, [&](uint8_t* bytes, uint32_t size) {
@@ -80,15 +84,17 @@ void DosAccess::DOS_READ_FAR(int32_t handle, int32_t segment, int32_t offset, in
 void DosAccess::DOS_READ(int32_t handle, std::span<uint8_t> buffer, int32_t count, int32_t& bytesRead,
                          int32_t& status) {
   uint16_t done = 0;
-  const uint16_t error = machine_.dos().read(low16u(handle), buffer.first(counted(count, buffer.size())), done);
+  const uint16_t error =
+      machine_.dos().read(low16u(handle), buffer.first(counted(count, buffer.size())), done);
   setLow(bytesRead, error ? 0 : done);
   setLow(status, error);
 }
 
-void DosAccess::DOS_WRITE(int32_t handle, std::span<const uint8_t> buffer, int32_t count, int32_t& bytesWritten,
-                          int32_t& status) {
+void DosAccess::DOS_WRITE(int32_t handle, std::span<const uint8_t> buffer, int32_t count,
+                          int32_t& bytesWritten, int32_t& status) {
   uint16_t done = 0;
-  const uint16_t error = machine_.dos().write(low16u(handle), buffer.first(counted(count, buffer.size())), done);
+  const uint16_t error =
+      machine_.dos().write(low16u(handle), buffer.first(counted(count, buffer.size())), done);
   setLow(bytesWritten, error ? 0 : done);
   setLow(status, error);
 }
@@ -167,7 +173,8 @@ void DosAccess::MOVE_WORDS_FAR(int32_t sourceSegment, int32_t sourceOffset, int3
                                int32_t targetOffset, int32_t count) {
   Memory& memory = machine_.memory();
   for (uint32_t i = 0; i < low16u(count); ++i) {
-    memory.write16(at(targetSegment, targetOffset, 2 * i), memory.read16(at(sourceSegment, sourceOffset, 2 * i)));
+    memory.write16(at(targetSegment, targetOffset, 2 * i),
+                   memory.read16(at(sourceSegment, sourceOffset, 2 * i)));
   }
 }
 
@@ -208,9 +215,13 @@ void DosAccess::COPY_WORDS(std::span<const int16_t> source, std::span<int16_t> t
   for (size_t i = 0; i < n; ++i) target[i] = source[i];
 }
 
-void DosAccess::ZERO_BYTES(std::span<uint8_t> variable, int32_t count) { FILL_BYTES(variable, 0, count); }
+void DosAccess::ZERO_BYTES(std::span<uint8_t> variable, int32_t count) {
+  FILL_BYTES(variable, 0, count);
+}
 
-void DosAccess::ZERO_WORDS(std::span<int16_t> variable, int32_t count) { FILL_WORDS(variable, 0, count); }
+void DosAccess::ZERO_WORDS(std::span<int16_t> variable, int32_t count) {
+  FILL_WORDS(variable, 0, count);
+}
 
 void DosAccess::FILL_BYTES(std::span<uint8_t> variable, int32_t value, int32_t count) {
   std::fill_n(variable.begin(), counted(count, variable.size()), static_cast<uint8_t>(value));

@@ -35,7 +35,8 @@ class DosAccess {
   void DOS_CLOSE(int32_t handle, int32_t& status);
   void DOS_READ_FAR(int32_t handle, int32_t segment, int32_t offset, int32_t count, int32_t& bytesRead,
                     int32_t& status);
-  void DOS_READ(int32_t handle, std::span<uint8_t> buffer, int32_t count, int32_t& bytesRead, int32_t& status);
+  void DOS_READ(int32_t handle, std::span<uint8_t> buffer, int32_t count, int32_t& bytesRead,
+                int32_t& status);
   void DOS_WRITE(int32_t handle, std::span<const uint8_t> buffer, int32_t count, int32_t& bytesWritten,
                  int32_t& status);
   void DOS_WRITE_FAR(int32_t handle, int32_t segment, int32_t offset, int32_t count, int32_t& bytesWritten,
@@ -53,12 +54,14 @@ class DosAccess {
   void VAR_ADDRESS(const void* variable, int32_t& segment, int32_t& offset);
 
   // Copies and fills go upward one element at a time; overlap is not treated specially.
-  void MOVE_BYTES_FAR(int32_t sourceSegment, int32_t sourceOffset, int32_t targetSegment, int32_t targetOffset,
-                      int32_t count);
-  void MOVE_WORDS_FAR(int32_t sourceSegment, int32_t sourceOffset, int32_t targetSegment, int32_t targetOffset,
-                      int32_t count);
-  void POKE_BYTES(std::span<const uint8_t> source, int32_t targetSegment, int32_t targetOffset, int32_t count);
-  void POKE_WORDS(std::span<const int16_t> source, int32_t targetSegment, int32_t targetOffset, int32_t count);
+  void MOVE_BYTES_FAR(int32_t sourceSegment, int32_t sourceOffset, int32_t targetSegment,
+                      int32_t targetOffset, int32_t count);
+  void MOVE_WORDS_FAR(int32_t sourceSegment, int32_t sourceOffset, int32_t targetSegment,
+                      int32_t targetOffset, int32_t count);
+  void POKE_BYTES(std::span<const uint8_t> source, int32_t targetSegment, int32_t targetOffset,
+                  int32_t count);
+  void POKE_WORDS(std::span<const int16_t> source, int32_t targetSegment, int32_t targetOffset,
+                  int32_t count);
   void PEEK_BYTES(int32_t sourceSegment, int32_t sourceOffset, std::span<uint8_t> target, int32_t count);
   void PEEK_WORDS(int32_t segment, int32_t offset, std::span<int16_t> destination, int32_t count);
   void COPY_BYTES(std::span<const uint8_t> source, std::span<uint8_t> target, int32_t count);

@@ -23,7 +23,9 @@ uint32_t linearAddressOf(const pc98::Memory& memory, const void* variable) {
   return static_cast<uint32_t>(bytes - base);
 }
 
-void PortAccess::recoveryWait() { machine_.out8(kRecoveryWaitPort, 0); }
+void PortAccess::recoveryWait() {
+  machine_.out8(kRecoveryWaitPort, 0);
+}
 
 void PortAccess::PORT_IN(int32_t port, int32_t& value) {
   value = machine_.in8(static_cast<uint16_t>(port));

@@ -65,8 +65,7 @@ int64_t unixNowMs() {
 
 }  // namespace
 
-Dos::Dos(std::vector<DriveMapping> drives, Clock& clock)
-    : clock_(clock), powerOnUnixMs_(unixNowMs()) {
+Dos::Dos(std::vector<DriveMapping> drives, Clock& clock) : clock_(clock), powerOnUnixMs_(unixNowMs()) {
   int first = kDriveCount;
   for (const auto& mapping : drives) {
     const char letter = static_cast<char>(mapping.letter & ~0x20);
@@ -182,7 +181,8 @@ uint16_t Dos::read(uint16_t handle, std::span<uint8_t> buffer, uint16_t& done) {
   const size_t wanted = std::min<size_t>(buffer.size(), 0xFFFF);
   size_t got = 0;
   while (got < wanted) {
-    const ssize_t n = ::pread(f->fd, buffer.data() + got, wanted - got, static_cast<off_t>(f->position) + got);
+    const ssize_t n =
+        ::pread(f->fd, buffer.data() + got, wanted - got, static_cast<off_t>(f->position) + got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return dosError::kAccessDenied;
     if (n == 0) break;
@@ -206,7 +206,8 @@ uint16_t Dos::write(uint16_t handle, std::span<const uint8_t> buffer, uint16_t& 
   const size_t wanted = std::min<size_t>({buffer.size(), 0xFFFF, 0xFFFFFFFFu - f->position});
   size_t put = 0;
   while (put < wanted) {
-    const ssize_t n = ::pwrite(f->fd, buffer.data() + put, wanted - put, static_cast<off_t>(f->position) + put);
+    const ssize_t n =
+        ::pwrite(f->fd, buffer.data() + put, wanted - put, static_cast<off_t>(f->position) + put);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return dosError::kAccessDenied;
     put += static_cast<size_t>(n);
@@ -236,7 +237,8 @@ uint16_t Dos::seek(uint16_t handle, uint8_t method, int32_t offset, uint32_t& po
 }
 
 DosDate Dos::date() const {
-  const std::time_t now = static_cast<std::time_t>((powerOnUnixMs_ + static_cast<int64_t>(clock_.nowMs())) / 1000);
+  const std::time_t now =
+      static_cast<std::time_t>((powerOnUnixMs_ + static_cast<int64_t>(clock_.nowMs())) / 1000);
   std::tm local{};
   localtime_r(&now, &local);
   return {static_cast<uint16_t>(local.tm_year + 1900), static_cast<uint8_t>(local.tm_mon + 1),
@@ -310,7 +312,8 @@ uint16_t Dos::findFirst(Memory& memory, std::string_view pattern, uint8_t attrib
   }
   const bool directories = attributes & dosAttribute::kDirectory;
   for (auto& entry : entries) {
-    if (entry.name.matches(wanted) && (directories || !entry.isDirectory())) found_.push_back(std::move(entry));
+    if (entry.name.matches(wanted) && (directories || !entry.isDirectory()))
+      found_.push_back(std::move(entry));
   }
   memory.write8(dta_ + findArea::kDrive, static_cast<uint8_t>(path.drive + 1));
   for (size_t i = 0; i < wanted.fcb.size(); ++i) memory.write8(dta_ + findArea::kPattern + i, wanted.fcb[i]);

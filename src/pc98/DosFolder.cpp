@@ -37,7 +37,8 @@ DosStamp dosStampOf(int64_t unixSeconds) {
   if (year < 1980) return kEarliest;
   if (year > 2107) return kLatest;
   DosStamp stamp;
-  stamp.time = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (std::min(local.tm_sec, 59) / 2));
+  stamp.time =
+      static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (std::min(local.tm_sec, 59) / 2));
   stamp.date = static_cast<uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
   return stamp;
 }

@@ -10,7 +10,9 @@ constexpr size_t kBaseBytes = 8;
 constexpr size_t kExtensionBytes = 3;
 constexpr std::string_view kRefused = R"("*+,./:;<=>?[\]|)";
 
-bool isTrail(uint8_t byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
+bool isTrail(uint8_t byte) {
+  return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
 
 // Single bytes MS-DOS takes in a name: printable ASCII but the reserved marks, and the half-width
 // katakana. The blank is only padding and is checked by the caller.
@@ -20,9 +22,13 @@ bool isNameByte(uint8_t byte) {
   return kRefused.find(static_cast<char>(byte)) == std::string_view::npos;
 }
 
-uint8_t foldLetter(uint8_t byte) { return byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte; }
+uint8_t foldLetter(uint8_t byte) {
+  return byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte;
+}
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+bool isSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
 // The length of the character at the front of `bytes` (1 or 2), or 0 for a broken pair.
 size_t characterLength(std::string_view bytes) {
@@ -132,7 +138,8 @@ std::optional<DosName> readComponent(std::string_view bytes, bool wildcards) {
   name.fcb.fill(' ');
   const size_t dot = bytes.find('.');  // a dot is never a trail byte
   const std::string_view base = bytes.substr(0, dot);
-  const std::string_view extension = dot == std::string_view::npos ? std::string_view{} : bytes.substr(dot + 1);
+  const std::string_view extension =
+      dot == std::string_view::npos ? std::string_view{} : bytes.substr(dot + 1);
   if (extension.find('.') != std::string_view::npos) return std::nullopt;
   if (!readField(base, wildcards, name.fcb.data(), kBaseBytes)) return std::nullopt;
   if (!readField(extension, wildcards, name.fcb.data() + kBaseBytes, kExtensionBytes)) return std::nullopt;
@@ -156,7 +163,8 @@ uint16_t resolvePath(std::string_view name, PathUse use, const DriveView& drives
     drive = letter - 'A';
     name.remove_prefix(2);
   }
-  if (drive < 0 || drive >= kDriveCount || !((drives.mappedDrives >> drive) & 1)) return dosError::kPathNotFound;
+  if (drive < 0 || drive >= kDriveCount || !((drives.mappedDrives >> drive) & 1))
+    return dosError::kPathNotFound;
   out.drive = drive;
   const bool absolute = !name.empty() && isSeparator(name[0]);
   if (absolute) name.remove_prefix(1);

@@ -16,7 +16,9 @@ using pc98::Memory;
 constexpr int32_t kKeep = 0x5A5A0000;  // a high half the 16-bit results must leave alone
 constexpr int32_t kSegment = 0x4000;   // a buffer in the program area
 
-shared::Text textOf(std::string_view s) { return shared::textOf(s); }
+shared::Text textOf(std::string_view s) {
+  return shared::textOf(s);
+}
 
 class DosAccessTest : public ::testing::Test {
  protected:
@@ -160,11 +162,11 @@ TEST_F(DosAccessTest, MapRowTakesTheLowByteOfTheEntryAtA16BitOffset) {
   const std::array<std::pair<int16_t, uint8_t>, 7> cases{{
       {0, 0},
       {1, 2},
-      {4095, 254},                            // 8190's low byte
-      {static_cast<int16_t>(0x8005), 10},     // the top bit drops out of the offset
-      {4096, 254},                            // past the table: its last entry
-      {-1, 254},                              // 7FFFh: past the table
-      {static_cast<int16_t>(0x9000), 0},      // 1000h past the top bit: also past the table
+      {4095, 254},                         // 8190's low byte
+      {static_cast<int16_t>(0x8005), 10},  // the top bit drops out of the offset
+      {4096, 254},                         // past the table: its last entry
+      {-1, 254},                           // 7FFFh: past the table
+      {static_cast<int16_t>(0x9000), 0},   // 1000h past the top bit: also past the table
   }};
   for (size_t i = 0; i < cases.size(); ++i) samples[i] = cases[i].first;
   std::array<uint8_t, 256> colours{};

@@ -25,10 +25,10 @@ TEST(DosPath, ComponentsAreReadAsMsDosReadsThem) {
       {"HEAD  .IM2", false, "HEAD.IM2"},
       {"NOEXT.", false, "NOEXT"},
       {"A-B_C~1.$$$", false, "A-B_C~1.$$$"},
-      {"\xB1\xB2\xB3.IM2", false, "\xB1\xB2\xB3.IM2"},                        // half-width katakana
-      {"\x95\x5C\x8E\xA6.TXT", false, "\x95\x5C\x8E\xA6.TXT"},                // trail bytes 5Ch kept
-      {"\x82\x61\x82\x62", false, "\x82\x61\x82\x62"},                        // full-width letters not folded
-      {"ABCDEFG\x95\x5C.X", false, "ABCDEFG.X"},                              // a pair is not split by the cut
+      {"\xB1\xB2\xB3.IM2", false, "\xB1\xB2\xB3.IM2"},          // half-width katakana
+      {"\x95\x5C\x8E\xA6.TXT", false, "\x95\x5C\x8E\xA6.TXT"},  // trail bytes 5Ch kept
+      {"\x82\x61\x82\x62", false, "\x82\x61\x82\x62"},          // full-width letters not folded
+      {"ABCDEFG\x95\x5C.X", false, "ABCDEFG.X"},                // a pair is not split by the cut
       {"*.IM2", true, "????????.IM2"},
       {"CASE?.*", true, "CASE?.???"},
       {"A*B.C", true, "A???????.C"},
@@ -65,7 +65,8 @@ TEST(DosPath, ComponentsAreReadAsMsDosReadsThem) {
 TEST(DosPath, HostNamesMustAlreadyBeExact) {
   EXPECT_TRUE(pc98::exactName("head01.im2"));
   EXPECT_TRUE(pc98::exactName("NOEXT"));
-  for (std::string_view bad : {"longfilename.txt", "head01.im2x", "a.b.c", "a b", "noext.", ".hidden", "a+b"}) {
+  for (std::string_view bad :
+       {"longfilename.txt", "head01.im2x", "a.b.c", "a b", "noext.", ".hidden", "a+b"}) {
     EXPECT_FALSE(pc98::exactName(bad)) << bad;
   }
 }

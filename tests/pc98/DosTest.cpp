@@ -8,8 +8,8 @@
 
 #include "pc98/Clock.h"
 #include "pc98/Dos.h"
-#include "pc98/Memory.h"
 #include "pc98/DosTestFolder.h"
+#include "pc98/Memory.h"
 
 namespace {
 
@@ -36,14 +36,16 @@ class DosTest : public ::testing::Test {
  protected:
   DosTest() : clock(true) {}
   Dos& dos() {
-    if (!dos_) dos_ = std::make_unique<Dos>(std::vector<pc98::DriveMapping>{{'A', a.path()}, {'B', b.path()}}, clock);
+    if (!dos_)
+      dos_ = std::make_unique<Dos>(std::vector<pc98::DriveMapping>{{'A', a.path()}, {'B', b.path()}}, clock);
     return *dos_;
   }
   std::string readAll(uint16_t handle) {
     std::string out;
     std::array<uint8_t, 4096> buffer;
     uint16_t done = 0;
-    while (dos().read(handle, buffer, done) == 0 && done > 0) out.append(buffer.begin(), buffer.begin() + done);
+    while (dos().read(handle, buffer, done) == 0 && done > 0)
+      out.append(buffer.begin(), buffer.begin() + done);
     return out;
   }
   // Opens for reading and returns the contents, or the error code in `error`.
@@ -56,7 +58,8 @@ class DosTest : public ::testing::Test {
     return out;
   }
   // Every name find first/next returns, with its attribute.
-  std::vector<std::pair<std::string, uint8_t>> found(std::string_view pattern, uint8_t attributes, uint16_t& last) {
+  std::vector<std::pair<std::string, uint8_t>> found(std::string_view pattern, uint8_t attributes,
+                                                     uint16_t& last) {
     std::vector<std::pair<std::string, uint8_t>> names;
     for (last = dos().findFirst(memory, pattern, attributes); last == 0; last = dos().findNext(memory)) {
       names.emplace_back(reinterpret_cast<const char*>(memory.data(dta + pc98::findArea::kName)),
@@ -111,9 +114,12 @@ TEST_F(DosTest, FailedOpensLeaveTheHandleAndSayWhy) {
     uint16_t error;
   };
   const Case cases[] = {
-      {"A:\\MRIDATA\\NONE.IM2", 0, err::kFileNotFound}, {"A:\\NODIR\\X.IM2", 0, err::kPathNotFound},
-      {"C:\\X.IM2", 0, err::kPathNotFound},             {"A:\\MRIDATA", 0, err::kAccessDenied},
-      {"A:\\MRIDATA\\X.IM2", 3, err::kInvalidAccess},   {"A:\\MRIDATA\\X.IM2", 0x08, err::kInvalidAccess},
+      {"A:\\MRIDATA\\NONE.IM2", 0, err::kFileNotFound},
+      {"A:\\NODIR\\X.IM2", 0, err::kPathNotFound},
+      {"C:\\X.IM2", 0, err::kPathNotFound},
+      {"A:\\MRIDATA", 0, err::kAccessDenied},
+      {"A:\\MRIDATA\\X.IM2", 3, err::kInvalidAccess},
+      {"A:\\MRIDATA\\X.IM2", 0x08, err::kInvalidAccess},
       {"A:\\MRIDATA\\X.IM2\\Y", 0, err::kPathNotFound},
   };
   for (const auto& c : cases) {
@@ -128,7 +134,8 @@ TEST_F(DosTest, FailedOpensLeaveTheHandleAndSayWhy) {
 TEST_F(DosTest, FifteenFilesFillTheHandleTable) {
   a.write("X.IM2", "x");
   uint16_t handle = 0;
-  for (int i = Dos::kFirstFileHandle; i < Dos::kHandleCount; ++i) ASSERT_EQ(dos().open("X.IM2", 0, handle), 0);
+  for (int i = Dos::kFirstFileHandle; i < Dos::kHandleCount; ++i)
+    ASSERT_EQ(dos().open("X.IM2", 0, handle), 0);
   EXPECT_EQ(handle, Dos::kHandleCount - 1);
   EXPECT_EQ(dos().open("X.IM2", 0, handle), err::kTooManyOpenFiles);
   EXPECT_EQ(dos().close(7), 0);
@@ -140,17 +147,20 @@ TEST_F(DosTest, HostNamesAreFoundWithoutRegardToCaseAndCutNamesOpenTheirFile) {
   a.write("mridata/head01.im2", "head");
   a.write("mridata/LongFile.txt", "long");
   a.write("mridata/longfilename.txt", "invisible");
-  a.write("mridata/\xEF\xBD\xB1\xEF\xBD\xB2.im2", "kana");    // ｱｲ.im2
-  a.write("mridata/\xE8\xA1\xA8\xE7\xA4\xBA.txt", "kanji");   // 表示.txt
+  a.write("mridata/\xEF\xBD\xB1\xEF\xBD\xB2.im2", "kana");   // ｱｲ.im2
+  a.write("mridata/\xE8\xA1\xA8\xE7\xA4\xBA.txt", "kanji");  // 表示.txt
   a.write("mridata/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE5\x90\x8D.txt", "too long");
   struct Case {
     std::string_view name;
     const char* content;  // nullptr: not found
   };
   const Case cases[] = {
-      {"A:\\MRIDATA\\HEAD01.IM2", "head"},       {"a:\\mridata\\head01.im2", "head"},
-      {"A:\\MRIDATA\\HEAD01.IM2X", "head"},      {"A:\\MRIDATA\\.\\HEAD01.IM2", "head"},
-      {"A:\\MRIDATA\\LONGFILENAME.TXT", "long"}, {"A:/MRIDATA/\xB1\xB2.IM2", "kana"},
+      {"A:\\MRIDATA\\HEAD01.IM2", "head"},
+      {"a:\\mridata\\head01.im2", "head"},
+      {"A:\\MRIDATA\\HEAD01.IM2X", "head"},
+      {"A:\\MRIDATA\\.\\HEAD01.IM2", "head"},
+      {"A:\\MRIDATA\\LONGFILENAME.TXT", "long"},
+      {"A:/MRIDATA/\xB1\xB2.IM2", "kana"},
       {"A:\\MRIDATA\\\x95\x5C\x8E\xA6.TXT", "kanji"},
       {"A:\\MRIDATA\\longfilename.txt", "long"},  // cut before it reaches the host
   };
@@ -301,10 +311,14 @@ TEST_F(DosTest, FindListsDotsFirstInASubdirectoryAndFillsTheWorkArea) {
   using List = std::vector<std::pair<std::string, uint8_t>>;
   EXPECT_EQ(found("A:\\MRIDATA\\*.IM2", 0x10, last), (List{{"CASE01.IM2", 0x20}, {"CASE02.IM2", 0x20}}));
   EXPECT_EQ(last, err::kNoMoreFiles);
-  EXPECT_EQ(found("A:\\MRIDATA\\*.*", 0x10, last),
-            (List{{".", 0x10}, {"..", 0x10}, {"CASE01.IM", 0x20}, {"CASE01.IM2", 0x20}, {"CASE02.IM2", 0x20},
-                  {"NOTE.TXT", 0x20}, {"SUB", 0x10}}));
-  EXPECT_EQ(found("A:\\MRIDATA\\*.*", 0, last).size(), 4u);  // files only
+  EXPECT_EQ(found("A:\\MRIDATA\\*.*", 0x10, last), (List{{".", 0x10},
+                                                         {"..", 0x10},
+                                                         {"CASE01.IM", 0x20},
+                                                         {"CASE01.IM2", 0x20},
+                                                         {"CASE02.IM2", 0x20},
+                                                         {"NOTE.TXT", 0x20},
+                                                         {"SUB", 0x10}}));
+  EXPECT_EQ(found("A:\\MRIDATA\\*.*", 0, last).size(), 4u);            // files only
   EXPECT_EQ(found("A:\\*.*", 0x10, last), (List{{"MRIDATA", 0x10}}));  // no dots at a root
 
   ASSERT_EQ(dos().findFirst(memory, "A:\\MRIDATA\\CASE01.IM2", 0x10), 0);
