@@ -15,6 +15,8 @@ class EventLog {
   void beep(uint32_t durationMs) { line("beep " + std::to_string(durationMs)); }
   void page(const std::filesystem::path& file) { line("page " + file.string()); }
   void end(int status) { line("end " + std::to_string(status)); }
+  // Any other host event (the window's "audio none").
+  void note(const std::string& text) { line(text); }
 
  private:
   struct Closer {

@@ -1,0 +1,88 @@
+#include "host/Window.h"
+
+#include <SDL.h>
+
+#include <iostream>
+#include <optional>
+
+#include "host/PrintPages.h"
+#include "host/WindowHost.h"
+#include "pc98/Machine.h"
+#include "viewer/Main.h"
+
+namespace host {
+
+namespace {
+
+const std::filesystem::path kDefaultPrintDir = "mriview-prints";
+
+class SdlSession {
+ public:
+  SdlSession() : ok_(SDL_Init(SDL_INIT_VIDEO) == 0) {}
+  ~SdlSession() { SDL_Quit(); }
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool ok_;
+};
+
+int noDisplay(const std::string& why) {
+  std::cerr << "mriview: no display for a window (" << why << "); run it with --headless --script FILE\n";
+  return kExitHostError;
+}
+
+}  // namespace
+
+int runWindow(const Options& options, const Program& program) {
+  Script script;
+  std::string error;
+  if (!loadScript(options.script, script, error)) {
+    std::cerr << "mriview: " << error << '\n';
+    return kExitHostError;
+  }
+  SdlSession sdl;
+  if (!sdl.ok()) return noDisplay(SDL_GetError());
+  WindowDisplay display;
+  if (!display.open(options.scale, error)) return noDisplay(error);
+
+  pc98::MachineConfig config = machineConfig(options);
+  config.virtualClock = false;
+  pc98::Machine machine(config);
+  HostOutputs outputs;
+  if (!outputs.open(options, std::nullopt, machine, error)) {
+    std::cerr << "mriview: " << error << '\n';
+    return kExitHostError;
+  }
+  WindowBuzzer buzzer;
+  std::string driver;
+  if (!buzzer.open(driver)) {
+    std::cerr << "mriview: no sound device; the beeps are silent\n";
+    outputs.log().note("audio none");
+  }
+
+  std::optional<ScriptPlayer> player;
+  if (options.script) player.emplace(std::move(script));
+  WindowHost host(display, buzzer, outputs, player ? &*player : nullptr);
+  PrintPages::Events events{[&](const std::filesystem::path& file) {
+                              outputs.log().page(file);
+                              host.pagePrinted(file);
+                            },
+                            [](const std::string& message) { std::cerr << "mriview: " << message << '\n'; }};
+  outputs.addPrinterSink(std::make_unique<PrintPages>(
+      machine.font(), options.printDir.value_or(kDefaultPrintDir), std::move(events)));
+
+  machine.setHost(&host);
+  const int status = runProgram(machine, program);
+  machine.setHost(nullptr);
+  buzzer.sound(false, machine.clock().nowMs());
+  outputs.finish(status);
+  return status;
+}
+
+int runWindow(const Options& options) {
+  return runWindow(options, viewer::runViewer);
+}
+
+}  // namespace host

@@ -1,0 +1,122 @@
+#include "host/WindowBuzzer.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+constexpr int kToneHz = 2000;  // the PC-98 buzzer's pitch
+constexpr int16_t kAmplitude = 4000;
+constexpr uint64_t kOpenEnded = std::numeric_limits<uint64_t>::max() / 2;
+// A buzzer switched on and off at once still clicks.
+constexpr uint64_t kClickMs = 2;
+
+// ALSA and the sound servers print their failures on standard error; while audio opens, that
+// goes nowhere.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
+std::vector<std::string> driverCandidates() {
+  if (const char* chosen = SDL_getenv("SDL_AUDIODRIVER"); chosen && *chosen) return {chosen};
+  std::vector<std::string> names;
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    const std::string_view name = SDL_GetAudioDriver(i);
+    // "disk" writes a file and "dummy" plays nothing: neither is a sound device.
+    if (name != "disk" && name != "dummy") names.emplace_back(name);
+  }
+  return names;
+}
+
+}  // namespace
+
+WindowBuzzer::~WindowBuzzer() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  SDL_AudioQuit();
+}
+
+bool WindowBuzzer::open(std::string& driver) {
+  QuietStderr quiet;
+  SDL_AudioSpec wanted{};
+  wanted.freq = 48000;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = 512;
+  wanted.callback = fillCallback;
+  wanted.userdata = this;
+  for (const std::string& name : driverCandidates()) {
+    if (SDL_AudioInit(name.c_str()) != 0) continue;
+    SDL_AudioSpec got{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ != 0) {
+      sampleRate_ = got.freq;
+      bufferSamples_ = got.samples;
+      driver = name;
+      SDL_PauseAudioDevice(device_, 0);
+      return true;
+    }
+    SDL_AudioQuit();
+  }
+  return false;
+}
+
+void WindowBuzzer::sound(bool on, uint64_t nowMs) {
+  if (device_ == 0) return;
+  SDL_LockAudioDevice(device_);
+  if (on) {
+    requested_ = true;
+    started_ = false;
+    lengthSamples_ = kOpenEnded;
+    onSinceMs_ = nowMs;
+  } else if (requested_) {
+    const uint64_t ms = std::max(nowMs - onSinceMs_, kClickMs);
+    lengthSamples_ = ms * static_cast<uint64_t>(sampleRate_) / 1000;
+  }
+  SDL_UnlockAudioDevice(device_);
+}
+
+void WindowBuzzer::fillCallback(void* self, uint8_t* stream, int length) {
+  static_cast<WindowBuzzer*>(self)->fill(reinterpret_cast<int16_t*>(stream), length / 2);
+}
+
+void WindowBuzzer::fill(int16_t* samples, int count) {
+  if (requested_ && !started_) {
+    startSample_ = written_ + static_cast<uint64_t>(bufferSamples_);
+    started_ = true;
+  }
+  const uint64_t halfPeriod = std::max<uint64_t>(1, static_cast<uint64_t>(sampleRate_) / (2 * kToneHz));
+  for (int i = 0; i < count; ++i) {
+    const uint64_t s = written_ + static_cast<uint64_t>(i);
+    const bool tone = started_ && s >= startSample_ && s - startSample_ < lengthSamples_;
+    samples[i] = tone ? (((s - startSample_) / halfPeriod) % 2 ? -kAmplitude : kAmplitude) : 0;
+  }
+  written_ += static_cast<uint64_t>(count);
+  if (started_ && written_ >= startSample_ && written_ - startSample_ >= lengthSamples_)
+    requested_ = started_ = false;
+}
+
+}  // namespace host

@@ -1,0 +1,38 @@
+#pragma once
+// The buzzer as a square-wave tone through SDL audio. A tone lasts exactly as long as the buzzer
+// was on: it starts one audio buffer late, so its end is always known before it is due.
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+class WindowBuzzer {
+ public:
+  WindowBuzzer() = default;
+  WindowBuzzer(const WindowBuzzer&) = delete;
+  WindowBuzzer& operator=(const WindowBuzzer&) = delete;
+  ~WindowBuzzer();
+
+  // Tries the audio drivers in turn (or the one SDL_AUDIODRIVER names), with their complaints
+  // kept off the terminal. False, and silent from then on, when none gives a device; `driver`
+  // names the one in use.
+  bool open(std::string& driver);
+  void sound(bool on, uint64_t nowMs);
+
+ private:
+  static void fillCallback(void* self, uint8_t* stream, int length);
+  void fill(int16_t* samples, int count);
+
+  uint32_t device_ = 0;
+  int sampleRate_ = 0;
+  int bufferSamples_ = 0;
+  // Shared with the audio thread under the device lock.
+  uint64_t written_ = 0;    // samples handed to the device so far
+  bool requested_ = false;  // a tone waits or plays
+  bool started_ = false;    // its first sample is fixed
+  uint64_t startSample_ = 0;
+  uint64_t lengthSamples_ = 0;
+  uint64_t onSinceMs_ = 0;
+};
+
+}  // namespace host

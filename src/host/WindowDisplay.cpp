@@ -1,0 +1,74 @@
+#include "host/WindowDisplay.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace host {
+
+void WindowDisplay::Deleter::operator()(SDL_Window* w) const {
+  SDL_DestroyWindow(w);
+}
+void WindowDisplay::Deleter::operator()(SDL_Renderer* r) const {
+  SDL_DestroyRenderer(r);
+}
+void WindowDisplay::Deleter::operator()(SDL_Texture* t) const {
+  SDL_DestroyTexture(t);
+}
+
+bool WindowDisplay::open(int scale, std::string& error) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  window_.reset(SDL_CreateWindow("mriview", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 kScreenWidth * scale, kScreenHeight * scale,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+  if (renderer_)
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     kScreenWidth, kScreenHeight));
+  if (!texture_) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_.get(), kScreenWidth / 2, kScreenHeight / 2);
+  shown_ = std::make_unique<ScreenPixels>();
+  return true;
+}
+
+void WindowDisplay::show(const ScreenPixels& screen) {
+  if (!stale_ && std::memcmp(shown_->data(), screen.data(), sizeof(ScreenPixels)) == 0) return;
+  *shown_ = screen;
+  SDL_UpdateTexture(texture_.get(), nullptr, shown_->data(), kScreenWidth * sizeof(uint32_t));
+  draw();
+  stale_ = false;
+}
+
+void WindowDisplay::draw() {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  double scale =
+      std::min(static_cast<double>(width) / kScreenWidth, static_cast<double>(height) / kScreenHeight);
+  if (scale >= 1) scale = static_cast<int>(scale);
+  const int w = static_cast<int>(kScreenWidth * scale), h = static_cast<int>(kScreenHeight * scale);
+  const SDL_Rect target{(width - w) / 2, (height - h) / 2, w, h};
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+  SDL_RenderPresent(renderer_.get());
+}
+
+void WindowDisplay::toggleFullscreen() {
+  const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  stale_ = true;
+}
+
+void WindowDisplay::setTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_.get(), title.c_str());
+}
+
+uint32_t WindowDisplay::windowId() const {
+  return SDL_GetWindowID(window_.get());
+}
+
+}  // namespace host

@@ -1,0 +1,178 @@
+#include "host/WindowHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "host/Window.h"
+#include "pc98/Machine.h"
+
+namespace host {
+
+namespace {
+
+// Blinking text and the cursor show for one phase and hide for the next.
+constexpr uint64_t kBlinkPhaseMs = 500;
+// While the program is busy with input it has been given, the screen follows at about 60 Hz.
+constexpr uint64_t kFrameMs = 16;
+// A program that leaves input lying (it polls something else) is waited for after this many
+// idles, so that it cannot keep the processor busy.
+constexpr int kEagerIdles = 64;
+
+bool blinkVisible(uint64_t nowMs) {
+  return (nowMs / kBlinkPhaseMs) % 2 == 0;
+}
+
+uint64_t msToNextPhase(uint64_t nowMs) {
+  return kBlinkPhaseMs - nowMs % kBlinkPhaseMs;
+}
+
+// Whether anything on the screen changes with the blink phase.
+bool screenBlinks(pc98::Machine& machine) {
+  if (machine.cursorVisible()) return true;
+  const int cells = machine.console().lines() * pc98::Console::kColumns;
+  for (int i = 0; i < cells; ++i)
+    if ((machine.memory().read8(pc98::Memory::kTextAttributes + 2 * i) & 0x03) == 0x03) return true;
+  return false;
+}
+
+}  // namespace
+
+WindowHost::WindowHost(WindowDisplay& display, WindowBuzzer& buzzer, HostOutputs& outputs,
+                       ScriptPlayer* player)
+    : display_(display),
+      buzzer_(buzzer),
+      outputs_(outputs),
+      player_(player),
+      frame_(std::make_unique<ScreenPixels>()) {
+  updateTitle();
+}
+
+void WindowHost::idle(pc98::Machine& machine) {
+  const bool fresh = std::exchange(freshInput_, false);
+  if (player_ && replay(machine)) return;
+  const bool typed = input_.feed(machine);
+  if (pollEvents(machine) || typed) {
+    freshInput_ = true;
+    return;
+  }
+  if ((fresh || input_.unseen(machine)) && ++eagerIdles_ < kEagerIdles) {
+    showIfDue(machine);
+    return;
+  }
+  eagerIdles_ = 0;
+  wait(machine, std::nullopt, true);
+  freshInput_ = true;
+}
+
+// True while the script runs; until it is over the person's keys and mouse go nowhere.
+bool WindowHost::replay(pc98::Machine& machine) {
+  const ScriptPlayer::Result result = player_->onIdle(machine);
+  if (result == ScriptPlayer::Result::Exhausted) {
+    player_ = nullptr;
+    return false;
+  }
+  pollEvents(machine);
+  if (result == ScriptPlayer::Result::Pending && machine.clock().nowMs() < player_->resumeAtMs())
+    wait(machine, player_->resumeAtMs(), false);
+  else
+    showIfDue(machine);
+  return true;
+}
+
+void WindowHost::sleepUntil(pc98::Machine& machine, uint64_t deadlineMs) {
+  wait(machine, deadlineMs, false);
+}
+
+void WindowHost::wait(pc98::Machine& machine, std::optional<uint64_t> untilMs, bool stopOnInput) {
+  bool composedVisible = !blinkVisible(machine.clock().nowMs());
+  bool first = true;
+  for (;;) {
+    const uint64_t now = machine.clock().nowMs();
+    if (untilMs && now >= *untilMs) return;
+    // The program is not running, so only the blink phase can change the screen.
+    if (first || blinkVisible(now) != composedVisible) {
+      compose(machine, now);
+      composedVisible = blinkVisible(now);
+      first = false;
+    }
+    display_.show(*frame_);
+    shownAtMs_ = now;
+    int timeoutMs = screenBlinks(machine) ? static_cast<int>(msToNextPhase(now)) : -1;
+    if (untilMs) {
+      const int leftMs = static_cast<int>(*untilMs - now);
+      timeoutMs = timeoutMs < 0 ? leftMs : std::min(timeoutMs, leftMs);
+    }
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, timeoutMs)) continue;
+    const bool delivered = handle(event, machine);
+    if ((pollEvents(machine) || delivered) && stopOnInput) return;
+  }
+}
+
+bool WindowHost::pollEvents(pc98::Machine& machine) {
+  bool delivered = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) delivered |= handle(event, machine);
+  return delivered;
+}
+
+bool WindowHost::handle(const SDL_Event& event, pc98::Machine& machine) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw pc98::Halt{kExitWindowClosed};
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        input_.letGo(machine);
+        updateTitle();
+      }
+      display_.invalidate();
+      return false;
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)) {
+        if (!event.key.repeat) display_.toggleFullscreen();
+        return false;
+      }
+      break;
+    default:
+      break;
+  }
+  if (player_) return false;
+  const bool delivered = input_.handle(event, machine);
+  if (input_.captured() != capturedInTitle_) updateTitle();
+  return delivered;
+}
+
+void WindowHost::compose(const pc98::Machine& machine, uint64_t nowMs) {
+  const bool visible = blinkVisible(nowMs);
+  composeScreen(machine, visible, *frame_, visible);
+}
+
+void WindowHost::showIfDue(pc98::Machine& machine) {
+  const uint64_t now = machine.clock().nowMs();
+  if (now - shownAtMs_ < kFrameMs) return;
+  compose(machine, now);
+  display_.show(*frame_);
+  shownAtMs_ = now;
+}
+
+void WindowHost::buzzer(pc98::Machine& machine, bool on) {
+  buzzer_.sound(on, machine.clock().nowMs());
+  outputs_.buzzer(machine, on);
+}
+
+void WindowHost::pagePrinted(const std::filesystem::path& file) {
+  lastPage_ = file.string();
+  updateTitle();
+}
+
+void WindowHost::updateTitle() {
+  capturedInTitle_ = input_.captured();
+  std::string title = "mriview";
+  if (capturedInTitle_) title += " - mouse captured (Ctrl+F10 frees it)";
+  if (!lastPage_.empty()) title += " - printed " + lastPage_;
+  display_.setTitle(title);
+}
+
+}  // namespace host

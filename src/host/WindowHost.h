@@ -1,0 +1,62 @@
+#pragma once
+// The machine's front-end in a window. The program polls its input in tight loops; each poll that
+// finds nothing comes here. While input the program has not looked at is about, the call returns
+// at once; otherwise it shows the screen and sleeps in SDL until an event or the next blink phase,
+// so a waiting viewer costs no processor.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/Outputs.h"
+#include "host/Player.h"
+#include "host/Screen.h"
+#include "host/WindowBuzzer.h"
+#include "host/WindowDisplay.h"
+#include "host/WindowInput.h"
+#include "pc98/Host.h"
+
+union SDL_Event;
+
+namespace host {
+
+class WindowHost : public pc98::Host {
+ public:
+  // player: the script to replay first, or none.
+  WindowHost(WindowDisplay& display, WindowBuzzer& buzzer, HostOutputs& outputs, ScriptPlayer* player);
+
+  void idle(pc98::Machine& machine) override;
+  void sleepUntil(pc98::Machine& machine, uint64_t deadlineMs) override;
+  void buzzer(pc98::Machine& machine, bool on) override;
+  void printerByte(uint8_t byte) override { outputs_.printerByte(byte); }
+  void serialByte(uint8_t byte) override { outputs_.serialByte(byte); }
+  void consoleText(std::string_view utf8) override { outputs_.consoleText(utf8); }
+
+  // A printed page was written: the title names it.
+  void pagePrinted(const std::filesystem::path& file);
+
+ private:
+  bool replay(pc98::Machine& machine);
+  // Sleeps until untilMs (none: for ever) or, with stopOnInput, until input arrives.
+  void wait(pc98::Machine& machine, std::optional<uint64_t> untilMs, bool stopOnInput);
+  bool pollEvents(pc98::Machine& machine);
+  bool handle(const SDL_Event& event, pc98::Machine& machine);
+  void compose(const pc98::Machine& machine, uint64_t nowMs);
+  void showIfDue(pc98::Machine& machine);
+  void updateTitle();
+
+  WindowDisplay& display_;
+  WindowBuzzer& buzzer_;
+  HostOutputs& outputs_;
+  ScriptPlayer* player_;
+  WindowInput input_;
+  std::unique_ptr<ScreenPixels> frame_;
+  uint64_t shownAtMs_ = 0;
+  bool freshInput_ = false;  // input went in at the last idle
+  int eagerIdles_ = 0;
+  std::string lastPage_;
+  bool capturedInTitle_ = false;
+};
+
+}  // namespace host
