@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses with clang and runs each for a bounded time:
+#   scripts/fuzz.sh [SECONDS_EACH]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-20}
+dir=build-fuzz
+if [ ! -f "$dir/build.ninja" ]; then
+  CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMRIVIEW_FUZZ=ON \
+    -DMRIVIEW_BENCH=OFF -DMRIVIEW_WINDOW=OFF >/dev/null
+fi
+targets=$(sed -n 's/^add_executable(\(fuzz_[a-z_]*\).*/\1/p' fuzz/CMakeLists.txt)
+cmake --build "$dir" --target $targets
+for t in $targets; do
+  corpus="$dir/corpus/$t"
+  mkdir -p "$corpus"
+  echo "== fuzzing $t for ${seconds}s" >&2
+  "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=0 "$corpus" 2>"$dir/$t.log" ||
+    { tail -40 "$dir/$t.log" >&2; exit 1; }
+done
