@@ -1,7 +1,7 @@
 // A small program for the window test: a screen with every text effect over the graphics, and a
-// log of the input it receives (keys with the SHIFT/CTRL group, COPY, mouse), so that the window
-// and the headless runner can be compared on the same input. 'b' beeps 300 ms and checks that it
-// took that long on the machine's clock; 'q' ends.
+// log of the input it receives (keys with the SHIFT/CTRL group, STOP and COPY, mouse), so that
+// the window and the headless runner can be compared on the same input. COPY prints a page; 'b'
+// beeps 300 ms and checks that it took that long on the machine's clock; 'q' ends.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -62,24 +62,20 @@ void drawText(pc98::Machine& m) {
   putText(m, 3, 30, "both", 0x6D);
 }
 
+// Entries fill columns of rows, so that every one stays on the screen (52 of them).
 class Log {
  public:
   explicit Log(pc98::Machine& m) : m_(m) {}
-  void line(const std::string& text) {
-    auto& memory = m_.memory();
-    for (int row = kLogTop; row < kLogTop + kLogRows - 1; ++row)
-      for (int column = 0; column < kColumns; ++column) {
-        const uint32_t to = 2u * (row * kColumns + column), from = to + 2 * kColumns;
-        memory.write16(pc98::Memory::kTextCodes + to, memory.read16(pc98::Memory::kTextCodes + from));
-        memory.write8(pc98::Memory::kTextAttributes + to, memory.read8(pc98::Memory::kTextAttributes + from));
-      }
-    std::string padded = text;
-    padded.resize(40, ' ');
-    putText(m_, kLogTop + kLogRows - 1, 0, padded, 0xE1);
+  void line(std::string text) {
+    text.resize(kLogWidth, ' ');
+    const int slot = next_++ % (kLogRows * kLogColumns);
+    putText(m_, kLogTop + slot % kLogRows, slot / kLogRows * kLogWidth, text, 0xE1);
   }
 
  private:
+  static constexpr int kLogColumns = 4, kLogWidth = 20;
   pc98::Machine& m_;
+  int next_ = 0;
 };
 
 std::string hex(const char* format, int a, int b = 0, int c = 0) {
@@ -108,8 +104,8 @@ void probe(pc98::Machine& m) {
   drawGraphics(m);
   drawText(m);
   Log log(m);
-  pc98::MouseStatus last{};
-  bool copyDown = false;
+  pc98::MouseStatus last = m.mouseStatus();
+  int stopCopyShown = 0;
   for (;;) {
     // As the key reader of the device library: the modifiers first, then the buffer.
     const int modifiers = m.keyStateGroup(0x0E);
@@ -121,12 +117,12 @@ void probe(pc98::Machine& m) {
       if (key.character == 'b') beepTest(m, log);
       continue;
     }
-    const bool copy = m.keyStateGroup(0x0C) == 0x02;
-    if (copy && !copyDown) {
-      log.line("COPY");
-      printPage(m);
-    }
-    copyDown = copy;
+    // STOP and COPY; the function keys share their group and show there while held.
+    const int stopCopy = m.keyStateGroup(0x0C) & 0x03;
+    if (stopCopy != stopCopyShown && stopCopy != 0)
+      log.line(stopCopy == 0x02 ? "COPY" : hex("STOP/COPY %02X", stopCopy));
+    if (stopCopy == 0x02 && stopCopyShown != 0x02) printPage(m);
+    stopCopyShown = stopCopy;
     const pc98::MouseStatus now = m.mouseStatus();
     if (now.left != last.left || now.right != last.right || now.x != last.x || now.y != last.y)
       log.line(hex("MOUSE %d %d ", now.x, now.y) + (now.left ? "L" : "-") + (now.right ? "R" : "-"));
