@@ -75,12 +75,14 @@ class FileSelect {
 
  private:
   LineArray lineArray();
+  void currentDirectory(shared::MutableText dir);
   void scanDirectory(shared::Text dir, shared::Text ext, int32_t& count);
+  void showDriveList(shared::MutableText dir, int32_t& count);
+  void showFileList(int32_t count);
   void sortLines(int32_t count);
   void showCount(int32_t count);
   void message(shared::Text text);
-  void listSelectKeys(int32_t count, int32_t& r, int32_t& listTop, int32_t& last, int32_t& code, int32_t& shift,
-                      shared::MutableText field, shared::Text dir, shared::Text ext, shared::MutableText path);
+  static void insertRootBackslash(shared::MutableText path);
 
   plot::Plot& plot_;
   device::Library& device_;
