@@ -60,8 +60,12 @@ void Driver::drawLine(Point start, Point end, uint16_t& style) {
   if (!clipLine(state_.viewRect, start, end)) return;
   const int n = std::max(std::abs(start.x - unclipped.x), std::abs(start.y - unclipped.y));
   style = rotateLeft(style, n % 16);
-  if (start.y == end.y && style == 0xFFFF) {
+  if (style == 0xFFFF && start.y == end.y) {
     planes_.fillRow(start.y, std::min(start.x, end.x), std::max(start.x, end.x), solidBytes(state_.drawingColour));
+    return;
+  }
+  if (style == 0xFFFF && start.x == end.x) {
+    planes_.fillColumn(start.x, std::min(start.y, end.y), std::max(start.y, end.y), state_.drawingColour);
     return;
   }
   PixelBatch batch(planes_, state_.drawingColour);
@@ -117,6 +121,9 @@ uint8_t Driver::line() {
   } else {
     state_.drawingColour = kind == kNoStyle ? colour : selectColour(r.get8(11));
     planes_.fillRect(x1, y1, x2, y2, state_.drawingColour);
+    // The outline's visible pixels lie inside what was just filled: in the same colour it would
+    // change nothing.
+    if (state_.drawingColour == colour) return kDone;
   }
   state_.drawingColour = colour;
   uint16_t solid = 0xFFFF;

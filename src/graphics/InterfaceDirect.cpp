@@ -7,6 +7,10 @@
 #include "graphics/Planes.h"
 #include "pc98/Machine.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace graphics {
 
 namespace {
@@ -19,6 +23,32 @@ inline uint64_t load8(const uint8_t* bytes) {
   uint64_t v;
   std::memcpy(&v, bytes, sizeof v);
   return v;  // little-endian: byte 0 in the low bits
+}
+// Writes the whole bytes from..to (inclusive) of the four planes, eight pixels each from `src`
+// onward. Only `src` is read, so the planes may be interleaved.
+void writeWholeBytes(const std::array<uint8_t*, 4>& dest, int from, int to, const uint8_t* src) {
+  int b = from;
+#if defined(__SSE2__)
+  // Sixteen pixels at a time: reverse each group of eight so that the sign bits gathered by
+  // movemask come out leftmost pixel first, then lift bit p into the sign bit.
+  for (; b + 1 <= to; b += 2, src += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0x1B), 0x1B);
+    v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+    const auto store = [&](int p, __m128i lifted) {
+      const uint16_t bits = static_cast<uint16_t>(_mm_movemask_epi8(lifted));
+      std::memcpy(dest[p] + b, &bits, 2);  // little-endian: the left byte first
+    };
+    store(0, _mm_slli_epi16(v, 7));
+    store(1, _mm_slli_epi16(v, 6));
+    store(2, _mm_slli_epi16(v, 5));
+    store(3, _mm_slli_epi16(v, 4));
+  }
+#endif
+  for (; b <= to; ++b, src += 8) {
+    const uint64_t eight = load8(src);
+    for (int p = 0; p < 4; ++p) dest[p][b] = planeByte(eight, p);
+  }
 }
 }  // namespace
 
@@ -42,31 +72,34 @@ void Interface::GR_PIXEL_ROW(int32_t x, int32_t y, std::span<const uint8_t> colo
   }
   n = std::min(n, kScreenWidth - first);
   if (n <= 0) return;
-  Planes planes(machine_.memory());
   const int last = first + n - 1;
+  // Bytes only partly covered by the row: their eight colours with zeros where the row is not,
+  // and the mask of the pixels it covers.
+  const int firstByte = first >> 3, lastByte = last >> 3;
+  const int fullFirst = (first + 7) >> 3, fullLast = ((last + 1) >> 3) - 1;
+  const auto partial = [&](int b, uint64_t& eight, uint8_t& mask) {
+    const int lo = std::max(b * 8, first) - b * 8, hi = std::min(b * 8 + 7, last) - b * 8;
+    std::array<uint8_t, 8> part{};
+    std::memcpy(part.data() + lo, src + (b * 8 + lo - first), hi - lo + 1);
+    eight = load8(part.data());
+    mask = static_cast<uint8_t>((0xFF >> lo) & (0xFF << (7 - hi)));
+  };
+  uint64_t headEight = 0, tailEight = 0;
+  uint8_t headMask = 0, tailMask = 0;
+  const bool head = fullFirst > firstByte || fullFirst > fullLast;
+  const bool tail = lastByte > fullLast && lastByte != firstByte;
+  if (head) partial(firstByte, headEight, headMask);
+  if (tail) partial(lastByte, tailEight, tailMask);
   const int base = row * kRowBytes;
-  for (int b = first >> 3; b <= last >> 3; ++b) {
-    const int start = b * 8 - first;  // colour index of the byte's leftmost pixel
-    uint64_t eight;
-    uint8_t mask = 0xFF;
-    if (start >= 0 && start + 8 <= n) {
-      eight = load8(src + start);
-    } else {
-      std::array<uint8_t, 8> part{};
-      for (int i = 0; i < 8; ++i) {
-        if (start + i < 0 || start + i >= n) {
-          mask &= static_cast<uint8_t>(~(0x80 >> i));
-        } else {
-          part[i] = src[start + i];
-        }
-      }
-      eight = load8(part.data());
-    }
-    for (int p = 0; p < 4; ++p) {
-      uint8_t& dest = planes.plane(p)[base + b];
-      dest = static_cast<uint8_t>((dest & ~mask) | (planeByte(eight, p) & mask));
-    }
-  }
+  Planes planes(machine_.memory());
+  std::array<uint8_t*, 4> dest;
+  for (int p = 0; p < 4; ++p) dest[p] = planes.plane(p) + base;
+  const auto writePartial = [&](int b, uint64_t eight, uint8_t mask) {
+    for (int p = 0; p < 4; ++p) dest[p][b] = static_cast<uint8_t>((dest[p][b] & ~mask) | (planeByte(eight, p) & mask));
+  };
+  if (head) writePartial(firstByte, headEight, headMask);
+  if (fullFirst <= fullLast) writeWholeBytes(dest, fullFirst, fullLast, src + (fullFirst * 8 - first));
+  if (tail) writePartial(lastByte, tailEight, tailMask);
 }
 
 }  // namespace graphics

@@ -7,6 +7,20 @@
 
 namespace graphics {
 
+namespace {
+// Short runs are common (a row of a box), where a memset call costs more than the bytes.
+void fillBytes(uint8_t* dest, int count, uint8_t value) {
+  const uint64_t eight = value * 0x0101010101010101ull;
+  if (count < 8) {
+    for (; count > 0; --count) *dest++ = value;
+    return;
+  }
+  uint8_t* const lastEight = dest + count - 8;  // the last store may overlap the one before
+  for (; dest < lastEight; dest += 8) std::memcpy(dest, &eight, 8);
+  std::memcpy(lastEight, &eight, 8);
+}
+}  // namespace
+
 Planes::Planes(pc98::Memory& memory) {
   for (int p = 0; p < 4; ++p) planes_[p] = memory.data(pc98::Memory::kPlaneBase[p]);
 }
@@ -38,7 +52,7 @@ void Planes::fillRow(int y, int x1, int x2, const PlaneBytes& bytes) {
     return;
   }
   writeMasked(row + first, leftMask, bytes);
-  for (int p = 0; p < 4; ++p) std::memset(planes_[p] + row + first + 1, bytes[p], last - first - 1);
+  for (int p = 0; p < 4; ++p) fillBytes(planes_[p] + row + first + 1, last - first - 1, bytes[p]);
   writeMasked(row + last, rightMask, bytes);
 }
 
@@ -53,7 +67,33 @@ void Planes::fillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
     for (int p = 0; p < 4; ++p) std::memset(planes_[p] + y1 * kRowBytes, bytes[p], (y2 - y1 + 1) * kRowBytes);
     return;
   }
-  for (int y = y1; y <= y2; ++y) fillRow(y, x1, x2, bytes);
+  // Plane by plane, so that no load waits for a store to another plane.
+  const int first = x1 >> 3, last = x2 >> 3;
+  uint8_t leftMask = static_cast<uint8_t>(0xFF >> (x1 & 7));
+  uint8_t rightMask = static_cast<uint8_t>(0xFF << (7 - (x2 & 7)));
+  if (first == last) leftMask = rightMask = leftMask & rightMask;
+  for (int p = 0; p < 4; ++p) {
+    const uint8_t b = bytes[p];
+    uint8_t* const end = planes_[p] + y2 * kRowBytes;
+    for (uint8_t* row = planes_[p] + y1 * kRowBytes; row <= end; row += kRowBytes) {
+      row[first] = static_cast<uint8_t>((row[first] & ~leftMask) | (b & leftMask));
+      fillBytes(row + first + 1, last - first - 1, b);
+      row[last] = static_cast<uint8_t>((row[last] & ~rightMask) | (b & rightMask));
+    }
+  }
+}
+
+void Planes::fillColumn(int x, int y1, int y2, uint8_t colour) {
+  if (x < 0 || x >= kScreenWidth) return;
+  y1 = std::max(y1, 0);
+  y2 = std::min(y2, kScreenHeight - 1);
+  const uint8_t mask = static_cast<uint8_t>(0x80 >> (x & 7));
+  for (int p = 0; p < 4; ++p) {
+    const uint8_t b = (colour >> p) & 1 ? mask : 0;
+    uint8_t* const end = planes_[p] + y2 * kRowBytes + (x >> 3);
+    for (uint8_t* dest = planes_[p] + y1 * kRowBytes + (x >> 3); dest <= end; dest += kRowBytes)
+      *dest = static_cast<uint8_t>((*dest & ~mask) | b);
+  }
 }
 
 void Planes::matchRow(int y, uint8_t colour, std::array<uint8_t, kRowBytes>& bits) const {

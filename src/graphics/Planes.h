@@ -33,8 +33,17 @@ class Planes {
   const uint8_t* plane(int p) const { return planes_[p]; }
 
   // Replaces the masked bits of byte `offset` in every plane with `bytes`.
+  // The four loads come before the four stores: the planes lie a multiple of 4 KiB apart, and a
+  // load after a store to another plane's same offset would wait for it.
   void writeMasked(int offset, uint8_t mask, const PlaneBytes& bytes) {
-    for (int p = 0; p < 4; ++p) planes_[p][offset] = static_cast<uint8_t>((planes_[p][offset] & ~mask) | (bytes[p] & mask));
+    uint8_t *const p0 = planes_[0] + offset, *const p1 = planes_[1] + offset;
+    uint8_t *const p2 = planes_[2] + offset, *const p3 = planes_[3] + offset;
+    const unsigned keep = static_cast<uint8_t>(~mask);
+    const unsigned o0 = *p0 & keep, o1 = *p1 & keep, o2 = *p2 & keep, o3 = *p3 & keep;
+    *p0 = static_cast<uint8_t>(o0 | (bytes[0] & mask));
+    *p1 = static_cast<uint8_t>(o1 | (bytes[1] & mask));
+    *p2 = static_cast<uint8_t>(o2 | (bytes[2] & mask));
+    *p3 = static_cast<uint8_t>(o3 | (bytes[3] & mask));
   }
   void setPixel(int x, int y, uint8_t colour);
   uint8_t pixel(int x, int y) const;
@@ -42,6 +51,8 @@ class Planes {
   void fillRow(int y, int x1, int x2, const PlaneBytes& bytes);
   // Fills the inclusive rectangle in one colour.
   void fillRect(int x1, int y1, int x2, int y2, uint8_t colour);
+  // Fills rows y1…y2 of column x in one colour.
+  void fillColumn(int x, int y1, int y2, uint8_t colour);
   // Bit x mod 8 of each byte set where row y's pixel has `colour`; 80 bytes.
   void matchRow(int y, uint8_t colour, std::array<uint8_t, kRowBytes>& bits) const;
 

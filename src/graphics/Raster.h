@@ -35,28 +35,24 @@ template <typename Plot>
 void walkLine(Point s, Point e, uint16_t style, Plot&& plot) {
   const int dx = e.x - s.x, dy = e.y - s.y;
   const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-  const bool xMajor = adx >= ady;
-  const int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
   const int stepX = dx < 0 ? -1 : 1, stepY = dy < 0 ? -1 : 1;
-  int x = s.x, y = s.y;
-  int decision = 2 * minor - major;
-  for (int k = 0;; ++k) {
-    if (style & (0x8000 >> (k & 15))) plot(x, y);
-    if (k == major) break;
-    if (xMajor)
-      x += stepX;
-    else
-      y += stepY;
-    if (decision >= 0) {
-      if (xMajor)
-        y += stepY;
-      else
-        x += stepX;
-      decision += 2 * (minor - major);
-    } else {
-      decision += 2 * minor;
+  // Walks along the major axis; the minor step is taken without a branch, since on a slanted
+  // line it comes at no predictable rhythm.
+  const auto walk = [&](int major, int minor, int& a, int stepA, int& b, int stepB) {
+    int decision = 2 * minor - major;
+    for (int k = 0;; ++k) {
+      if (style & (0x8000 >> (k & 15))) plot(s.x, s.y);
+      if (k == major) break;
+      const int minorStep = decision >= 0;
+      a += stepA;
+      b += minorStep * stepB;
+      decision += 2 * minor - minorStep * 2 * major;
     }
-  }
+  };
+  if (adx >= ady)
+    walk(adx, ady, s.x, stepX, s.y, stepY);
+  else
+    walk(ady, adx, s.y, stepY, s.x, stepX);
 }
 
 // A tile: 4 bytes per row (planes 0–3), 8 pixels wide.
