@@ -22,7 +22,11 @@ struct BlockSource {
 };
 
 // Byte sizes of an image of w × h pixels.
-constexpr int32_t monochromeSize(int32_t w, int32_t h) { return 4 + (w + 7) / 8 * h; }
-constexpr int32_t colourSize(int32_t w, int32_t h, int planes = 4) { return 4 + planes * ((w + 7) / 8) * h; }
+constexpr int32_t monochromeSize(int32_t w, int32_t h) {
+  return 4 + (w + 7) / 8 * h;
+}
+constexpr int32_t colourSize(int32_t w, int32_t h, int planes = 4) {
+  return 4 + planes * ((w + 7) / 8) * h;
+}
 
 }  // namespace graphics

@@ -8,11 +8,21 @@
 
 namespace graphics {
 
-constexpr int16_t low16(int32_t v) { return static_cast<int16_t>(v); }
-constexpr uint8_t low8(int32_t v) { return static_cast<uint8_t>(v); }
-constexpr int16_t screenRow(int32_t y) { return static_cast<int16_t>(399 - low16(y)); }
-constexpr ScreenPoint screenPoint(int32_t x, int32_t y) { return {low16(x), screenRow(y)}; }
-constexpr int32_t result16(int v) { return static_cast<uint16_t>(v); }
+constexpr int16_t low16(int32_t v) {
+  return static_cast<int16_t>(v);
+}
+constexpr uint8_t low8(int32_t v) {
+  return static_cast<uint8_t>(v);
+}
+constexpr int16_t screenRow(int32_t y) {
+  return static_cast<int16_t>(399 - low16(y));
+}
+constexpr ScreenPoint screenPoint(int32_t x, int32_t y) {
+  return {low16(x), screenRow(y)};
+}
+constexpr int32_t result16(int v) {
+  return static_cast<uint16_t>(v);
+}
 
 // Smaller first, compared as unsigned 16-bit numbers.
 inline void sortPair(int16_t& a, int16_t& b) {

@@ -28,21 +28,36 @@ void Driver::GRAPHICS_DRIVER(uint16_t code, const RequestBlock& block) {
 
 uint8_t Driver::run(uint16_t code) {
   switch (code) {
-    case DRV_INIT: return init();
-    case DRV_SCREEN: return screen();
-    case DRV_VIEW: return view();
-    case DRV_NOP: return nop();
-    case DRV_PALETTE: return palette();
-    case DRV_CLEAR: return clear();
-    case DRV_PSET: return pset();
-    case DRV_LINE: return line();
-    case DRV_ELLIPSE: return ellipse();
-    case DRV_PAINT: return paint();
-    case DRV_TILE_PAINT: return tilePaint();
-    case DRV_GET: return get();
-    case DRV_PUT: return put();
-    case DRV_CHAR: return character();
-    default: return figure();
+    case DRV_INIT:
+      return init();
+    case DRV_SCREEN:
+      return screen();
+    case DRV_VIEW:
+      return view();
+    case DRV_NOP:
+      return nop();
+    case DRV_PALETTE:
+      return palette();
+    case DRV_CLEAR:
+      return clear();
+    case DRV_PSET:
+      return pset();
+    case DRV_LINE:
+      return line();
+    case DRV_ELLIPSE:
+      return ellipse();
+    case DRV_PAINT:
+      return paint();
+    case DRV_TILE_PAINT:
+      return tilePaint();
+    case DRV_GET:
+      return get();
+    case DRV_PUT:
+      return put();
+    case DRV_CHAR:
+      return character();
+    default:
+      return figure();
   }
 }
 
@@ -126,7 +141,9 @@ uint8_t Driver::view() {
 }
 
 // The controller is idle whenever a request returns, so there is nothing to wait for.
-uint8_t Driver::nop() { return kDone; }
+uint8_t Driver::nop() {
+  return kDone;
+}
 
 uint8_t Driver::palette() {
   const RequestBlock& r = state_.request;

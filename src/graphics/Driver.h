@@ -97,9 +97,9 @@ struct ViewRect {
   bool operator==(const ViewRect&) const = default;
 };
 
-inline constexpr std::array<uint16_t, 16> kDefaultPalette{
-    0x0000, 0x000F, 0x00F0, 0x00FF, 0x0F00, 0x0F0F, 0x0FF0, 0x0FFF,
-    0x0777, 0x000A, 0x00A0, 0x00AA, 0x0A00, 0x0A0A, 0x0AA0, 0x0AAA};
+inline constexpr std::array<uint16_t, 16> kDefaultPalette{0x0000, 0x000F, 0x00F0, 0x00FF, 0x0F00, 0x0F0F,
+                                                          0x0FF0, 0x0FFF, 0x0777, 0x000A, 0x00A0, 0x00AA,
+                                                          0x0A00, 0x0A0A, 0x0AA0, 0x0AAA};
 
 // The driver's device state, kept between requests.
 struct DriverState {

@@ -21,11 +21,16 @@ bool blockFits(const ViewRect& v, int x1, int y1, int x2, int y2) {
 
 uint8_t combine(uint8_t mode, uint8_t s, uint8_t d) {
   switch (mode) {
-    case kCopy: return s;
-    case kInvert: return static_cast<uint8_t>(~s);
-    case kOr: return s | d;
-    case kAnd: return s & d;
-    default: return s ^ d;
+    case kCopy:
+      return s;
+    case kInvert:
+      return static_cast<uint8_t>(~s);
+    case kOr:
+      return s | d;
+    case kAnd:
+      return s & d;
+    default:
+      return s ^ d;
   }
 }
 

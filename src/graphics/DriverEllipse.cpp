@@ -130,7 +130,8 @@ uint8_t Driver::ellipse() {
       const int y = cy + dy;
       if (y < v.y1 || y > v.y2) continue;
       const int hw = halfWidth[std::abs(dy)];
-      const int x1 = std::max(cx - hw, static_cast<int>(v.x1)), x2 = std::min(cx + hw, static_cast<int>(v.x2));
+      const int x1 = std::max(cx - hw, static_cast<int>(v.x1)),
+                x2 = std::min(cx + hw, static_cast<int>(v.x2));
       const PlaneBytes bytes = tileRowBytes(tile, tileRowOf(tile, y, v.y1), v.x1);
       for (int x = x1; x <= x2; ++x) {
         if (!arc.contains(x - cx, dy)) continue;

@@ -13,7 +13,9 @@ enum Shape : uint8_t { kLine = 0, kBox = 1, kFilledBox = 2 };
 enum StyleKind : uint8_t { kNoStyle = 0, kStyleWord = 1, kTile = 2 };
 enum WriteMode : uint8_t { kReplace = 0, kComplement = 1, kClear = 2, kSet = 3 };
 
-bool inside(const ViewRect& v, int x, int y) { return x >= v.x1 && x <= v.x2 && y >= v.y1 && y <= v.y2; }
+bool inside(const ViewRect& v, int x, int y) {
+  return x >= v.x1 && x <= v.x2 && y >= v.y1 && y <= v.y2;
+}
 
 // Writes one figure pixel into the planes of the colour's 1-bits; a style bit of 0 matters to the
 // replace mode only, which clears it.
@@ -42,7 +44,8 @@ class FigurePlot {
 // Walks a figure line with a running style bit; `skipFirst`/`skipLast` leave out a corner that
 // another edge visits, so that complementing twice does not undo it.
 template <typename Plot>
-void figureLine(Point a, Point b, uint16_t& style, Plot& plot, bool skipFirst = false, bool skipLast = false) {
+void figureLine(Point a, Point b, uint16_t& style, Plot& plot, bool skipFirst = false,
+                bool skipLast = false) {
   const int last = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
   int k = 0, bit = 0;
   walkLine(a, b, 0xFFFF, [&](int x, int y) {
@@ -61,7 +64,8 @@ void Driver::drawLine(Point start, Point end, uint16_t& style) {
   const int n = std::max(std::abs(start.x - unclipped.x), std::abs(start.y - unclipped.y));
   style = rotateLeft(style, n % 16);
   if (style == 0xFFFF && start.y == end.y) {
-    planes_.fillRow(start.y, std::min(start.x, end.x), std::max(start.x, end.x), solidBytes(state_.drawingColour));
+    planes_.fillRow(start.y, std::min(start.x, end.x), std::max(start.x, end.x),
+                    solidBytes(state_.drawingColour));
     return;
   }
   if (style == 0xFFFF && start.x == end.x) {

@@ -7,13 +7,16 @@
 namespace graphics {
 
 namespace {
-constexpr bool bitAt(const uint8_t* bits, int x) { return (bits[x >> 3] >> (7 - (x & 7))) & 1; }
+constexpr bool bitAt(const uint8_t* bits, int x) {
+  return (bits[x >> 3] >> (7 - (x & 7))) & 1;
+}
 
 // One row as the fill sees it: a pixel is blocked when it has the border colour, is filled
 // already, or lies outside the columns lo…hi.
 class RowBlocks {
  public:
-  RowBlocks(const Planes& planes, const PaintWork& work, int y, uint8_t border, int lo, int hi) : lo_(lo), hi_(hi) {
+  RowBlocks(const Planes& planes, const PaintWork& work, int y, uint8_t border, int lo, int hi)
+      : lo_(lo), hi_(hi) {
     planes.matchRow(y, border, bits_);
     for (int i = 0; i < kRowBytes; ++i) bits_[i] |= work.filled[y * kRowBytes + i];
   }
@@ -35,7 +38,8 @@ class RowBlocks {
 
 uint8_t Driver::fillRegion(Point seed, const Tile& tile, uint8_t border) {
   const ViewRect& v = state_.viewRect;
-  if (seed.x < v.x1 || seed.x > v.x2 || seed.y < v.y1 || seed.y > v.y2 || !onScreen(seed.x, seed.y)) return kRefused;
+  if (seed.x < v.x1 || seed.x > v.x2 || seed.y < v.y1 || seed.y > v.y2 || !onScreen(seed.x, seed.y))
+    return kRefused;
   const int lo = std::max<int>(v.x1, 0), hi = std::min<int>(v.x2, kScreenWidth - 1);
   const int top = std::max<int>(v.y1, 0), bottom = std::min<int>(v.y2, kScreenHeight - 1);
   border = selectColour(border);
@@ -43,7 +47,8 @@ uint8_t Driver::fillRegion(Point seed, const Tile& tile, uint8_t border) {
   work.reset();
   const auto fill = [&](int y, int left, int right) {
     planes_.fillRow(y, left, right, tileRowBytes(tile, tileRowOf(tile, y, v.y1), v.x1));
-    for (int x = left; x <= right; ++x) work.filled[y * kRowBytes + (x >> 3)] |= static_cast<uint8_t>(0x80 >> (x & 7));
+    for (int x = left; x <= right; ++x)
+      work.filled[y * kRowBytes + (x >> 3)] |= static_cast<uint8_t>(0x80 >> (x & 7));
   };
   const auto queue = [&](int y, int left, int right, int direction) {
     return work.push({static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(right),

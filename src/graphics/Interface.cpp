@@ -27,7 +27,9 @@ const std::array<Pattern, 16> PatternTable{{
 Interface::Interface(pc98::Machine& machine, Driver& driver, const InterfaceLinks& links)
     : machine_(machine), driver_(driver), links_(links) {}
 
-void Interface::request(uint16_t code) { driver_.GRAPHICS_DRIVER(code, block_); }
+void Interface::request(uint16_t code) {
+  driver_.GRAPHICS_DRIVER(code, block_);
+}
 
 void Interface::GR_SCREEN(int32_t page, int32_t display) {
   block_ = {};
@@ -63,7 +65,7 @@ void Interface::GR_GET_VIEW(int32_t& x1, int32_t& x2, int32_t& y1, int32_t& y2) 
 void Interface::GR_PALETTE(int32_t index, int32_t red, int32_t green, int32_t blue) {
   block_ = {};
   block_.set8(0, low8(index));
-  block_.set16(1, green * 256 + red * 16 + blue);
+  block_.set16(1, low16(green) * 256 + low16(red) * 16 + low16(blue));
   request(DRV_PALETTE);
 }
 
@@ -88,14 +90,19 @@ void Interface::GR_CLEAR_VIEW() {
   request(DRV_CLEAR);
 }
 
-void Interface::GR_COLOR(int32_t colour) { state_.currentColour = low8(colour); }
-
-void Interface::GR_LINE_STYLE(int32_t index) {
-  if (index < 0 || index >= static_cast<int32_t>(LineStyleTable.size())) return;
-  state_.lineStyle = LineStyleTable[index];
+void Interface::GR_COLOR(int32_t colour) {
+  state_.currentColour = low8(colour);
 }
 
-void Interface::GR_MOVE(int32_t x, int32_t y) { state_.currentPosition = {low16(x), screenRow(y)}; }
+void Interface::GR_LINE_STYLE(int32_t index) {
+  const int i = low16(index);
+  if (i < 0 || i >= static_cast<int>(LineStyleTable.size())) return;
+  state_.lineStyle = LineStyleTable[i];
+}
+
+void Interface::GR_MOVE(int32_t x, int32_t y) {
+  state_.currentPosition = {low16(x), screenRow(y)};
+}
 
 void Interface::GR_WHERE(int32_t& x, int32_t& y) const {
   x = result16(state_.currentPosition.x);

@@ -112,7 +112,8 @@ class Interface {
                    uint8_t tileLength = 0, FarAddress tile = {});
   void arcRequest(int32_t rx, int32_t ry, int32_t sx, int32_t sy, int32_t ex, int32_t ey, uint8_t colour,
                   uint8_t flags, uint8_t fillOrLength, FarAddress tile = {});
-  void figureRequest(ScreenPoint a, ScreenPoint b, int32_t colour, uint16_t kind, uint16_t style, int32_t mode);
+  void figureRequest(ScreenPoint a, ScreenPoint b, int32_t colour, uint16_t kind, uint16_t style,
+                     int32_t mode);
   bool buildTileBuffer(int32_t pattern, int32_t red, int32_t green, int32_t blue, int32_t intensity);
   void advanceStyle(ScreenPoint from, ScreenPoint to);
   bool mouseReady();

@@ -95,7 +95,8 @@ void Interface::GR_PIXEL_ROW(int32_t x, int32_t y, std::span<const uint8_t> colo
   std::array<uint8_t*, 4> dest;
   for (int p = 0; p < 4; ++p) dest[p] = planes.plane(p) + base;
   const auto writePartial = [&](int b, uint64_t eight, uint8_t mask) {
-    for (int p = 0; p < 4; ++p) dest[p][b] = static_cast<uint8_t>((dest[p][b] & ~mask) | (planeByte(eight, p) & mask));
+    for (int p = 0; p < 4; ++p)
+      dest[p][b] = static_cast<uint8_t>((dest[p][b] & ~mask) | (planeByte(eight, p) & mask));
   };
   if (head) writePartial(firstByte, headEight, headMask);
   if (fullFirst <= fullLast) writeWholeBytes(dest, fullFirst, fullLast, src + (fullFirst * 8 - first));

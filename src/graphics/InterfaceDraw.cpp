@@ -28,8 +28,8 @@ uint16_t charCode(int32_t code, int32_t kind) {
 }
 }  // namespace
 
-void Interface::lineRequest(ScreenPoint a, ScreenPoint b, uint8_t colour, uint8_t shape, uint8_t kind, uint16_t style,
-                            uint8_t tileLength, FarAddress tile) {
+void Interface::lineRequest(ScreenPoint a, ScreenPoint b, uint8_t colour, uint8_t shape, uint8_t kind,
+                            uint16_t style, uint8_t tileLength, FarAddress tile) {
   block_ = {};
   block_.set16(0, a.x);
   block_.set16(2, a.y);
@@ -59,7 +59,8 @@ void Interface::GR_LINE(int32_t x, int32_t y) {
 }
 
 void Interface::GR_BOX(int32_t x1, int32_t x2, int32_t y1, int32_t y2) {
-  lineRequest(screenPoint(x1, y1), screenPoint(x2, y2), state_.currentColour, kBox, kStyleWord, state_.lineStyle);
+  lineRequest(screenPoint(x1, y1), screenPoint(x2, y2), state_.currentColour, kBox, kStyleWord,
+              state_.lineStyle);
   state_.currentPosition = screenPoint(x2, y2);
 }
 
@@ -71,20 +72,22 @@ void Interface::GR_BOX_FILL(int32_t x1, int32_t x2, int32_t y1, int32_t y2) {
 
 void Interface::GR_BOX_TILE(int32_t x1, int32_t x2, int32_t y1, int32_t y2, int32_t colour, FarAddress tile,
                             int32_t tileLength) {
-  lineRequest(screenPoint(x1, y1), screenPoint(x2, y2), low8(colour), kFilledBox, kTileStyle, 0, low8(tileLength),
-              tile);
+  lineRequest(screenPoint(x1, y1), screenPoint(x2, y2), low8(colour), kFilledBox, kTileStyle, 0,
+              low8(tileLength), tile);
 }
 
-void Interface::GR_BOX_PATTERN(int32_t x1, int32_t x2, int32_t y1, int32_t y2, int32_t colour, int32_t pattern,
-                               int32_t red, int32_t green, int32_t blue, int32_t intensity) {
+void Interface::GR_BOX_PATTERN(int32_t x1, int32_t x2, int32_t y1, int32_t y2, int32_t colour,
+                               int32_t pattern, int32_t red, int32_t green, int32_t blue, int32_t intensity) {
   if (!buildTileBuffer(pattern, red, green, blue, intensity)) return;
   GR_BOX_TILE(x1, x2, y1, y2, colour, links_.tileBuffer, kTileBufferBytes);
 }
 
-bool Interface::buildTileBuffer(int32_t pattern, int32_t red, int32_t green, int32_t blue, int32_t intensity) {
-  if (pattern < 1 || pattern > static_cast<int32_t>(PatternTable.size())) return false;
-  const Pattern& rows = PatternTable[pattern - 1];
-  const std::array<int32_t, 4> planeFlags{blue, red, green, intensity};
+bool Interface::buildTileBuffer(int32_t pattern, int32_t red, int32_t green, int32_t blue,
+                                int32_t intensity) {
+  const int number = low16(pattern);
+  if (number < 1 || number > static_cast<int>(PatternTable.size())) return false;
+  const Pattern& rows = PatternTable[number - 1];
+  const std::array<uint8_t, 4> planeFlags{low8(blue), low8(red), low8(green), low8(intensity)};
   pc98::Memory& memory = machine_.memory();
   const uint32_t base = links_.tileBuffer.linear();
   for (int r = 0; r < 8; ++r)
@@ -92,8 +95,8 @@ bool Interface::buildTileBuffer(int32_t pattern, int32_t red, int32_t green, int
   return true;
 }
 
-void Interface::arcRequest(int32_t rx, int32_t ry, int32_t sx, int32_t sy, int32_t ex, int32_t ey, uint8_t colour,
-                           uint8_t flags, uint8_t fillOrLength, FarAddress tile) {
+void Interface::arcRequest(int32_t rx, int32_t ry, int32_t sx, int32_t sy, int32_t ex, int32_t ey,
+                           uint8_t colour, uint8_t flags, uint8_t fillOrLength, FarAddress tile) {
   block_ = {};
   block_.set16(0, state_.currentPosition.x);
   block_.set16(2, state_.currentPosition.y);
@@ -115,18 +118,20 @@ void Interface::GR_ELLIPSE(int32_t rx, int32_t ry) {
   arcRequest(rx, ry, c.x, 399 - c.y, c.x, 399 - c.y, state_.currentColour, 0, state_.currentColour);
 }
 
-void Interface::GR_ARC(int32_t rx, int32_t ry, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t sector) {
+void Interface::GR_ARC(int32_t rx, int32_t ry, int32_t sx, int32_t sy, int32_t ex, int32_t ey,
+                       int32_t sector) {
   arcRequest(rx, ry, sx, sy, ex, ey, state_.currentColour, low8(sector) == 1 ? kSectorFlags : kArcFlags,
              state_.currentColour);
 }
 
-void Interface::GR_ARC_TILE(int32_t rx, int32_t ry, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t colour,
-                            FarAddress tile, int32_t tileLength) {
+void Interface::GR_ARC_TILE(int32_t rx, int32_t ry, int32_t sx, int32_t sy, int32_t ex, int32_t ey,
+                            int32_t colour, FarAddress tile, int32_t tileLength) {
   arcRequest(rx, ry, sx, sy, ex, ey, low8(colour), kTiledSectorFlags, low8(tileLength), tile);
 }
 
-void Interface::GR_ARC_PATTERN(int32_t rx, int32_t ry, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t colour,
-                               int32_t pattern, int32_t red, int32_t green, int32_t blue, int32_t intensity) {
+void Interface::GR_ARC_PATTERN(int32_t rx, int32_t ry, int32_t sx, int32_t sy, int32_t ex, int32_t ey,
+                               int32_t colour, int32_t pattern, int32_t red, int32_t green, int32_t blue,
+                               int32_t intensity) {
   if (!buildTileBuffer(pattern, red, green, blue, intensity)) return;
   GR_ARC_TILE(rx, ry, sx, sy, ex, ey, colour, links_.tileBuffer, kTileBufferBytes);
 }
@@ -150,13 +155,14 @@ void Interface::GR_PAINT_TILE(int32_t borderColour, FarAddress tile, int32_t til
   request(DRV_TILE_PAINT);
 }
 
-void Interface::GR_PAINT_PATTERN(int32_t borderColour, int32_t pattern, int32_t red, int32_t green, int32_t blue,
-                                 int32_t intensity) {
+void Interface::GR_PAINT_PATTERN(int32_t borderColour, int32_t pattern, int32_t red, int32_t green,
+                                 int32_t blue, int32_t intensity) {
   if (!buildTileBuffer(pattern, red, green, blue, intensity)) return;
   GR_PAINT_TILE(borderColour, links_.tileBuffer, kTileBufferBytes);
 }
 
-void Interface::GR_GET(int32_t x1, int32_t x2, int32_t y1, int32_t y2, int32_t bufferLength, FarAddress buffer) {
+void Interface::GR_GET(int32_t x1, int32_t x2, int32_t y1, int32_t y2, int32_t bufferLength,
+                       FarAddress buffer) {
   ScreenPoint a = screenPoint(x1, y1), b = screenPoint(x2, y2);
   sortPair(a.x, b.x);
   sortPair(a.y, b.y);
@@ -209,17 +215,20 @@ void Interface::figureRequest(ScreenPoint a, ScreenPoint b, int32_t colour, uint
   request(DRV_FIGURE);
 }
 
-void Interface::GR_FAST_BOX(int32_t x1, int32_t x2, int32_t y1, int32_t y2, int32_t colour, int32_t writeMode) {
+void Interface::GR_FAST_BOX(int32_t x1, int32_t x2, int32_t y1, int32_t y2, int32_t colour,
+                            int32_t writeMode) {
   figureRequest(screenPoint(x1, y1), screenPoint(x2, y2), colour, kFigureBox, state_.lineStyle, writeMode);
   state_.currentPosition = screenPoint(x2, y2);
 }
 
-void Interface::GR_FAST_FILL(int32_t x1, int32_t x2, int32_t y1, int32_t y2, int32_t colour, int32_t writeMode) {
+void Interface::GR_FAST_FILL(int32_t x1, int32_t x2, int32_t y1, int32_t y2, int32_t colour,
+                             int32_t writeMode) {
   figureRequest(screenPoint(x1, y1), screenPoint(x2, y2), colour, kFigureFill, 0xFFFF, writeMode);
   state_.currentPosition = screenPoint(x2, y2);
 }
 
-void Interface::GR_FAST_LINE(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t writeMode) {
+void Interface::GR_FAST_LINE(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour,
+                             int32_t writeMode) {
   const ScreenPoint a = screenPoint(x1, y1), b = screenPoint(x2, y2);
   figureRequest(a, b, colour, kFigureLine, state_.lineStyle, writeMode);
   advanceStyle(a, b);

@@ -23,7 +23,9 @@ constexpr PlaneBytes solidBytes(uint8_t colour) {
   return bytes;
 }
 
-constexpr bool onScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
+constexpr bool onScreen(int x, int y) {
+  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
 
 class Planes {
  public:

@@ -18,7 +18,9 @@ void character(Rig& rig, int x, int y, int code, int mode = 0, int f = 7, int b 
   rig.send16(DRV_CHAR, {{0, x}, {2, y}, {4, code}}, {{6, mode}, {7, 1}, {8, f}, {9, b}});
 }
 
-uint8_t bufferByte(const Rig& rig, int i) { return rig.machine.memory().read8(kBuffer.linear() + i); }
+uint8_t bufferByte(const Rig& rig, int i) {
+  return rig.machine.memory().read8(kBuffer.linear() + i);
+}
 
 void drawCross(Rig& rig) {
   rig.send16(DRV_LINE, {{0, 10}, {2, 18}, {4, 26}, {6, 18}}, {{8, 7}});
@@ -119,8 +121,9 @@ TEST(Put, LengthDecidesColourOrMonochromeAndTooShortIsRefused) {
     const char* row;
   };
   // An 8 × 1 image: 5 bytes monochrome, 8 at least for colour, 7 colour but short.
-  for (const Case& c : {Case{5, 0, kDone, "7777...."}, Case{6, 0, kDone, "7777...."}, Case{7, 0, kRefused, "........"},
-                        Case{8, 0, kDone, "3311...."}, Case{8, 1, kDone, "4444...."}, Case{4, 0, kRefused, "........"}}) {
+  for (const Case& c :
+       {Case{5, 0, kDone, "7777...."}, Case{6, 0, kDone, "7777...."}, Case{7, 0, kRefused, "........"},
+        Case{8, 0, kDone, "3311...."}, Case{8, 1, kDone, "4444...."}, Case{4, 0, kRefused, "........"}}) {
     Rig rig;
     rig.writeBytes(kBuffer, {8, 0, 1, 0, 0xF0, 0xC0, 0x00, 0x00});
     put(rig, 0, 0, c.length, 0, c.colourSwitch, 4, 0);
@@ -177,11 +180,11 @@ TEST(Char, CodeWordsPickTheirGlyphs) {
     pc98::Glyph glyph;
   };
   const Case cases[] = {
-      {0x2422, m.fontPattern(0x2422)},  {0x82A0, m.fontPattern(0x2422)},  // Shift-JIS pair
-      {0x0041, m.fontPattern(0x2941)},  {0x0141, m.fontPattern(0x0041)},  {0x8041, m.fontPattern(0x8041)},
-      {0x0005, m.fontPattern(0x2B21)},  {0x00B1, m.fontPattern(0x2A31)},  {0x007C, special(rig, 0)},
-      {0x007E, special(rig, 1)},        {0x0085, special(rig, 7)},        {0x00E0, special(rig, 34)},
-      {0x00FF, special(rig, 65)},       {0x889F, m.fontPattern(0x3021)},
+      {0x2422, m.fontPattern(0x2422)}, {0x82A0, m.fontPattern(0x2422)},  // Shift-JIS pair
+      {0x0041, m.fontPattern(0x2941)}, {0x0141, m.fontPattern(0x0041)}, {0x8041, m.fontPattern(0x8041)},
+      {0x0005, m.fontPattern(0x2B21)}, {0x00B1, m.fontPattern(0x2A31)}, {0x007C, special(rig, 0)},
+      {0x007E, special(rig, 1)},       {0x0085, special(rig, 7)},       {0x00E0, special(rig, 34)},
+      {0x00FF, special(rig, 65)},      {0x889F, m.fontPattern(0x3021)},
   };
   for (const Case& c : cases) {
     Rig r;

@@ -48,8 +48,8 @@ TEST(DriverScreen, DisplayByteSelectsPageAndBlanking) {
     bool on;
     int shown;
   };
-  for (const Case& c : {Case{0, 0, false, 0}, Case{1, 1, true, 0}, Case{0, 0x21, true, 1}, Case{1, 0x20, false, 1},
-                        Case{0, 2, false, 0}}) {
+  for (const Case& c : {Case{0, 0, false, 0}, Case{1, 1, true, 0}, Case{0, 0x21, true, 1},
+                        Case{1, 0x20, false, 1}, Case{0, 2, false, 0}}) {
     Rig rig;
     rig.view(10, 10, 20, 20);
     rig.send16(DRV_SCREEN, {}, {{0, 3}, {2, c.page}, {3, c.display}});
@@ -119,6 +119,18 @@ TEST(DriverClear, GraphicsFillsExactlyTheView) {
       ASSERT_EQ(rig.pixel(x, y), inside ? 0 : 5) << x << "," << y;
     }
   EXPECT_EQ(cleared, 100 * 100);
+}
+
+TEST(DriverClear, TextBitClearsTheTextScreenAndHomesItsCursor) {
+  Rig rig;
+  rig.machine.console().putString("AB\r\nCD");
+  rig.fillScreen(5);
+  rig.send16(DRV_CLEAR, {}, {{0, 1}});
+  EXPECT_EQ(rig.machine.memory().read16(pc98::Memory::kTextCodes), 0x0020);
+  EXPECT_EQ(rig.machine.memory().read16(pc98::Memory::kTextCodes + 160 + 2), 0x0020);
+  EXPECT_EQ(rig.machine.console().cursorRow(), 0);
+  EXPECT_EQ(rig.machine.console().cursorColumn(), 0);
+  EXPECT_EQ(rig.pixel(0, 0), 5);  // graphics untouched
 }
 
 TEST(DriverClear, ViewReachingOffTheScreenIsClamped) {

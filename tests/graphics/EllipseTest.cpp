@@ -13,8 +13,16 @@ struct Ellipse {
 
 void ellipse(Rig& rig, const Ellipse& e) {
   rig.send16(DRV_ELLIPSE,
-             {{0, e.cx}, {2, e.cy}, {4, e.rx}, {6, e.ry}, {10, e.sx}, {12, e.sy}, {14, e.ex}, {16, e.ey},
-              {19, kBuffer.offset}, {21, kBuffer.segment}},
+             {{0, e.cx},
+              {2, e.cy},
+              {4, e.rx},
+              {6, e.ry},
+              {10, e.sx},
+              {12, e.sy},
+              {14, e.ex},
+              {16, e.ey},
+              {19, kBuffer.offset},
+              {21, kBuffer.segment}},
              {{8, e.colour}, {9, e.flags}, {18, e.fill}});
 }
 
@@ -35,8 +43,8 @@ TEST(Ellipse, SmallCircleByTheMidpointRule) {
 }
 
 TEST(Ellipse, OutlinesReachTheirAxesAndAreSymmetric) {
-  const Ellipse cases[] = {{100, 100, 30, 30}, {100, 100, 40, 12}, {100, 100, 7, 35}, {100, 100, 0, 6},
-                           {100, 100, 9, 0}};
+  const Ellipse cases[] = {
+      {100, 100, 30, 30}, {100, 100, 40, 12}, {100, 100, 7, 35}, {100, 100, 0, 6}, {100, 100, 9, 0}};
   for (const Ellipse& e : cases) {
     Rig rig;
     ellipse(rig, e);

@@ -6,7 +6,8 @@ namespace graphics::test {
 namespace {
 
 void figure(Rig& rig, int x1, int y1, int x2, int y2, int colour, int kind, int style, int mode) {
-  rig.send16(DRV_FIGURE, {{0, x1}, {2, y1}, {4, x2}, {6, y2}, {8, colour}, {10, kind}, {12, style}, {14, mode}});
+  rig.send16(DRV_FIGURE,
+             {{0, x1}, {2, y1}, {4, x2}, {6, y2}, {8, colour}, {10, kind}, {12, style}, {14, mode}});
 }
 
 TEST(Figure, WriteModesTouchOnlyThePlanesOfTheColour) {
@@ -15,12 +16,11 @@ TEST(Figure, WriteModesTouchOnlyThePlanesOfTheColour) {
     const char* row;
   };
   const Case cases[] = {
-      {0, 6, 1, 0xFFFF, "7777"},  // replace: plane 0 written, planes 1, 2 kept
-      {0, 1, 1, 0xAAAA, "1.1."},  // replace writes the zero bits too
-      {1, 7, 1, 0xFFFF, "6666"},  // complement
-      {1, 7, 3, 0xCCCC, "4477"},
-      {2, 7, 2, 0xFFFF, "5555"},  // clear
-      {3, 0, 8, 0xAAAA, "8.8."},  // set
+      {0, 6, 1, 0xFFFF, "7777"},                             // replace: plane 0 written, planes 1, 2 kept
+      {0, 1, 1, 0xAAAA, "1.1."},                             // replace writes the zero bits too
+      {1, 7, 1, 0xFFFF, "6666"},                             // complement
+      {1, 7, 3, 0xCCCC, "4477"}, {2, 7, 2, 0xFFFF, "5555"},  // clear
+      {3, 0, 8, 0xAAAA, "8.8."},                             // set
   };
   for (const Case& c : cases) {
     Rig rig;

@@ -7,7 +7,9 @@
 namespace graphics::test {
 namespace {
 
-const RequestBlock& last(const Rig& rig) { return rig.driver.state().request; }
+const RequestBlock& last(const Rig& rig) {
+  return rig.driver.state().request;
+}
 
 TEST(InterfaceView, SortsAfterTheYConversionAndKeepsACopy) {
   Rig rig;
@@ -47,6 +49,9 @@ TEST(InterfacePalette, WordFromTheThreeLevels) {
   EXPECT_EQ(last(rig).get8(0), 3);
   EXPECT_EQ(last(rig).get16(1), 0x00F8);
   EXPECT_EQ(rig.driver.state().paletteWords[3], 0x00F8);
+  rig.gr.GR_PALETTE(0x104, 0x7FFFFFFF, 0x10001, 2);  // low bits only, and no masking of the levels
+  EXPECT_EQ(last(rig).get8(0), 4);
+  EXPECT_EQ(last(rig).get16(1), static_cast<uint16_t>(0x0100 - 16 + 2));
 }
 
 TEST(InterfaceClear, ThreeClearsTheWholeScreenButKeepsTheViewCopy) {
@@ -107,7 +112,8 @@ TEST(InterfaceLine, PhaseAdvancesByTheStepCountModuloSixteen) {
     int x, y;
     uint16_t style;
   };
-  for (const Case& c : {Case{256, 0, 0xAAAA}, Case{259, 0, 0x5555}, Case{0, 17, 0x5555}, Case{-3, 2, 0x5555}}) {
+  for (const Case& c :
+       {Case{256, 0, 0xAAAA}, Case{259, 0, 0x5555}, Case{0, 17, 0x5555}, Case{-3, 2, 0x5555}}) {
     Rig rig;
     rig.gr.GR_LINE_STYLE(0);
     rig.gr.GR_MOVE(300, 200);
@@ -163,7 +169,7 @@ TEST(InterfaceBox, PatternBuildsTheTileBuffer) {
   }
   EXPECT_EQ(last(rig).get8(13), 32);
   EXPECT_EQ(rig.picture(1, 397, 6, 398), rows({"7.7.7.", ".7.7.7"}));  // tile rows 5 and 6: anchored at row 0
-  EXPECT_EQ(rig.pixel(0, 399), 3);  // outline
+  EXPECT_EQ(rig.pixel(0, 399), 3);                                     // outline
   EXPECT_EQ(rig.gr.state().currentPosition, (ScreenPoint{0, 0}));
 }
 
@@ -203,7 +209,8 @@ TEST(InterfacePixelRow, WritesItsPixelsAndNothingElse) {
   std::vector<uint8_t> colours(256);
   for (int i = 0; i < 256; ++i) colours[i] = static_cast<uint8_t>(i * 7 + 0x30);  // high bits ignored
   rig.gr.GR_PIXEL_ROW(141, 200, colours, 256);
-  for (int x = 0; x < 640; ++x) ASSERT_EQ(rig.pixel(x, 199), x >= 141 && x <= 396 ? colours[x - 141] & 15 : 0) << x;
+  for (int x = 0; x < 640; ++x)
+    ASSERT_EQ(rig.pixel(x, 199), x >= 141 && x <= 396 ? colours[x - 141] & 15 : 0) << x;
   int lit = 0;
   for (int i = 0; i < 256; ++i) lit += (colours[i] & 15) != 0;
   EXPECT_EQ(rig.litPixels(), lit);
@@ -214,9 +221,9 @@ TEST(InterfacePixelRow, OverwritesAndSkipsPixelsOffTheScreen) {
     int x, y, count;
     int first, last;  // lit screen columns, or first > last
   };
-  for (const Case& c : {Case{630, 0, 20, 630, 639}, Case{-5, 0, 10, 0, 4}, Case{-20, 0, 10, 1, 0}, Case{0, 400, 8, 1, 0},
-                        Case{0, -1, 8, 1, 0}, Case{3, 0, 0, 1, 0}, Case{3, 0, -4, 1, 0}, Case{3, 0, 5000, 3, 34},
-                        Case{5, 0, 2, 5, 6}}) {
+  for (const Case& c : {Case{630, 0, 20, 630, 639}, Case{-5, 0, 10, 0, 4}, Case{-20, 0, 10, 1, 0},
+                        Case{0, 400, 8, 1, 0}, Case{0, -1, 8, 1, 0}, Case{3, 0, 0, 1, 0},
+                        Case{3, 0, -4, 1, 0}, Case{3, 0, 5000, 3, 34}, Case{5, 0, 2, 5, 6}}) {
     Rig rig;
     rig.fillScreen(9);
     const std::vector<uint8_t> colours(32, 6);
@@ -295,9 +302,11 @@ TEST(InterfaceBlocks, GetSortsAndPutDrawsAtTheUpperLeftCorner) {
 void captureCross(Rig& rig) {
   rig.send16(DRV_LINE, {{0, 10}, {2, 18}, {4, 26}, {6, 18}}, {{8, 7}});
   rig.send16(DRV_LINE, {{0, 18}, {2, 10}, {4, 18}, {6, 26}}, {{8, 7}});
-  rig.send16(DRV_GET, {{0, 10}, {2, 10}, {4, 26}, {6, 26}, {8, kCursorImage.offset}, {10, kCursorImage.segment},
-                       {12, 250}});
-  rig.send16(DRV_PUT, {{0, 10}, {2, 10}, {4, kCursorImage.offset}, {6, kCursorImage.segment}, {8, 250}}, {{10, 4}});
+  rig.send16(
+      DRV_GET,
+      {{0, 10}, {2, 10}, {4, 26}, {6, 26}, {8, kCursorImage.offset}, {10, kCursorImage.segment}, {12, 250}});
+  rig.send16(DRV_PUT, {{0, 10}, {2, 10}, {4, kCursorImage.offset}, {6, kCursorImage.segment}, {8, 250}},
+             {{10, 4}});
 }
 
 TEST(InterfaceCursor, CrossCentredOnThePointAndViewRestored) {

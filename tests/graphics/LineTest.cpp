@@ -61,8 +61,9 @@ TEST(LineDraw, VectorWalkPicture) {
 }
 
 TEST(LineDraw, EveryLineReachesBothEndsWithOnePixelPerStep) {
-  const Line lines[] = {{50, 50, 50, 50}, {50, 50, 60, 50}, {50, 50, 40, 53}, {50, 50, 57, 80}, {50, 50, 20, 20},
-                        {50, 50, 51, 10}, {50, 50, 90, 49}, {50, 50, 43, 56}, {50, 50, 50, 0}};
+  const Line lines[] = {{50, 50, 50, 50}, {50, 50, 60, 50}, {50, 50, 40, 53},
+                        {50, 50, 57, 80}, {50, 50, 20, 20}, {50, 50, 51, 10},
+                        {50, 50, 90, 49}, {50, 50, 43, 56}, {50, 50, 50, 0}};
   for (const Line& l : lines) {
     Rig rig;
     line(rig, l);
@@ -109,16 +110,16 @@ TEST(LineStyle, PointLineUsesBitFifteen) {
 TEST(BoxOutline, EdgesInOrderAndDirection) {
   Rig rig;
   line(rig, {0, 0, 9, 5}, 7, 1, 1, 0xF0F0);
-  EXPECT_EQ(rig.picture(0, 0, 9, 5), rows({"7777....77", "7........7", "7........7", "7........7", "..........",
-                                           "7777....77"}));
+  EXPECT_EQ(rig.picture(0, 0, 9, 5),
+            rows({"7777....77", "7........7", "7........7", "7........7", "..........", "7777....77"}));
 }
 
 TEST(BoxOutline, ClippedEdgeRotatesTheWordForTheEdgesAfterIt) {
   Rig rig;
   rig.view(2, 0, 639, 399);
   line(rig, {0, 0, 9, 5}, 7, 1, 1, 0xF0F0);
-  EXPECT_EQ(rig.picture(0, 0, 9, 5), rows({"..77....77", "..........", "..........", "..........", ".........7",
-                                           "......7777"}));
+  EXPECT_EQ(rig.picture(0, 0, 9, 5),
+            rows({"..77....77", "..........", "..........", "..........", ".........7", "......7777"}));
 }
 
 TEST(BoxOutline, EachEdgeStartsWithFourPixelsAtItsFirstCorner) {
@@ -182,8 +183,8 @@ TEST(FilledBox, ClippedFillAndOutlineStayInTheView) {
   Rig rig;
   rig.view(3, 3, 6, 6);
   line(rig, {0, 0, 5, 9}, 2, 2, 1, 4);
-  EXPECT_EQ(rig.picture(0, 0, 7, 7), rows({"........", "........", "........", "...442..", "...442..", "...442..",
-                                           "...442..", "........"}));
+  EXPECT_EQ(rig.picture(0, 0, 7, 7), rows({"........", "........", "........", "...442..", "...442..",
+                                           "...442..", "...442..", "........"}));
 }
 
 // An 8-row tile whose only pixel, colour 1, is column 0 of row 0.
@@ -193,7 +194,8 @@ Rig& withDotTile(Rig& rig) {
 }
 
 void tileBox(Rig& rig, Line l, uint8_t length) {
-  rig.send16(DRV_LINE, {{0, l.x1}, {2, l.y1}, {4, l.x2}, {6, l.y2}, {14, kBuffer.offset}, {16, kBuffer.segment}},
+  rig.send16(DRV_LINE,
+             {{0, l.x1}, {2, l.y1}, {4, l.x2}, {6, l.y2}, {14, kBuffer.offset}, {16, kBuffer.segment}},
              {{8, 2}, {9, 2}, {10, 2}, {13, length}});
 }
 
