@@ -19,6 +19,11 @@ void WindowDisplay::Deleter::operator()(SDL_Texture* t) const {
 
 bool WindowDisplay::open(int scale, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // One 640 × 400 texture, redrawn only when the screen changes: the software renderer does that
+  // cheaply everywhere, where OpenGL without a graphics card (Mesa's llvmpipe) costs the processor
+  // more at every frame than the whole idle budget. SDL_RENDER_DRIVER still chooses another.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   window_.reset(SDL_CreateWindow("mriview", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  kScreenWidth * scale, kScreenHeight * scale,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));

@@ -60,6 +60,7 @@ void drawText(pc98::Machine& m) {
   putText(m, 3, 10, "underline", 0xA9);
   putText(m, 3, 22, "secret", 0xE0);
   putText(m, 3, 30, "both", 0x6D);
+  putText(m, 3, 36, "blink", 0xE3);
 }
 
 // Entries fill columns of rows, so that every one stays on the screen (52 of them).
