@@ -82,7 +82,9 @@ void DirScan::DRIVE_COUNT(int32_t& n) {
   }
 }
 
-void DirScan::CURRENT_DRIVE(int32_t& d) { d = machine_.dos().currentDrive() + 1; }
+void DirScan::CURRENT_DRIVE(int32_t& d) {
+  d = machine_.dos().currentDrive() + 1;
+}
 
 void DirScan::GET_CURRENT_DIR(int32_t drive, shared::MutableText text, int32_t& status) {
   std::string directory;

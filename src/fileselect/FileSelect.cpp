@@ -37,9 +37,13 @@ shared::Text textOf(const SjisText& text) {
   return {reinterpret_cast<const uint8_t*>(text.bytes), static_cast<std::size_t>(text.length)};
 }
 
-bool isBlank(shared::Text text) { return trimmedLength(text) == 0; }
+bool isBlank(shared::Text text) {
+  return trimmedLength(text) == 0;
+}
 
-void fillBlank(shared::MutableText text) { std::fill(text.begin(), text.end(), ' '); }
+void fillBlank(shared::MutableText text) {
+  std::fill(text.begin(), text.end(), ' ');
+}
 
 // target := source, cut or blank-padded to the target's length.
 void assign(shared::MutableText target, shared::Text source) {
@@ -51,10 +55,13 @@ void assign(shared::MutableText target, shared::Text source) {
 // Blank-padded comparison.
 bool sameText(shared::Text a, shared::Text b) {
   const std::size_t n = trimmedLength(a);
-  return n == trimmedLength(b) && std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin());
+  return n == trimmedLength(b) &&
+         std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin());
 }
 
-bool endsInBackslash(shared::Text text, std::size_t n) { return n > 0 && lastBackslash(text, n) == n; }
+bool endsInBackslash(shared::Text text, std::size_t n) {
+  return n > 0 && lastBackslash(text, n) == n;
+}
 
 }  // namespace
 
@@ -71,8 +78,8 @@ void FileSelect::FILE_SELECT(shared::MutableText dir, shared::Text ext, shared::
 
   if (isBlank(dir)) currentDirectory(dir);
   const std::size_t n = trimmedLength(path);
-  if (n > kPatternLength || !std::equal(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(n),
-                                        lastPattern_.bytes.begin())) {
+  if (n > kPatternLength ||
+      !std::equal(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(n), lastPattern_.bytes.begin())) {
     listChoice_ = 1;
     listTop_ = 1;
   }
@@ -146,7 +153,8 @@ void FileSelect::scanDirectory(shared::Text dir, shared::Text ext, int32_t& coun
   const std::size_t nd = std::min(trimmedLength(dir), kDirLength);
   std::copy_n(dir.begin(), nd, pattern.begin());
   pattern[nd] = '*';
-  std::copy_n(ext.begin(), std::min(ext.size(), kExtLength), pattern.begin() + static_cast<std::ptrdiff_t>(nd + 1));
+  std::copy_n(ext.begin(), std::min(ext.size(), kExtLength),
+              pattern.begin() + static_cast<std::ptrdiff_t>(nd + 1));
   std::copy_n(pattern.begin(), kPatternLength, lastPattern_.bytes.begin());
   int32_t status = 0;
   scan_.DIR_LIST(kMaxLines, pattern, lineArray(), count, status);
@@ -244,7 +252,8 @@ void FileSelect::LIST_SELECT(int32_t count, shared::Text dir, shared::Text ext, 
     device_.FLUSH_KEYS();
   }
 
-  const bool unchanged = code == device::KEY_RET && std::equal(field.bytes.begin(), field.bytes.end(), path.begin()) &&
+  const bool unchanged = code == device::KEY_RET &&
+                         std::equal(field.bytes.begin(), field.bytes.end(), path.begin()) &&
                          isBlank(path.subspan(std::min(path.size(), kFieldLength)));
   device_.SET_ATTR_RECT(r, r, leftColumn, rightColumn, 0, unchanged ? 1 : 0, 0, 0, layout.panelColour);
   if (code == device::KEY_RET) {
@@ -283,7 +292,8 @@ void FileSelect::BUILD_PATH(shared::Text dir, shared::Text ext, shared::MutableT
   assign(path, shared::Text(whole.data(), n));
 }
 
-void FileSelect::CHECK_PATH(shared::Text path, shared::MutableText dir, shared::MutableText name, int32_t& result) {
+void FileSelect::CHECK_PATH(shared::Text path, shared::MutableText dir, shared::MutableText name,
+                            int32_t& result) {
   result = kPathFile;
   const std::size_t n = trimmedLength(path);
   if (n >= 2 && path[n - 2] == '.' && path[n - 1] == '.') {

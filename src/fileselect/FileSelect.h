@@ -56,12 +56,12 @@ class FileSelect {
   // dir (50, in/out): the directory to list, ending in "\"; blank: the current one. ext (4): "."
   // and three bytes. path (50, in/out): the chosen file's full path. name (13, out): its name.
   // key: 0x1B00 when cancelled, else the window row of the chosen line (1 when typed).
-  void FILE_SELECT(shared::MutableText dir, shared::Text ext, shared::MutableText path, shared::MutableText name,
-                   int32_t& key);
+  void FILE_SELECT(shared::MutableText dir, shared::Text ext, shared::MutableText path,
+                   shared::MutableText name, int32_t& key);
 
   // The parts of the dialog, public for their tests.
-  void LIST_SELECT(int32_t count, shared::Text dir, shared::Text ext, shared::MutableText path, int32_t& listTop,
-                   int32_t& listChoice);
+  void LIST_SELECT(int32_t count, shared::Text dir, shared::Text ext, shared::MutableText path,
+                   int32_t& listTop, int32_t& listChoice);
   static void BUILD_PATH(shared::Text dir, shared::Text ext, shared::MutableText path, shared::Text line);
   void CHECK_PATH(shared::Text path, shared::MutableText dir, shared::MutableText name, int32_t& result);
   void DRIVE_LIST(int32_t& count);

@@ -2,7 +2,8 @@
 
 namespace fileselect {
 
-#define SJIS(literal) {literal, sizeof(literal) - 1}
+#define SJIS(literal) \
+  { literal, sizeof(literal) - 1 }
 
 const SjisText kFileHeader = SJIS(" 表示ﾌｧｲﾙ数[    ]");
 const SjisText kDriveHeader = SJIS("接続ﾄﾞﾗｲﾌﾞ数[   ]");

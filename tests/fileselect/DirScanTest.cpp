@@ -1,8 +1,7 @@
-#include "fileselect/DirScan.h"
-
 #include <array>
 
 #include "SelectorFixture.h"
+#include "fileselect/DirScan.h"
 
 namespace fileselecttest {
 namespace {
@@ -54,7 +53,7 @@ TEST(DirList, SubdirectoryGivesParentDirectoriesAndMatchingFilesWithDates) {
   const Listing l = s.list("A:\\MRIDATA\\*.IM2");
   EXPECT_EQ(l.status, 18);
   EXPECT_EQ(l.texts(), (std::vector<std::string>{std::string(kParent) + " ", "-CASE01   91-05-23  ",
-                                                  "-CASE02   00-01-02  ", "+SUB      <DIR>     "}));
+                                                 "-CASE02   00-01-02  ", "+SUB      <DIR>     "}));
 }
 
 TEST(DirList, PatternsAndTheirOutcomes) {
@@ -71,10 +70,10 @@ TEST(DirList, PatternsAndTheirOutcomes) {
     std::string_view firstLine;
   };
   for (const Case& c : {
-           Case{"A:\\*.IM2", 4, 18, "+DIR      <DIR>     "},     // a root has no parent line
-           Case{"A:\\*", 1, 18, "+DIR      <DIR>     "},         // no dot: directories only
-           Case{"A:\\OLD.SET\\*.IM2", 2, 18, kParent},           // the directory's own contents
-           Case{"A:\\OLD.SET\\*.IM2   ", 2, 18, kParent},        // trailing blanks are no part of it
+           Case{"A:\\*.IM2", 4, 18, "+DIR      <DIR>     "},  // a root has no parent line
+           Case{"A:\\*", 1, 18, "+DIR      <DIR>     "},      // no dot: directories only
+           Case{"A:\\OLD.SET\\*.IM2", 2, 18, kParent},        // the directory's own contents
+           Case{"A:\\OLD.SET\\*.IM2   ", 2, 18, kParent},     // trailing blanks are no part of it
            Case{"A:\\NOWHERE\\*.IM2", 0, 3, ""},
            Case{"A:\\DIR\\*.IM2", 1, 18, kParent},
            Case{"Q:\\*.IM2", 0, 3, ""},
@@ -100,7 +99,8 @@ TEST(DirList, EmptyRootGivesNothing) {
 
 TEST(DirList, StopsAtMaxWithStatusZero) {
   Scan s;
-  for (int i = 0; i < 350; ++i) makeFile(s.folders.drive('A') / "BIG" / ("F" + std::to_string(1000 + i) + ".IM2"));
+  for (int i = 0; i < 350; ++i)
+    makeFile(s.folders.drive('A') / "BIG" / ("F" + std::to_string(1000 + i) + ".IM2"));
   const Listing l = s.list("A:\\BIG\\*.IM2");
   EXPECT_EQ(l.count, 300);
   EXPECT_EQ(l.status, 0);

@@ -1,6 +1,5 @@
-#include "fileselect/FileSelect.h"
-
 #include "SelectorFixture.h"
+#include "fileselect/FileSelect.h"
 
 namespace fileselecttest {
 namespace {
@@ -85,7 +84,8 @@ TEST(DriveList, LettersFromACountedNotNamed) {
   s.select.DRIVE_LIST(count);
   ASSERT_EQ(count, 3);
   EXPECT_EQ(s.select.line(1)[0], 'A');
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.select.line(3).data()), 19), "C:\\" + std::string(16, ' '));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.select.line(3).data()), 19),
+            "C:\\" + std::string(16, ' '));
 }
 
 }  // namespace

@@ -107,7 +107,9 @@ struct Selector {
     for (char c : text)
       host.steps.push_back([c](pc98::Machine& m) { m.keyboard().type(0x35, static_cast<uint8_t>(c)); });
   }
-  void shifted(int32_t keyCode) { script({hold(screentest::kShiftScan), key(keyCode), release(screentest::kShiftScan)}); }
+  void shifted(int32_t keyCode) {
+    script({hold(screentest::kShiftScan), key(keyCode), release(screentest::kShiftScan)});
+  }
 
   // One FILE_SELECT over the script given so far; dir and path are kept for the next call.
   int32_t run() {
@@ -146,7 +148,8 @@ struct Selector {
   graphics::Driver driver{machine};
   device::Library device{machine, driver};
   uint16_t mousePresent = 0;
-  graphics::Interface graphics{machine, driver,
+  graphics::Interface graphics{machine,
+                               driver,
                                {mousePresent,
                                 {device::Library::kCrossCursorSegment, device::Library::kCrossCursorOffset},
                                 {0x1020, 0x0000}}};
