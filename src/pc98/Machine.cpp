@@ -94,9 +94,50 @@ void Machine::out8(uint16_t port, uint8_t value) {
       display_.grcgTile[display_.grcgTileIndex] = value;
       display_.grcgTileIndex = (display_.grcgTileIndex + 1) & 3;
       break;
+    case 0x30:
+      serialSend(value);
+      break;
+    case 0x32:
+      serialCommand(value);
+      break;
+    case 0x75:
+      counter2Write(value);
+      break;
+    case 0x77:
+      serial_.timerControl = value;
+      serial_.divisorHighNext = false;
+      break;
     default:  // 5Fh (recovery wait) and everything else: no visible effect
       break;
   }
+}
+
+// After an internal reset (bit 6) the controller takes the next byte as its mode.
+void Machine::serialCommand(uint8_t value) {
+  if (serial_.expectMode) {
+    serial_.mode = value;
+    serial_.expectMode = false;
+  } else if (value & 0x40) {
+    serial_.expectMode = true;
+  } else {
+    serial_.command = value;
+  }
+}
+
+void Machine::counter2Write(uint8_t value) {
+  if (serial_.divisorHighNext) {
+    serial_.baudDivisor = static_cast<uint16_t>((serial_.baudDivisor & 0x00FF) | (value << 8));
+  } else {
+    serial_.baudDivisor = static_cast<uint16_t>((serial_.baudDivisor & 0xFF00) | value);
+  }
+  serial_.divisorHighNext = !serial_.divisorHighNext;
+}
+
+// DSR on; transmitter ready and empty. A transmitter held back is a poll that found nothing.
+uint8_t Machine::serialStatus() {
+  if (serial_.transmitterReady) return 0x85;
+  idle();
+  return 0x80;
 }
 
 void Machine::out16(uint16_t port, uint16_t value) {
@@ -109,6 +150,10 @@ uint8_t Machine::in8(uint16_t port) {
       return 0x04;  // display controller: queue empty, no figure in progress
     case 0x6A:
       return display_.analog16 ? 1 : 0;
+    case 0x32:
+      return serialStatus();
+    case 0x33:
+      return 0x9F;  // serial signals, low active: clear-to-send and carrier on, no ring
     default:
       return 0xFF;
   }
@@ -138,9 +183,13 @@ uint8_t Machine::keyStateGroup(int group) {
   return value;
 }
 
-void Machine::cursorShow(bool visible) { cursorVisible_ = visible; }
+void Machine::cursorShow(bool visible) {
+  cursorVisible_ = visible;
+}
 
-void Machine::cursorTo(uint16_t byteOffset) { cursorOffset_ = byteOffset; }
+void Machine::cursorTo(uint16_t byteOffset) {
+  cursorOffset_ = byteOffset;
+}
 
 void Machine::buzzerOn() {
   if (buzzer_) return;
@@ -163,7 +212,9 @@ void Machine::printerSend(uint8_t byte) {
   host().printerByte(byte);
 }
 
-void Machine::serialSend(uint8_t byte) { host().serialByte(byte); }
+void Machine::serialSend(uint8_t byte) {
+  host().serialByte(byte);
+}
 
 void Machine::timerStart(uint16_t ticks, std::function<void()> callback) {
   timerActive_ = true;
@@ -186,6 +237,11 @@ void Machine::timerService() {
   }
 }
 
+void Machine::timerStop() {
+  timerActive_ = false;
+  timerCallback_ = nullptr;
+}
+
 MouseStatus Machine::mouseStatus() {
   quietStateReads_ = 0;
   bool changed = false;
@@ -194,7 +250,9 @@ MouseStatus Machine::mouseStatus() {
   return status;
 }
 
-void Machine::keyFlush() { keyboard_.flush(); }
+void Machine::keyFlush() {
+  keyboard_.flush();
+}
 
 void Machine::setVector(uint8_t number, uint32_t farAddress) {
   memory_.write16(number * 4u, static_cast<uint16_t>(farAddress));
@@ -210,6 +268,8 @@ void Machine::terminate(int status) {
   throw Halt{status};
 }
 
-void Machine::idle() { host().idle(*this); }
+void Machine::idle() {
+  host().idle(*this);
+}
 
 }  // namespace pc98

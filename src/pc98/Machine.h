@@ -32,16 +32,28 @@ struct Rgb4 {
 
 // What the display hardware shows, as set through the ports.
 struct DisplayState {
-  bool analog16 = false;       // port 6Ah: 1 analog 16-colour mode, 0 the 8-colour mode
-  bool graphicsOn = false;     // display controller started (0Dh) or blanked (0Ch)
-  int shownPage = 0;           // port A4h
-  uint8_t paletteIndex = 0;    // port A8h in the analog mode
+  bool analog16 = false;     // port 6Ah: 1 analog 16-colour mode, 0 the 8-colour mode
+  bool graphicsOn = false;   // display controller started (0Dh) or blanked (0Ch)
+  int shownPage = 0;         // port A4h
+  uint8_t paletteIndex = 0;  // port A8h in the analog mode
   std::array<Rgb4, 16> palette{};
   std::array<uint8_t, 4> digitalPalette{0x37, 0x15, 0x26, 0x04};  // ports A8h–AEh, 8-colour mode
-  uint8_t grcgMode = 0;        // port 7Ch
+  uint8_t grcgMode = 0;                                           // port 7Ch
   std::array<uint8_t, 4> grcgTile{};
   int grcgTileIndex = 0;
-  uint8_t modeFlipFlop = 0;    // last value written to port 68h
+  uint8_t modeFlipFlop = 0;  // last value written to port 68h
+};
+
+// The built-in serial line: the 8251 controller at 30h/32h and timer counter 2 (75h/77h), its
+// baud clock. Its transmitter is ready unless a test holds it back, as a plotter off line would.
+struct SerialPortState {
+  uint8_t mode = 0;     // the byte after an internal reset
+  uint8_t command = 0;  // the last command byte
+  bool expectMode = false;
+  uint8_t timerControl = 0;  // last value written to port 77h
+  uint16_t baudDivisor = 0;  // counter 2, low byte then high byte
+  bool divisorHighNext = false;
+  bool transmitterReady = true;
 };
 
 class Machine {
@@ -82,8 +94,8 @@ class Machine {
   void cursorTo(uint16_t byteOffset);  // 13h: byte offset in text memory
   bool cursorVisible() const { return cursorVisible_; }
   uint16_t cursorOffset() const { return cursorOffset_; }
-  void buzzerOn();                     // 17h
-  void buzzerOff();                    // 18h
+  void buzzerOn();   // 17h
+  void buzzerOff();  // 18h
   bool buzzerSounding() const { return buzzer_; }
   Glyph fontPattern(uint16_t code) const { return font_.pattern(code); }  // 14h
 
@@ -92,20 +104,24 @@ class Machine {
   void printerSend(uint8_t byte);
   uint64_t printerBytes() const { return printerBytes_; }
   void serialSend(uint8_t byte);
+  const SerialPortState& serialPort() const { return serial_; }
+  void setSerialReady(bool ready) { serial_.transmitterReady = ready; }
 
   // Timer BIOS (interrupt 1Ch, 02h): calls back once after `ticks` × 10 ms.
   void timerStart(uint16_t ticks, std::function<void()> callback);
   // The program spins on its completion flag; each spin lets time pass.
   void timerService();
+  // Cancels the interval timer before it expires; its callback never runs.
+  void timerStop();
 
   // Mouse driver function 3, with the idle rule: an unchanged answer is a poll that found nothing.
   MouseStatus mouseStatus();
 
   // MS-DOS services not covered by the Dos object.
-  void keyFlush();                          // 0Ch
+  void keyFlush();                                      // 0Ch
   void setVector(uint8_t number, uint32_t farAddress);  // 25h
-  uint32_t vector(uint8_t number) const;    // 35h
-  [[noreturn]] void terminate(int status);  // 4Ch
+  uint32_t vector(uint8_t number) const;                // 35h
+  [[noreturn]] void terminate(int status);              // 4Ch
   bool ended() const { return ended_; }
   void markEnded() { ended_ = true; }
 
@@ -115,6 +131,9 @@ class Machine {
  private:
   void idle();
   void resetDisplayDefaults();
+  void serialCommand(uint8_t value);
+  void counter2Write(uint8_t value);
+  uint8_t serialStatus();
 
   MachineConfig config_;
   Host nullHost_;
@@ -127,6 +146,7 @@ class Machine {
   Console console_;
   Dos dos_;
   DisplayState display_;
+  SerialPortState serial_;
 
   bool cursorVisible_ = false;
   uint16_t cursorOffset_ = 0;
