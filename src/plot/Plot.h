@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "plot/Records.h"
+#include "shared/Text.h"
 
 namespace device {
 class Library;
@@ -14,9 +15,14 @@ class Interface;
 
 namespace plot {
 
+class Serial;
+
 class Plot {
  public:
   Plot(device::Library& device, graphics::Interface& graphics) : device_(device), graphics_(graphics) {}
+  // With the serial line that plotDevice 2 sends to; without one that output is dropped.
+  Plot(device::Library& device, graphics::Interface& graphics, Serial& serial)
+      : device_(device), graphics_(graphics), serial_(&serial) {}
   Plot(const Plot&) = delete;
   Plot& operator=(const Plot&) = delete;
 
@@ -25,6 +31,24 @@ class Plot {
   void GRAPHICS_INIT(int32_t colour, int32_t mode);
   // What every screen routine does first: GRAPHICS_INIT (0, 0) unless plotDevice is set.
   void ensureInitialised();
+
+  // Pen-plotter output in world coordinates (Plotter*.cpp): on the screen when plotDevice is 1,
+  // to the plotter on the serial line when it is 2, else to the printer channel.
+  void WORLD_TO_DEVICE(float wx, float wy, int32_t& dx, int32_t& dy);
+  void PLOT_CLIP_ON();
+  void PLOT_CLIP_OFF();
+  void PLOT_DRAW(float x, float y);
+  void PLOT_MOVE(float x, float y);
+  void PLOT_MOVE_BY(float dx, float dy);
+  void PLOT_LINE_TYPE(int32_t n);
+  void PLOT_TEXT_SIZE(float size);
+  void PLOT_TEXT_MODE(int32_t n);
+  void PLOT_TEXT(shared::Text text);
+  void PLOT_SEND();
+  // The program's own choices, which nothing in the viewer makes: the output device and the text
+  // angle in degrees.
+  void selectPlotDevice(int32_t device);
+  void setTextAngle(float degrees);
 
   const GraphicsState& graphicsState() const { return state_; }
   const ScreenLayout& screenLayout() const { return layout_; }
@@ -41,8 +65,18 @@ class Plot {
   void drawBands(int32_t page);
   void paintWorkArea();
 
+  struct TextFrame;
+  bool onScreen() const { return state_.plotDevice == 1; }
+  void penTo(float x, float y, bool draw);
+  void moveToPosition();
+  void sendClipWindow(const Area& area, bool send);
+  void sendLineType(int32_t n);
+  TextFrame textFrame(int32_t length) const;
+  void strokeCharacter(uint8_t code, int32_t position, const TextFrame& frame);
+
   device::Library& device_;
   graphics::Interface& graphics_;
+  Serial* serial_ = nullptr;
   GraphicsState state_;
   ScreenLayout layout_;
   DeviceAreas deviceAreas_;
