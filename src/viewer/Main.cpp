@@ -1,13 +1,15 @@
 #include "viewer/Main.h"
 
-#include "pc98/Machine.h"
+#include <memory>
+
+#include "viewer/Program.h"
 
 namespace viewer {
 
-// Stand-in until the viewer lands: say so and end with a host error.
 void runViewer(pc98::Machine& machine) {
-  machine.host().consoleText("mriview: the viewer is not built yet\n");
-  machine.terminate(1);
+  // The program's records are large (the file selector's lines); keep them off the stack.
+  auto program = std::make_unique<Program>(machine);
+  program->viewer.run();
 }
 
 }  // namespace viewer

@@ -1,0 +1,84 @@
+// The window-setting dialog: level, width and the start button on panel rows 15–17.
+#include <array>
+
+#include "device/Library.h"
+#include "toolkit/NumberFormat.h"
+#include "toolkit/Toolkit.h"
+#include "viewer/TextViews.h"
+#include "viewer/Viewer.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr int32_t kLevelRow = 15;
+constexpr int32_t kWidthRow = 16;
+constexpr int32_t kButtonRow = 17;
+constexpr int32_t kTextColumn = 63;
+constexpr int32_t kLabelEndColumn = 72;
+constexpr int32_t kValueColumn = 74;
+constexpr int32_t kWhite = 7;
+constexpr int32_t kGreen = 4;
+constexpr std::string_view kFormat = "(I4)";
+
+void showValue(device::Library& device, int32_t row, int32_t value) {
+  std::array<uint8_t, 4> text{};
+  toolkit::writeFormatted(shared::textOf(kFormat), value, text);
+  device.PUT_TEXT(row, kValueColumn, text, kWhite, 0);
+}
+
+void highlight(device::Library& device, int32_t row, int32_t reverse, int32_t colour) {
+  device.SET_ATTR_RECT(row, row, kTextColumn, kLabelEndColumn, 0, reverse, 0, 0, colour);
+}
+
+enum class Element { Level, Width, Button };
+
+}  // namespace
+
+void Viewer::numberField(int32_t row, int32_t& value, int32_t& result) {
+  highlight(device_, row, 1, kWhite);
+  toolkit_.NUMBER_ENTRY(row, kValueColumn, value, shared::textOf(kFormat), result);
+  highlight(device_, row, 0, kWhite);
+}
+
+// One key on the button; keys that mean nothing there are dropped with whatever was typed ahead.
+void Viewer::buttonKeys(int32_t& result) {
+  for (;;) {
+    highlight(device_, kButtonRow, 1, kWhite);
+    int32_t kind = 0, shift = 0;
+    device_.GET_KEY(kind, shift, result);
+    highlight(device_, kButtonRow, 0, kWhite);
+    if (result == device::KEY_ESC || result == device::KEY_UP || result == device::KEY_DOWN) return;
+    if (result == device::KEY_RET) {
+      highlight(device_, kButtonRow, 1, kGreen);
+      return;
+    }
+    device_.FLUSH_KEYS();
+  }
+}
+
+void Viewer::WINDOW_DIALOG(int32_t& level, int32_t& width, int32_t& result) {
+  toolkit_.PANEL_FRAME(kLevelRow, kButtonRow, 1);
+  device_.PUT_TEXT(kLevelRow, kTextColumn, textOf(kLevelRowText), kWhite, 0);
+  device_.PUT_TEXT(kWidthRow, kTextColumn, textOf(kWidthRowText), kWhite, 0);
+  device_.PUT_TEXT(kButtonRow, kTextColumn, textOf(kButtonRowText), kWhite, 0);
+  showValue(device_, kLevelRow, level);
+  showValue(device_, kWidthRow, width);
+  Element at = Element::Level;
+  for (;;) {
+    if (at == Element::Level) {
+      numberField(kLevelRow, level, result);
+      at = result == device::KEY_UP ? Element::Button : Element::Width;
+    } else if (at == Element::Width) {
+      numberField(kWidthRow, width, result);
+      at = result == device::KEY_UP ? Element::Level : Element::Button;
+    } else {
+      buttonKeys(result);
+      if (result == device::KEY_RET) return;
+      at = result == device::KEY_UP ? Element::Width : Element::Level;
+    }
+    if (result == device::KEY_ESC) return;
+  }
+}
+
+}  // namespace viewer
