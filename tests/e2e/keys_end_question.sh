@@ -41,7 +41,7 @@ cat >script.txt <<'SCRIPT'
 ESC
 dump q1.json
 STOP
-N
+"N"
 dump q2.json
 click right    # ESC on NO cancels; the question comes back with YES
 dump q3.json
