@@ -56,10 +56,11 @@ struct Rig {
     }
     return colour;
   }
+  // Lit pixels of the work area (the bands lie outside it).
   int litPixels() const {
     int count = 0;
-    for (int y = 0; y < 400; ++y)
-      for (int x = 0; x < 640; ++x) count += pixel(x, y) != 0;
+    for (int y = 39; y <= 379; ++y)
+      for (int x = 0; x <= 486; ++x) count += pixel(x, y) != 0;
     return count;
   }
 
@@ -219,6 +220,137 @@ TEST(PlotterScreen, DrawsThroughTheGraphicsInterfaceClippedToTheWorkArea) {
   EXPECT_EQ(rig.pixel(486, 56), 15);
   EXPECT_EQ(rig.pixel(487, 56), 0);
   EXPECT_EQ(rig.host.printed, "");
+}
+
+TEST(PlotterInit, EveryRoutineInitialisesTheSystemFirst) {
+  RecordingHost host;
+  pc98::Machine machine;
+  machine.setHost(&host);
+  graphics::Driver driver(machine);
+  device::Library library(machine, driver);
+  uint16_t mousePresent = 0;
+  graphics::Interface graphics(machine, driver,
+                               {mousePresent,
+                                {device::Library::kCrossCursorSegment, device::Library::kCrossCursorOffset},
+                                {0x1020, 0}});
+  plot::Plot plot(library, graphics);
+  plot.PLOT_DRAW(10.0f, 0.0f);
+  EXPECT_EQ(plot.graphicsState().plotDevice, 1);
+  EXPECT_EQ(plot.graphicsState().layoutMode, 3);
+  EXPECT_EQ(graphics.state().currentPosition, (graphics::ScreenPoint{34, 399 - 39}));
+}
+
+// Size 9 makes one grid unit of the font one world unit: 72 plotter units.
+struct TextRig : Rig {
+  explicit TextRig(int32_t device = kPrinter, int32_t mode = 1, float angle = 0.0f) : Rig(device) {
+    plot.PLOT_TEXT_SIZE(9.0f);
+    plot.PLOT_TEXT_MODE(mode);
+    plot.setTextAngle(angle);
+  }
+};
+
+TEST(PlotterText, StrokesOfALetterGoOutAsPenCommandsAfterASolidLine) {
+  TextRig rig;
+  rig.plot.PLOT_LINE_TYPE(3);
+  rig.host.printed.clear();
+  rig.plot.PLOT_TEXT(shared::textOf("A   "));
+  EXPECT_EQ(rig.printedLines(),
+            (std::vector<std::string>{"LT;", "PU    72     0;", "PD    72   504;", "PD   144   576;",
+                                      "PD   432   576;", "PD   504   504;", "PD   504     0;",
+                                      "PU    72   288;", "PD   504   288;"}));
+  EXPECT_EQ(rig.graphics.state().lineStyle, 0xFFFF);
+}
+
+TEST(PlotterText, NinetyDegreesIsAnExactQuarterTurn) {
+  TextRig rig(kPrinter, 1, 90.0f);
+  rig.plot.PLOT_TEXT(shared::textOf("A"));
+  EXPECT_EQ(rig.printedLines(),
+            (std::vector<std::string>{"LT;", "PU     0    72;", "PD  -504    72;", "PD  -576   144;",
+                                      "PD  -576   432;", "PD  -504   504;", "PD     0   504;",
+                                      "PU  -288    72;", "PD  -288   504;"}));
+}
+
+TEST(PlotterText, ModesPlaceTheTextAroundThePosition) {
+  // "AA" is 17 grid units wide; the capitals stand on y 4 and reach y 12. The first stroke of the
+  // first A starts at grid (1, 4).
+  struct Case {
+    int32_t mode;
+    const char* firstMove;
+  };
+  const Case cases[] = {{1, "PU   792  1440;"}, {2, "PU   792  1152;"}, {3, "PU   792   864;"},
+                        {4, "PU   180  1440;"}, {5, "PU   180  1152;"}, {6, "PU   180   864;"},
+                        {7, "PU  -432  1440;"}, {8, "PU  -432  1152;"}, {9, "PU  -432   864;"},
+                        {0, "PU   792  1440;"}, {10, "PU   792  1440;"}};
+  for (const Case& c : cases) {
+    TextRig rig(kPrinter, c.mode);
+    rig.plot.PLOT_MOVE(10.0f, 20.0f);
+    rig.plot.PLOT_TEXT(shared::textOf("AA"));
+    const auto lines = rig.printedLines();
+    ASSERT_EQ(lines.size(), 1u + 1u + 2u * 8u) << c.mode;  // the move, LT;, two letters
+    EXPECT_EQ(lines[2], c.firstMove) << c.mode;
+    // The second A starts one cell (9 grid units) further on.
+    EXPECT_EQ(std::stoi(lines[10].substr(2, 6)) - std::stoi(lines[2].substr(2, 6)), 9 * 72) << c.mode;
+    // The text leaves the plot position where it was.
+    EXPECT_FLOAT_EQ(rig.plot.plotterPosition().x, 10.0f);
+    EXPECT_FLOAT_EQ(rig.plot.plotterPosition().y, 20.0f);
+  }
+}
+
+TEST(PlotterText, CodesWithoutAGlyphAdvanceLikeTheBlank) {
+  TextRig rig;
+  const uint8_t text[] = {0x85, 0x01, 'A'};
+  rig.plot.PLOT_TEXT(shared::Text(text));
+  const auto lines = rig.printedLines();
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[1], "PU  1368     0;");
+}
+
+TEST(PlotterText, SizeZeroOrABlankTextDrawsNothing) {
+  TextRig rig;
+  rig.plot.PLOT_TEXT(shared::textOf("        "));
+  rig.plot.PLOT_TEXT_SIZE(0.0f);
+  rig.plot.PLOT_TEXT(shared::textOf("A"));
+  EXPECT_EQ(rig.host.printed, "");
+
+  TextRig screen(kScreen);
+  screen.plot.PLOT_TEXT_SIZE(0.0f);
+  screen.plot.PLOT_TEXT(shared::textOf("HI"));
+  EXPECT_EQ(screen.litPixels(), 0);
+}
+
+TEST(PlotterText, OnTheScreenLettersAreDrawnSolidAndRecognisable) {
+  // Size 45: one grid unit is 17 pixels; the baseline of the text at (10, 20) is device y 107.
+  TextRig rig(kScreen);
+  rig.plot.PLOT_TEXT_SIZE(45.0f);
+  rig.plot.PLOT_LINE_TYPE(6);  // dotted, which text does not use
+  rig.plot.PLOT_MOVE(10.0f, 20.0f);
+  rig.plot.PLOT_TEXT(shared::textOf("HI"));
+  auto x = [](int gx) { return 34 + 17 * gx; };
+  auto y = [](int gy) { return 107 + 17 * (gy - 4); };
+  // H: two full uprights and the bar between them at mid height.
+  for (int gy : {4, 6, 8, 10, 12}) {
+    EXPECT_EQ(rig.pixel(x(1), y(gy)), 15) << gy;
+    EXPECT_EQ(rig.pixel(x(7), y(gy)), 15) << gy;
+  }
+  EXPECT_EQ(rig.pixel(x(4), y(8)), 15);
+  EXPECT_EQ(rig.pixel(x(4), y(10)), 0);
+  EXPECT_EQ(rig.pixel(x(4), y(6)), 0);
+  // I: bars at the top and the baseline, an upright in the middle of the second cell.
+  EXPECT_EQ(rig.pixel(x(11), y(12)), 15);
+  EXPECT_EQ(rig.pixel(x(15), y(4)), 15);
+  EXPECT_EQ(rig.pixel(x(13), y(8)), 15);
+  EXPECT_EQ(rig.pixel(x(11), y(8)), 0);
+  // Nothing else: H is 2 × 137 + 101 pixels, I 69 + 69 + 135.
+  EXPECT_EQ(rig.litPixels(), 375 + 273);
+
+  // The same text turned a quarter: uprights become rows, with no pixel more or less.
+  TextRig turned(kScreen, 1, 90.0f);
+  turned.plot.PLOT_TEXT_SIZE(45.0f);
+  turned.plot.PLOT_MOVE(100.0f, 20.0f);
+  turned.plot.PLOT_TEXT(shared::textOf("HI"));
+  EXPECT_EQ(turned.litPixels(), 375 + 273);
+  EXPECT_EQ(turned.pixel(340, 107 + 17), 15);               // the foot of the first upright of H
+  EXPECT_EQ(turned.pixel(340 - 17 * 4, 107 + 17 * 4), 15);  // the middle of its bar
 }
 
 }  // namespace
