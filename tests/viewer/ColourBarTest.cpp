@@ -16,7 +16,9 @@ TEST(ColourBar, SixteenStripesFromIndexZeroAtTheBottom) {
     }
   }
   EXPECT_EQ(rig.pixel(101, 71), 0) << "stripe 0 starts on the lower edge";
-  EXPECT_EQ(rig.litPixels(100, 100, 60, 340) + rig.litPixels(132, 132, 60, 340) + rig.litPixels(101, 131, 328, 340), 0);
+  EXPECT_EQ(
+      rig.litPixels(100, 100, 60, 340) + rig.litPixels(132, 132, 60, 340) + rig.litPixels(101, 131, 328, 340),
+      0);
 }
 
 // Ticks are the pixels x 95–97 at a label's height; the axis is x 97.
@@ -33,12 +35,11 @@ TEST(Scale, TicksSitAtTheEdgesAndTheLevel) {
     std::vector<int> ticks;
   };
   const Case cases[] = {
-      {1500, 2000, {71, 199, 326}},
-      {500, 2000, {71, 135, 326}},    // 63.75 rounds to 64
-      {9999, 9999, {71, 198, 326}},   // 127.487… rounds to 127
-      {-999, 100, {71, 326}},         // the level tick lies far below the view
-      {0, 100, {71, 326}},            // on the lower tick
-      {1000, 0, {71, 326}},           // a zero width puts the level on the lower tick
+      {1500, 2000, {71, 199, 326}}, {500, 2000, {71, 135, 326}},  // 63.75 rounds to 64
+      {9999, 9999, {71, 198, 326}},                               // 127.487… rounds to 127
+      {-999, 100, {71, 326}},                                     // the level tick lies far below the view
+      {0, 100, {71, 326}},                                        // on the lower tick
+      {1000, 0, {71, 326}},  // a zero width puts the level on the lower tick
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -50,7 +51,9 @@ TEST(Scale, TicksSitAtTheEdgesAndTheLevel) {
 }
 
 // Lit pixels of the label character k (0–4) at tick t.
-int labelCharacter(const Rig& rig, int t, int k) { return rig.litPixels(52 + 8 * k, 59 + 8 * k, t - 4, t + 3); }
+int labelCharacter(const Rig& rig, int t, int k) {
+  return rig.litPixels(52 + 8 * k, 59 + 8 * k, t - 4, t + 3);
+}
 
 TEST(Scale, LabelsShowAllFiveCharactersAndClearTheirArea) {
   Rig rig;
@@ -105,7 +108,8 @@ TEST(MaxCount, ShowsTheLabelAndTheCountRightJustified) {
     EXPECT_GT(rig.litPixels(141, 148, 328, 335), 0) << "M";
     for (int k = 0; k < 5; ++k) {
       const int x = 141 + 8 * (11 + k);
-      EXPECT_EQ(rig.litPixels(x, x + 7, 328, 335) > 0, c.digits[static_cast<std::size_t>(k)]) << c.count << ", " << k;
+      EXPECT_EQ(rig.litPixels(x, x + 7, 328, 335) > 0, c.digits[static_cast<std::size_t>(k)])
+          << c.count << ", " << k;
     }
     EXPECT_EQ(rig.pixel(300, 327), 5) << "the frame row stays";
     EXPECT_EQ(rig.pixel(300, 337), 5);

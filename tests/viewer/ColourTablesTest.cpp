@@ -17,7 +17,8 @@ TEST(ColourTables, TheCycleRunsThroughFiveTablesAndBackToGrey) {
   v.LOAD_COLOR_TABLE(1);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(entry(rig, i), (std::array{i, i, i}));
   const std::array<std::array<int, 3>, 5> index3{{{3, 3, 3}, {0, 0, 12}, {8, 0, 0}, {0, 5, 0}, {0, 0, 10}}};
-  const std::array<std::array<int, 3>, 5> index11{{{11, 11, 11}, {15, 0, 0}, {15, 12, 0}, {8, 15, 0}, {3, 13, 15}}};
+  const std::array<std::array<int, 3>, 5> index11{
+      {{11, 11, 11}, {15, 0, 0}, {15, 12, 0}, {8, 15, 0}, {3, 13, 15}}};
   for (int n = 2; n <= 6; ++n) {
     v.NEXT_COLOR_TABLE();
     const int table = n > 5 ? 1 : n;

@@ -16,7 +16,8 @@ struct Load {
 Load load(Rig& rig, std::string_view path) {
   Load result;
   viewer::Viewer& v = rig.viewer();
-  v.LOAD_IMAGE(shared::textOf(path), v.firstHalf(), v.secondHalf(), result.maxCount, result.status, result.outcome);
+  v.LOAD_IMAGE(shared::textOf(path), v.firstHalf(), v.secondHalf(), result.maxCount, result.status,
+               result.outcome);
   return result;
 }
 
@@ -26,12 +27,16 @@ int16_t at(Rig& rig, bool second, int k) {
 }
 
 // Picture row r, column c written as (r + 1) · 10 + c mod 10, all positive.
-int coded(int r, int c) { return (r + 1) * 10 + c % 10; }
+int coded(int r, int c) {
+  return (r + 1) * 10 + c % 10;
+}
 
 void writePair(Rig& rig, std::string_view name, int rows, int base = 0) {
   const std::string n(name);
-  rig.folder.write("MRIDATA/" + n + ".IM2", sliceBytes(rows, [&](int r, int c) { return base + coded(r, c); }));
-  rig.folder.write("MRIDATA/" + n + ".IM3", sliceBytes(rows, [&](int r, int c) { return base + coded(r + 127, c); }));
+  rig.folder.write("MRIDATA/" + n + ".IM2",
+                   sliceBytes(rows, [&](int r, int c) { return base + coded(r, c); }));
+  rig.folder.write("MRIDATA/" + n + ".IM3",
+                   sliceBytes(rows, [&](int r, int c) { return base + coded(r + 127, c); }));
 }
 
 TEST(LoadImage, FullFilesFillRowsZeroTo126OfEachHalf) {
@@ -68,7 +73,9 @@ TEST(LoadImage, MaximumCountsIm3Row124AndTheLowByteOfSample127) {
     Rig rig;
     const bool negative = c.im2Row == -2;
     const auto file = [&](int special) {
-      return sliceBytes(negative ? 127 : 128, [&](int r, int col) { return negative ? -5 : (r == special && col == 0 ? c.value : 7); });
+      return sliceBytes(negative ? 127 : 128, [&](int r, int col) {
+        return negative ? -5 : (r == special && col == 0 ? c.value : 7);
+      });
     };
     rig.folder.write("MRIDATA/X.IM2", file(c.im2Row));
     rig.folder.write("MRIDATA/X.IM3", file(c.im3Row));
@@ -115,7 +122,8 @@ TEST(LoadImage, APairThatFailsChangesNothing) {
     const std::vector<uint8_t> second(rig.viewer().secondHalf().begin(), rig.viewer().secondHalf().end());
     Load after = before;
     viewer::Viewer& v = rig.viewer();
-    v.LOAD_IMAGE(shared::textOf(c.path), v.firstHalf(), v.secondHalf(), after.maxCount, after.status, after.outcome);
+    v.LOAD_IMAGE(shared::textOf(c.path), v.firstHalf(), v.secondHalf(), after.maxCount, after.status,
+                 after.outcome);
     EXPECT_EQ(after.outcome, c.outcome) << c.name;
     EXPECT_EQ(after.status, c.status) << c.name;
     EXPECT_EQ(after.maxCount, before.maxCount) << c.name;

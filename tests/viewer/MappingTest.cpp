@@ -87,7 +87,8 @@ TEST(DrawImage, RowsLandTopDownAndTheAreaBelowIsLeftAlone) {
     ASSERT_EQ(rig.pixel(x, 75), 0) << "the last marker is erased, x " << x;
     for (int y = 71; y <= 74; ++y) ASSERT_EQ(rig.pixel(x, y), 9) << "x " << x << ", y " << y;
   }
-  EXPECT_EQ(rig.litPixels(140, 140, 71, 327) + rig.litPixels(397, 397, 71, 327), 0) << "nothing beside the area";
+  EXPECT_EQ(rig.litPixels(140, 140, 71, 327) + rig.litPixels(397, 397, 71, 327), 0)
+      << "nothing beside the area";
 }
 
 TEST(DrawImage, AnAllZeroPictureIsAllColourZeroWithNoMarkerLeft) {
@@ -110,7 +111,8 @@ TEST(DrawImage, SamplesOutsideTheTableTakeTheColourOfItsNearerEnd) {
   draw(rig);
   const std::array<int, 8> expected{0, 0, 0, 15, 15, 15, 15, 0};
   for (int r : {0, 126, 127, 250})
-    for (int c = 0; c < 8; ++c) EXPECT_EQ(rig.pixel(141 + c, 326 - r), expected[static_cast<std::size_t>(c)]) << r << ", " << c;
+    for (int c = 0; c < 8; ++c)
+      EXPECT_EQ(rig.pixel(141 + c, 326 - r), expected[static_cast<std::size_t>(c)]) << r << ", " << c;
 }
 
 }  // namespace

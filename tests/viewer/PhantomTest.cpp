@@ -7,7 +7,9 @@ namespace {
 using namespace viewertest;
 
 // The phantom's picture row r, column c as its README states them, for the parts the test knows.
-int phantomRamp(int r, int c) { return r < 16 ? c * 4095 / 255 : 16 * r; }
+int phantomRamp(int r, int c) {
+  return r < 16 ? c * 4095 / 255 : 16 * r;
+}
 
 TEST(Phantom, KnownSamplesLandInTheirRowsAndOnTheScreen) {
   Rig rig({{'B', MRIVIEW_SOURCE_DIR}});
@@ -15,7 +17,8 @@ TEST(Phantom, KnownSamplesLandInTheirRowsAndOnTheScreen) {
   viewer::Viewer& v = rig.viewer();
   int32_t maxCount = 0, status = -1;
   viewer::LoadOutcome outcome{};
-  v.LOAD_IMAGE(shared::textOf("B:\\MRIDATA\\PHANTOM.IM2"), v.firstHalf(), v.secondHalf(), maxCount, status, outcome);
+  v.LOAD_IMAGE(shared::textOf("B:\\MRIDATA\\PHANTOM.IM2"), v.firstHalf(), v.secondHalf(), maxCount, status,
+               outcome);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(maxCount, 4095);
 

@@ -20,16 +20,18 @@ using namespace screentest;
 struct RigHost : ScriptHost {
   void buzzer(pc98::Machine& machine, bool on) override {
     if (!on) return;
-    std::string row;
-    for (int c = 1; c <= 80; ++c) row += static_cast<char>(machine.memory().read8(pc98::Memory::kTextCodes + 2 * (19 * 80 + c - 1)));
+    std::vector<uint16_t> row;
+    for (int c = 1; c <= 80; ++c)
+      row.push_back(machine.memory().read16(pc98::Memory::kTextCodes + 2 * (19 * 80 + c - 1)));
     rowsAtBeep.push_back(row);
   }
   void printerByte(uint8_t) override { ++printerBytes; }
-  std::vector<std::string> rowsAtBeep;
+  std::vector<std::vector<uint16_t>> rowsAtBeep;  // the cell codes of row 20
   int printerBytes = 0;
 };
 
-inline pc98::MachineConfig configFor(const dostest::TestFolder& folder, std::vector<pc98::DriveMapping> more) {
+inline pc98::MachineConfig configFor(const dostest::TestFolder& folder,
+                                     std::vector<pc98::DriveMapping> more) {
   pc98::MachineConfig config;
   config.drives = {{'A', folder.path()}};
   config.drives.insert(config.drives.end(), more.begin(), more.end());
@@ -53,7 +55,8 @@ std::string sliceBytes(int rows, Sample sample) {
 struct Rig {
   // A: is the rig's own folder; more drives may follow.
   explicit Rig(std::vector<pc98::DriveMapping> moreDrives = {})
-      : machine(configFor(folder, std::move(moreDrives))), program(std::make_unique<viewer::Program>(machine)) {
+      : machine(configFor(folder, std::move(moreDrives))),
+        program(std::make_unique<viewer::Program>(machine)) {
     machine.setHost(&host);
   }
 
