@@ -15,9 +15,9 @@ constexpr int32_t kUnreadableMs = 300;
 constexpr int32_t kOutOfRangeMs = 1000;
 constexpr std::size_t kFieldBytes = 20;
 
-// Values the 32-bit value can take once truncated toward zero.
+// The 32-bit range; 2147483648 itself is refused too, since it would not fit once truncated.
 bool fitsValue(double v) {
-  return std::trunc(v) >= -2147483648.0 && std::trunc(v) <= 2147483647.0;
+  return v >= -2147483648.0 && v < 2147483648.0;
 }
 
 }  // namespace

@@ -110,6 +110,16 @@ TEST(NumberEntry, AcceptsRefusesAndEnds) {
        kRet,
        {},
        "  2147483647"},
+      {"a real just below the 32-bit range",
+       "(F13.1)",
+       0,
+       {home, typed("-2147483648.5"), key(kRet), key(device::KEY_ESC)},
+       0,
+       device::KEY_ESC,
+       {1000},
+       "           .0"},
+      {"a real just inside it", "(F13.1)", 0, {home, typed("2147483647.9"), key(kRet)}, 2147483647, kRet, {},
+       " 2147483647.0"},
       {"a real format truncates", "(F6.1)", 7, {home, typed("-2.75"), key(kRet)}, -2, kRet, {}, "  -2.0"},
   };
   for (const auto& c : cases) {
