@@ -27,6 +27,9 @@ pids+=($!)
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY
+# The display number comes before the server serves its clients.
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "idle-cpu: Xvfb does not answer" >&2; exit 1; }
 
 # cpu_ticks PID: user + system time in clock ticks (fields 14 and 15; the name may hold blanks).
 cpu_ticks() {

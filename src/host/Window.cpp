@@ -4,9 +4,11 @@
 
 #include <iostream>
 #include <optional>
+#include <string_view>
 
 #include "host/PrintPages.h"
 #include "host/WindowHost.h"
+#include "host/WindowQuiet.h"
 #include "pc98/Machine.h"
 #include "viewer/Main.h"
 
@@ -16,16 +18,26 @@ namespace {
 
 const std::filesystem::path kDefaultPrintDir = "mriview-prints";
 
+// SDL falls back on video drivers that show nothing; without a display that would be a window
+// nobody can see. Asked for by name (SDL_VIDEODRIVER), they are the person's choice.
+bool showsNothing(const char* driver) {
+  const std::string_view name = driver ? driver : "";
+  return !SDL_getenv("SDL_VIDEODRIVER") && (name == "offscreen" || name == "dummy" || name == "evdev");
+}
+
 class SdlSession {
  public:
-  SdlSession() : ok_(SDL_Init(SDL_INIT_VIDEO) == 0) {}
+  SdlSession() {
+    QuietStderr quiet;
+    ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+  }
   ~SdlSession() { SDL_Quit(); }
   SdlSession(const SdlSession&) = delete;
   SdlSession& operator=(const SdlSession&) = delete;
   bool ok() const { return ok_; }
 
  private:
-  bool ok_;
+  bool ok_ = false;
 };
 
 int noDisplay(const std::string& why) {
@@ -44,6 +56,8 @@ int runWindow(const Options& options, const Program& program) {
   }
   SdlSession sdl;
   if (!sdl.ok()) return noDisplay(SDL_GetError());
+  if (showsNothing(SDL_GetCurrentVideoDriver()))
+    return noDisplay(std::string("only SDL's ") + SDL_GetCurrentVideoDriver() + " video driver");
   WindowDisplay display;
   if (!display.open(options.scale, error)) return noDisplay(error);
 

@@ -1,13 +1,13 @@
 #include "host/WindowBuzzer.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <limits>
 #include <string_view>
 #include <vector>
+
+#include "host/WindowQuiet.h"
 
 namespace host {
 
@@ -18,27 +18,6 @@ constexpr int16_t kAmplitude = 4000;
 constexpr uint64_t kOpenEnded = std::numeric_limits<uint64_t>::max() / 2;
 // A buzzer switched on and off at once still clicks.
 constexpr uint64_t kClickMs = 2;
-
-// ALSA and the sound servers print their failures on standard error; while audio opens, that
-// goes nowhere.
-class QuietStderr {
- public:
-  QuietStderr() : saved_(dup(STDERR_FILENO)) {
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_;
-};
 
 std::vector<std::string> driverCandidates() {
   if (const char* chosen = SDL_getenv("SDL_AUDIODRIVER"); chosen && *chosen) return {chosen};

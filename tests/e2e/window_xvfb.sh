@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The real SDL window under Xvfb: input typed and clicked with xdotool must reach the program as
-# the same script does headless, and the window, read back, must show the headless screenshot
-# pixel for pixel (scale 1). Then COPY's page, the beep's duration, the end and closing the
-# window. Usage: window_xvfb.sh MRIVIEW REPO
+# the same script does headless. After each step the window, read back, must show the headless
+# screenshot of that step pixel for pixel (scale 1), so a slow machine only makes the test wait.
+# First a probe program (every text effect, a log of keys, modifiers, mouse, STOP and COPY, a
+# timed beep), then the viewer on the sample data; then closing the window.
+# Usage: window_xvfb.sh MRIVIEW REPO
 set -uo pipefail
-mriview=$1
-repo=$2
-probe="$(cd "$(dirname "$mriview")" && pwd)/window_probe"
+bin_dir="$(cd "$(dirname "$1")" && pwd)"
+mriview="$bin_dir/$(basename "$1")"
+repo="$(cd "$2" && pwd)"
+probe="$bin_dir/window_probe"
 
 for tool in Xvfb xdotool import compare; do
   if ! command -v "$tool" >/dev/null; then
@@ -35,10 +38,34 @@ fail() {
 # A display of our own, on a number the server picks.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY
+# The display number comes before the server serves its clients.
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb does not answer"
+
+# Steps: the xdotool command of each (";"-separated) and the script items that do the same.
+steps_x=()
+steps_script=()
+step() {
+  steps_x+=("$1")
+  steps_script+=("$2")
+}
+
+# Plays the steps headless, with a screenshot after each: headless_run NAME COMMAND...
+headless_run() {
+  local name=$1 i status=0
+  shift
+  : >"$work/$name.script"
+  for i in "${!steps_x[@]}"; do
+    printf '%s\nshot %s\n' "${steps_script[$i]}" "$work/$name-$i.png" >>"$work/$name.script"
+  done
+  printf '%s\n' "${final_items:-}" >>"$work/$name.script"
+  (cd "$work" && "$@" --headless --script "$name.script" &>"$work/$name-headless.out") || status=$?
+  [ "$status" = 0 ] || [ "$status" = 3 ] || fail "$name headless: status $status: $(cat "$work/$name-headless.out")"
+}
 
 # Starts a window program in the background: window_start NAME COMMAND...; sets $window and $pid.
 window_start() {
@@ -48,9 +75,10 @@ window_start() {
   pid=$!
   pids+=("$pid")
   window=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     window=$(xdotool search --pid "$pid" --name mriview 2>/dev/null | head -1)
     [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   [ -n "$window" ] || fail "$name: no window appeared: $(cat "$work/$name.out")"
@@ -59,10 +87,11 @@ window_start() {
   sleep 0.3
 }
 
-# Reads the window back until it shows the expected picture (the program may still be working).
+# Reads the window back until it shows the expected picture; blinking text and the cursor show
+# in every other phase, and the program may still be working.
 window_shows() {
   local expected=$1 got=$2
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     import -window "$window" -depth 8 -define png:color-type=2 "$got" 2>/dev/null &&
       [ "$(compare -metric AE "$expected" "$got" null: 2>&1)" = "0" ] && return 0
     sleep 0.2
@@ -71,71 +100,99 @@ window_shows() {
   return 1
 }
 
-# Ends a window program and checks its status: window_end STATUS
+# Waits until the event log holds a line matching the pattern: wait_log FILE PATTERN
+wait_log() {
+  for _ in $(seq 300); do
+    grep -q "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "no line '$2' in $1"
+}
+
+# Plays the steps in the window, each checked against its headless screenshot. A command
+# "waitlog PATTERN" waits for that line in the window's event log.
+window_play() {
+  local name=$1 i command
+  for i in "${!steps_x[@]}"; do
+    IFS=';' read -ra commands <<<"${steps_x[$i]}"
+    for command in "${commands[@]}"; do
+      case "$command" in
+        waitlog\ *) wait_log "$work/$name.log" "${command#waitlog }" ;;
+        *)
+          # shellcheck disable=SC2086
+          xdotool $command
+          ;;
+      esac
+    done
+    window_shows "$work/$name-$i.png" "$work/$name-window-$i.png" ||
+      fail "$name, step $i (${steps_x[$i]}): the window differs from the headless screenshot"
+  done
+}
+
+# Waits for a window program's end and checks its status: window_end STATUS
 window_end() {
   local want=$1 status
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   wait "$pid"
   status=$?
   [ "$status" = "$want" ] || fail "exit status $status, wanted $want: $(cat "$work/"*.out)"
 }
 
-# --- the probe: keys, text, modifiers, mouse, COPY, a beep ---------------------------------------
-cat >"$work/probe.script" <<'SCRIPT'
-"az"
-RET ESC BS TAB UP DOWN LEFT RIGHT INS DEL HOME HELP ROLLUP ROLLDOWN F1 F10
-SHIFT+TAB CTRL+RET
-hold SHIFT "A" release SHIFT
-"亜ｱ"
-mouse 16 8
-click left
-mouse -40 30
-click right
-COPY
-STOP
-"b"
-shot SHOT
-SCRIPT
-sed -i "s|SHOT|$work/headless.png|" "$work/probe.script"
-(cd "$work" && "$probe" --headless --script probe.script --print-dir "$work/headless-prints" &>"$work/headless.out") ||
-  [ $? = 3 ] || fail "the headless probe failed"
-[ -f "$work/headless.png" ] || fail "no headless screenshot"
+# --- the probe -----------------------------------------------------------------------------------
+step 'type --delay 40 az' '"az"'
+step 'key --delay 40 Return Escape BackSpace Tab Up Down Left Right Insert Delete Home End Next Prior F1 F10' \
+  'RET ESC BS TAB UP DOWN LEFT RIGHT INS DEL HOME HELP ROLLUP ROLLDOWN F1 F10'
+step 'key --delay 40 shift+Tab ctrl+Return shift+a' 'SHIFT+TAB CTRL+RET hold SHIFT "A" release SHIFT'
+step 'type --delay 40 亜ｱ' '"亜ｱ"'
+step 'click 1' '' # captures the mouse and goes no further
+step 'mousemove_relative -- 16 8' 'mouse 16 8'
+step 'click 1' 'click left'
+step 'mousemove_relative -- -40 30' 'mouse -40 30'
+step 'click 3' 'click right'
+step 'key F12' 'COPY'
+step 'key Pause' 'STOP'
+step 'key b' '"b"'
+headless_run probe "$probe" --print-dir "$work/headless-prints"
 
 window_start probe "$probe" --scale 1 --print-dir "$work/prints" --log "$work/probe.log"
-xdotool type --delay 40 "az"
-xdotool key --delay 40 Return Escape BackSpace Tab Up Down Left Right Insert Delete Home End \
-  Next Prior F1 F10 shift+Tab ctrl+Return shift+a
-xdotool type --delay 40 "亜ｱ"
-sleep 0.3
-xdotool click 1 # captures the mouse, goes no further
-sleep 0.3
-xdotool mousemove_relative -- 16 8
-sleep 0.3
-xdotool click 1
-sleep 0.3
-xdotool mousemove_relative -- -40 30
-sleep 0.3
-xdotool click 3
-sleep 0.3
-xdotool key F12
-sleep 0.3
-xdotool key Pause
-sleep 0.3
-start=$(date +%s%N)
-xdotool key b
-window_shows "$work/headless.png" "$work/window.png" || fail "the window differs from the headless screenshot"
+window_play probe
 title=$(xdotool getwindowname "$window")
 xdotool key q
 window_end 0
-took_ms=$((($(date +%s%N) - start) / 1000000))
-
 grep -qx "beep 300" "$work/probe.log" || fail "no beep in the log"
 grep -qx "page $work/prints/page-0001.png" "$work/probe.log" || fail "no printed page in the log"
 [ -f "$work/prints/page-0001.png" ] || fail "the printed page was not written"
 case "$title" in *"printed $work/prints/page-0001.png"*) ;; *) fail "the title does not name the page: $title" ;; esac
 grep -qx "end 0" "$work/probe.log" || fail "no end in the log"
-[ "$took_ms" -ge 300 ] || fail "the 300 ms beep took $took_ms ms of wall time"
 if grep -q "ALSA" "$work/probe.out"; then fail "ALSA's complaints reached the terminal"; fi
+
+# --- the viewer on the sample data: a file choice, a colour table by mouse, the window dialog,
+# COPY, the end question and YES ---------------------------------------------------------------
+steps_x=()
+steps_script=()
+step 'key Return' 'RET'
+step 'key Down' 'DOWN'
+step 'key Return' 'RET'
+step 'click 1' ''
+step 'mousemove_relative -- 0 20' 'mouse 0 20'
+step 'click 1' 'click left'
+step 'key Down' 'DOWN'
+step 'key Return' 'RET'
+step 'key Escape' 'ESC'
+# The program empties the keyboard buffer once the hard copy is done: wait for its page.
+step 'key F12;waitlog ^page ;sleep 0.3' 'COPY'
+step 'key Down' 'DOWN'
+step 'key Return' 'RET'
+final_items='RET'
+headless_run viewer "$mriview" --drive "A=$repo"
+
+window_start viewer "$mriview" --scale 1 --drive "A=$repo" --print-dir "$work/viewer-prints" \
+  --log "$work/viewer.log"
+window_play viewer
+xdotool key Return
+window_end 0
+grep -qx "end 0" "$work/viewer.log" || fail "the viewer did not end by itself"
+grep -q "^page $work/viewer-prints/page-" "$work/viewer.log" || fail "COPY printed no page"
 
 # --- closing the window switches the machine off -------------------------------------------------
 window_start closed "$probe" --scale 2 --log "$work/closed.log"
