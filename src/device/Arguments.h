@@ -1,8 +1,12 @@
 #pragma once
-// The library reads only the low 16 bits of its integer arguments.
+// The library reads only the low 16 bits of its integer arguments, of flags only the low 8.
 #include <cstdint>
 
 namespace device {
+
+constexpr uint8_t low8(int32_t value) {
+  return static_cast<uint8_t>(value & 0xFF);
+}
 
 constexpr int16_t low16(int32_t value) {
   return static_cast<int16_t>(value & 0xFFFF);

@@ -29,7 +29,7 @@ void Library::EDIT_KEY(int32_t key, shared::MutableText text, int32_t& length, i
       }
       break;
     case KEY_INS:
-      insertMode = insertMode == 0 ? 1 : 0;
+      insertMode = low8(insertMode) == 0 ? 1 : 0;
       break;
     case KEY_DEL:
       deleteAtCursor(text, length, changed);

@@ -35,7 +35,7 @@ void Library::PRINTER_SETUP(int32_t flag) {
   static constexpr std::array<uint8_t, 5> kTextMode{0x1B, 0x63, 0x31, 0x1C, 0x42};
   static constexpr std::array<uint8_t, 6> kResetAndFeed{0x1B, 0x40, 0x1C, 0x53, 0x00, 0x0C};
   machine_.printerInit();
-  if (low16(flag) == 0) {
+  if (low8(flag) == 0) {
     for (const uint8_t b : kTextMode) machine_.printerSend(b);
   } else {
     for (const uint8_t b : kResetAndFeed) machine_.printerSend(b);

@@ -71,10 +71,10 @@ void Library::CONTROL(int32_t code) {
 void Library::SET_ATTR_RECT(int32_t row1, int32_t row2, int32_t column1, int32_t column2, int32_t underline,
                             int32_t reverse, int32_t blink, int32_t hide, int32_t colour) {
   uint16_t attribute = static_cast<uint16_t>((colour & 7) * 32 + 1);
-  if (low16(hide) == 1) attribute &= ~1u;
-  if (low16(blink) != 0) attribute += 2;
-  if (low16(reverse) != 0) attribute += 4;
-  if (low16(underline) != 0) attribute += 8;
+  if (low8(hide) == 1) attribute &= ~1u;
+  if (low8(blink) != 0) attribute += 2;
+  if (low8(reverse) != 0) attribute += 4;
+  if (low8(underline) != 0) attribute += 8;
   for (int row = low16(row1); row <= low16(row2); ++row) {
     for (int column = low16(column1); column <= low16(column2); ++column) {
       storeCell(row, column, cellCode(row, column), attribute);

@@ -28,7 +28,7 @@ void Library::SET_CURSOR(int32_t row, int32_t column) {
 }
 
 void Library::CURSOR_VISIBLE(int32_t flag) {
-  machine_.cursorShow(low16(flag) != 0);
+  machine_.cursorShow(low8(flag) != 0);
 }
 
 void Library::SET_COLOR(int32_t colour, int32_t effects) {

@@ -81,6 +81,9 @@ TEST(EditKey, InsTogglesInsertMode) {
   insertMode = 5;
   edit(KEY_INS, {"AB", 2, 0}, insertMode);
   EXPECT_EQ(insertMode, 0);
+  insertMode = 0x100;  // a flag: its low 8 bits are 0
+  edit(KEY_INS, {"AB", 2, 0}, insertMode);
+  EXPECT_EQ(insertMode, 1);
 }
 
 }  // namespace

@@ -184,6 +184,7 @@ TEST(TextScreen, SetAttrRect) {
       {1, 0, 0, 1, 4, 0x88},
       {0, 0, 5, 2, -1, 0xE3},
       {0, 0, 0, 0, 2, 0x41},
+      {0x100, 0x200, 0x400, 0x101, 7, 0xE0},  // flags: only the low 8 bits count
   };
   for (const Case& c : cases) {
     Device d;
@@ -337,6 +338,9 @@ TEST(TextScreen, WindowAndCursorVisibility) {
   d.library.CURSOR_VISIBLE(1);
   EXPECT_TRUE(d.machine.cursorVisible());
   d.library.CURSOR_VISIBLE(0x10000);
+  EXPECT_FALSE(d.machine.cursorVisible());
+  d.library.CURSOR_VISIBLE(1);
+  d.library.CURSOR_VISIBLE(0x100);  // a flag: its low 8 bits
   EXPECT_FALSE(d.machine.cursorVisible());
 }
 
