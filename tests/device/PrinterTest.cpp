@@ -74,7 +74,8 @@ TEST(Printer, Setup) {
   };
   const Bytes textMode{0x1B, 0x63, 0x31, 0x1C, 0x42};
   const Bytes other{0x1B, 0x40, 0x1C, 0x53, 0x00, 0x0C};
-  const Case cases[] = {{0, textMode}, {1, other}, {5, other}, {-1, other}, {0x10000, textMode}, {0x100, textMode}};
+  const Case cases[] = {{0, textMode}, {1, other},          {5, other},
+                        {-1, other},   {0x10000, textMode}, {0x100, textMode}};
   for (const Case& c : cases) {
     Device d;
     d.library.PRINTER_SETUP(c.flag);
