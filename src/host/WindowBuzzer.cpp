@@ -72,10 +72,21 @@ void WindowBuzzer::sound(bool on, uint64_t nowMs) {
     lengthSamples_ = kOpenEnded;
     onSinceMs_ = nowMs;
   } else if (requested_) {
-    const uint64_t ms = std::max(nowMs - onSinceMs_, kClickMs);
-    lengthSamples_ = ms * static_cast<uint64_t>(sampleRate_) / 1000;
+    lengthSamples_ = std::min(lengthSamples_, samplesOf(std::max(nowMs - onSinceMs_, kClickMs)));
   }
   SDL_UnlockAudioDevice(device_);
+}
+
+void WindowBuzzer::plan(uint64_t offAtMs) {
+  if (device_ == 0) return;
+  SDL_LockAudioDevice(device_);
+  if (requested_ && offAtMs > onSinceMs_)
+    lengthSamples_ = std::min(lengthSamples_, samplesOf(offAtMs - onSinceMs_));
+  SDL_UnlockAudioDevice(device_);
+}
+
+uint64_t WindowBuzzer::samplesOf(uint64_t ms) const {
+  return ms * static_cast<uint64_t>(sampleRate_) / 1000;
 }
 
 void WindowBuzzer::fillCallback(void* self, uint8_t* stream, int length) {

@@ -1,6 +1,7 @@
 #pragma once
 // The buzzer as a square-wave tone through SDL audio. A tone lasts exactly as long as the buzzer
-// was on: it starts one audio buffer late, so its end is always known before it is due.
+// was on (as long as the timer that times it): it starts one audio buffer late, so its end is
+// known before it is due.
 #include <cstdint>
 #include <string>
 
@@ -18,10 +19,14 @@ class WindowBuzzer {
   // names the one in use.
   bool open(std::string& driver);
   void sound(bool on, uint64_t nowMs);
+  // The buzzer will go off at offAtMs (the timer's deadline): the tone gets that length, which a
+  // late wake-up cannot stretch.
+  void plan(uint64_t offAtMs);
 
  private:
   static void fillCallback(void* self, uint8_t* stream, int length);
   void fill(int16_t* samples, int count);
+  uint64_t samplesOf(uint64_t ms) const;
 
   uint32_t device_ = 0;
   int sampleRate_ = 0;

@@ -82,6 +82,7 @@ bool WindowHost::replay(pc98::Machine& machine) {
 }
 
 void WindowHost::sleepUntil(pc98::Machine& machine, uint64_t deadlineMs) {
+  if (machine.buzzerSounding()) buzzer_.plan(deadlineMs);
   wait(machine, deadlineMs, false);
 }
 

@@ -154,7 +154,9 @@ step 'key Pause' 'STOP'
 step 'key b' '"b"'
 headless_run probe "$probe" --print-dir "$work/headless-prints"
 
-window_start probe "$probe" --scale 1 --print-dir "$work/prints" --log "$work/probe.log"
+# SDL's disk driver stands in for a sound device: the tone is in the file, sample by sample.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/tone.raw" \
+  window_start probe "$probe" --scale 1 --print-dir "$work/prints" --log "$work/probe.log"
 window_play probe
 title=$(xdotool getwindowname "$window")
 xdotool key q
@@ -164,7 +166,9 @@ grep -qx "page $work/prints/page-0001.png" "$work/probe.log" || fail "no printed
 [ -f "$work/prints/page-0001.png" ] || fail "the printed page was not written"
 case "$title" in *"printed $work/prints/page-0001.png"*) ;; *) fail "the title does not name the page: $title" ;; esac
 grep -qx "end 0" "$work/probe.log" || fail "no end in the log"
-if grep -q "ALSA" "$work/probe.out"; then fail "ALSA's complaints reached the terminal"; fi
+# 300 ms at 48000 samples a second, none of them silent within the tone.
+tones=$(od -An -v -td2 -w2 "$work/tone.raw" | awk '$1 != 0 { n++; next } n { print n; n = 0 } END { if (n) print n }')
+[ "$tones" = 14400 ] || fail "the 300 ms beep sounded as tones of $tones samples"
 
 # --- the viewer on the sample data: a file choice, a colour table by mouse, the window dialog,
 # COPY, the end question and YES ---------------------------------------------------------------
@@ -199,5 +203,7 @@ window_start closed "$probe" --scale 2 --log "$work/closed.log"
 kill -TERM "$pid"
 window_end 0
 grep -qx "end 0" "$work/closed.log" || fail "closing the window did not end the run"
+# Here the sound drivers are tried as they come; their complaints must not reach the terminal.
+if grep -qi "ALSA\|XDG_RUNTIME_DIR" "$work/closed.out"; then fail "a driver's complaints reached the terminal"; fi
 
 echo "window under Xvfb: ok"
