@@ -17,6 +17,11 @@ uint8_t pc98Colour(int ansi) {
   return static_cast<uint8_t>(((ansi & 1) << 1) | ((ansi & 2) << 1) | ((ansi & 4) >> 2));
 }
 
+// Clear-screen and home (1Ah, 1Eh) would be noise on a host terminal; these read the same there.
+bool hostKeepsMeaning(uint8_t control) {
+  return control == '\r' || control == '\n' || control == '\b';
+}
+
 }  // namespace
 
 void Console::putString(std::string_view bytes) {
@@ -44,7 +49,7 @@ void Console::put(uint8_t byte) {
     lead_ = byte;
     return;
   }
-  toHost(std::string(1, static_cast<char>(byte)));
+  if (byte >= 0x20 || hostKeepsMeaning(byte)) toHost(std::string(1, static_cast<char>(byte)));
   if (byte < 0x20) {
     control(byte);
   } else {

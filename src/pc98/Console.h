@@ -7,7 +7,8 @@
 // above the function-key line when that line is shown; the key line itself shows no labels here.
 // Besides ESC "[>3h"/"[>3l" (20/25 lines), ESC "[>1h"/"[>1l" (key line off/on) and the colours of
 // ESC "[3Xm" and ESC "[m", escape sequences are read to their end and ignored. Every other byte
-// also goes to the host as UTF-8, one complete character at a time.
+// but the control codes other than CR, LF and BS also goes to the host as UTF-8, one complete
+// character at a time.
 #include <cstdint>
 #include <string>
 #include <string_view>

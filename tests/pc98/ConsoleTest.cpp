@@ -104,6 +104,8 @@ TEST_F(ConsoleTest, FastOutputClearsHomesAndBacksUp) {
   write("\r\n\x1a");
   for (int index : {0, 81, 24 * 80 + 79}) EXPECT_EQ(code(index / 80, index % 80), ' ');
   EXPECT_EQ(machine.cursorOffset(), 0);
+  // The screen's own clear and home codes mean something else on a host terminal.
+  EXPECT_EQ(host.text, "abc\r\nde\bX\r\n");
 }
 
 TEST_F(ConsoleTest, OtherEscapesAreIgnoredWithoutLosingSync) {
