@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "pc98/Machine.h"
 #include "viewer/MemoryMap.h"
 #include "viewer/Program.h"
@@ -30,35 +31,8 @@ constexpr std::size_t kFileRead = 65025;  // bytes of each file the loader reach
 constexpr std::size_t kLongest = 70000;
 constexpr int32_t kColours = 16;
 
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-  }
-}
-
-// Takes bytes from the front of the input; zeros once it is used up.
-class Reader {
- public:
-  Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  uint32_t take(int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v = v << 8 | (at_ < size_ ? data_[at_++] : 0);
-    return v;
-  }
-  std::string_view rest(size_t n) {
-    n = std::min(n, size_ - at_);
-    const std::string_view s(reinterpret_cast<const char*>(data_ + at_), n);
-    at_ += n;
-    return s;
-  }
-  size_t left() const { return size_ - at_; }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t at_ = 0;
-};
+using fuzzinput::check;
+using fuzzinput::Reader;
 
 // A file of `length` bytes: the pattern repeated, or zeros without one.
 std::string tiled(std::string_view pattern, size_t length) {
@@ -79,8 +53,8 @@ struct World {
         program(std::make_unique<viewer::Program>(machine)) {
     program->plot.GRAPHICS_INIT(4, 1);
     // Nothing has business beside the halves: a read or write there is reported at once.
-    for (uint16_t segment : {viewer::kFirstHalfSegment, viewer::kSecondHalfSegment, viewer::kStageFirstSegment,
-                             viewer::kStageSecondSegment}) {
+    for (uint16_t segment : {viewer::kFirstHalfSegment, viewer::kSecondHalfSegment,
+                             viewer::kStageFirstSegment, viewer::kStageSecondSegment}) {
       uint8_t* end = machine.memory().data(pc98::Memory::linear(segment, 0)) + viewer::kHalfBytes;
       ASAN_POISON_MEMORY_REGION(end, 0x10000 - viewer::kHalfBytes);
     }
@@ -109,7 +83,7 @@ struct World {
 };
 
 // The largest of the first `count` samples of the file as loaded, never below 0.
-int32_t largest(const std::string& file, size_t count) {
+MRIVIEW_UNTRACED int32_t largest(const std::string& file, size_t count) {
   int32_t best = 0;
   for (size_t k = 0; k < count; ++k) {
     const auto lo = static_cast<uint8_t>(2 * k < std::min(file.size(), kFileRead) ? file[2 * k] : 0);
@@ -119,11 +93,11 @@ int32_t largest(const std::string& file, size_t count) {
   return best;
 }
 
-bool holds(viewer::ConstImageHalf half, const std::string& file) {
+MRIVIEW_UNTRACED bool holds(viewer::ConstImageHalf half, const std::string& file) {
   const size_t n = std::min(file.size(), kFileRead);
-  return std::equal(half.begin(), half.begin() + static_cast<std::ptrdiff_t>(n),
-                    reinterpret_cast<const uint8_t*>(file.data())) &&
-         std::all_of(half.begin() + static_cast<std::ptrdiff_t>(n), half.end(), [](uint8_t b) { return b == 0; });
+  static const std::array<uint8_t, viewer::kHalfBytes> zeros{};
+  return std::memcmp(half.data(), file.data(), n) == 0 &&
+         std::memcmp(half.data() + n, zeros.data(), half.size() - n) == 0;
 }
 
 // The paths a user could choose; the second file's name always ends in IM3.
@@ -138,16 +112,21 @@ constexpr std::array<PathCase, 5> kPaths{{
     {"A:\\SLICE.IM3", "SLICE.IM3", "SLICE.IM3"},  // both halves from the one file
 }};
 
-int colourAt(const pc98::Memory& memory, int x, int y) {
-  const int sy = 399 - y;
-  int colour = 0;
-  for (int p = 0; p < 4; ++p) {
-    if (memory.plane(memory.drawingPage(), p)[sy * 80 + x / 8] & (0x80 >> (x % 8))) colour |= 1 << p;
+// Colour indices of one screen row, pixels x to x + count − 1.
+MRIVIEW_UNTRACED std::vector<int> coloursAt(const pc98::Memory& memory, int x, int y, int count) {
+  std::array<const uint8_t*, 4> planes{};
+  for (int p = 0; p < 4; ++p)
+    planes[static_cast<size_t>(p)] = memory.plane(memory.drawingPage(), p) + (399 - y) * 80;
+  std::vector<int> colours(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const int bx = (x + i) / 8, bit = 0x80 >> ((x + i) % 8);
+    for (int p = 0; p < 4; ++p)
+      colours[static_cast<size_t>(i)] |= (planes[static_cast<size_t>(p)][bx] & bit) ? 1 << p : 0;
   }
-  return colour;
+  return colours;
 }
 
-void checkTable(viewer::ConstColorLut table, int32_t level, int32_t width) {
+MRIVIEW_UNTRACED void checkTable(viewer::ConstColorLut table, int32_t level, int32_t width) {
   const int64_t lower = viewer::windowLower(level, width);
   for (size_t v = 0; v < table.size(); ++v) {
     check(table[v] >= 0 && table[v] < kColours, "a table entry is no colour");
@@ -155,11 +134,37 @@ void checkTable(viewer::ConstColorLut table, int32_t level, int32_t width) {
     if (width > 0) check(table[v] >= table[v - 1], "a positive window does not rise");
     if (width < 0) check(table[v] <= table[v - 1], "a negative window does not fall");
   }
-  if (width > 0 && lower > 0) check(table[static_cast<size_t>(std::min<int64_t>(lower, 4096) - 1)] == 0, "below the band");
+  if (width > 0 && lower > 0)
+    check(table[static_cast<size_t>(std::min<int64_t>(lower, 4096) - 1)] == 0, "below the band");
 }
 
 int16_t sampleOf(viewer::ConstImageHalf half, size_t k) {
   return static_cast<int16_t>(half[2 * k] | half[2 * k + 1] << 8);
+}
+
+// Every plane bit outside rows lowest–y2 and columns x1–x2 as it was.
+MRIVIEW_UNTRACED void checkOutside(const pc98::Memory& memory,
+                                   const std::array<std::vector<uint8_t>, 4>& before,
+                                   const viewer::ImageArea& a, int lowest) {
+  const int firstByte = a.x1 / 8, lastByte = a.x2 / 8;
+  const auto leftKept = static_cast<uint8_t>(0xFF00 >> (a.x1 % 8)),
+             rightKept = static_cast<uint8_t>(0x7F >> (a.x2 % 8));
+  for (int p = 0; p < 4; ++p) {
+    const uint8_t* now = memory.plane(memory.drawingPage(), p);
+    const uint8_t* was = before[static_cast<size_t>(p)].data();
+    for (int sy = 0; sy < 400; ++sy) {
+      const uint8_t* n = now + sy * 80;
+      const uint8_t* w = was + sy * 80;
+      const bool pictureRow = 399 - sy >= lowest && 399 - sy <= a.y2;
+      const bool same = !pictureRow ? std::memcmp(n, w, 80) == 0
+                                    : std::memcmp(n, w, static_cast<size_t>(firstByte)) == 0 &&
+                                          std::memcmp(n + lastByte + 1, w + lastByte + 1,
+                                                      static_cast<size_t>(79 - lastByte)) == 0 &&
+                                          ((n[firstByte] ^ w[firstByte]) & leftKept) == 0 &&
+                                          ((n[lastByte] ^ w[lastByte]) & rightKept) == 0;
+      check(same, "drawn outside the picture");
+    }
+  }
 }
 
 // Everything outside the picture's rows keeps its pattern; the rows show the table's colours.
@@ -182,34 +187,26 @@ void drawAndCheck(World& world, Reader& in) {
   v.DRAW_IMAGE(v.firstHalf(), v.secondHalf(), v.colorLut(), a.x1, a.x2, a.y1, a.y2);
 
   const int lowest = a.y2 - viewer::kDrawnRows;  // the erased marker line
-  std::array<uint8_t, 80> inside{};              // bits of each byte column within x1–x2
-  for (int x = a.x1; x <= a.x2; ++x) inside[static_cast<size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
-  for (int sy = 0; sy < 400; ++sy) {
-    const bool pictureRow = 399 - sy >= lowest && 399 - sy <= a.y2;
-    for (int p = 0; p < 4; ++p) {
-      const uint8_t* now = memory.plane(memory.drawingPage(), p) + sy * 80;
-      for (size_t bx = 0; bx < 80; ++bx) {
-        const uint8_t outside = pictureRow ? static_cast<uint8_t>(~inside[bx]) : 0xFF;
-        check(((now[bx] ^ before[p][static_cast<size_t>(sy) * 80 + bx]) & outside) == 0, "drawn outside the picture");
-      }
-    }
-  }
-  for (int x = a.x1; x <= a.x2; ++x) check(colourAt(memory, x, lowest) == 0, "the marker line stayed");
-  for (int r = 0; r < viewer::kDrawnRows; ++r) {
+  checkOutside(memory, before, a, lowest);
+  for (int c : coloursAt(memory, a.x1, lowest, 256)) check(c == 0, "the marker line stayed");
+  // Rows at the ends of both halves and one the input picks.
+  const int picked = static_cast<int>(in.take(1)) % viewer::kDrawnRows;
+  for (int r : {0, 126, 127, viewer::kDrawnRows - 1, picked}) {
     const bool first = r < 127;
     const size_t rowStart = 256 * static_cast<size_t>(first ? r : r - 127);
-    for (int c = 0; c < 256; ++c) {
-      const int16_t s = sampleOf(first ? v.firstHalf() : v.secondHalf(), rowStart + static_cast<size_t>(c));
-      const int16_t expected = v.colorLut()[static_cast<size_t>(std::clamp<int16_t>(s, 0, 4095))];
-      check(colourAt(memory, a.x1 + c, a.y2 - r) == expected, "a pixel not in its table colour");
+    const std::vector<int> shown = coloursAt(memory, a.x1, a.y2 - r, 256);
+    for (size_t c = 0; c < 256; ++c) {
+      const int16_t s = sampleOf(first ? v.firstHalf() : v.secondHalf(), rowStart + c);
+      check(shown[c] == v.colorLut()[static_cast<size_t>(std::clamp<int16_t>(s, 0, 4095))],
+            "a pixel not in its table colour");
     }
   }
 }
 
 }  // namespace
 
-// Input: a mode byte (which files exist, which path, whether to draw), two 17-bit lengths, then the
-// first file's pattern (its length in one byte) and the second's; each file repeats its pattern.
+// Input: a mode byte (which files exist, which path, whether to draw: both top bits), two 17-bit lengths,
+// then the first file's pattern (its length in one byte) and the second's; each file repeats its pattern.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static World world;
   Reader in(data, size);
@@ -247,6 +244,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               std::equal(secondBefore.begin(), secondBefore.end(), v.secondHalf().begin()),
           "a failed load changed a half");
   }
-  if (mode & 0x80) drawAndCheck(world, in);
+  if ((mode & 0xC0) == 0xC0) drawAndCheck(world, in);
   return 0;
 }

@@ -88,7 +88,8 @@ std::string escaped(const std::string& text) {
       out.append(text, i, end + 2 - i);
       i = end + 2;
     } else if (text[i] == '"' || text[i] == '\'') {
-      if (text[i] == '"' && i > 0 && text[i - 1] == 'R') throw std::runtime_error("raw literals are not handled");
+      if (text[i] == '"' && i > 0 && text[i - 1] == 'R')
+        throw std::runtime_error("raw literals are not handled");
       i = literal(text, i, out, convert);
     } else {
       out += text[i++];
