@@ -134,9 +134,12 @@ void DirScan::DIR_LIST(int32_t max, shared::Text pattern, const LineArray& lines
       std::fill(line.begin(), line.end(), ' ');
       fileLine(line, entry.substr(0, entryDot), found.date);
     }
-    ++count;
+    if (++count >= max) {
+      status = 0;
+      return;
+    }
   }
-  status = error == 0 ? 0 : error;
+  status = error;
 }
 
 void DirScan::PROGRAM_DIR(shared::MutableText text, int32_t& length) {

@@ -45,7 +45,7 @@ class DirScan {
   void OPEN_FILE(shared::Text path, int32_t& handle, int32_t& status);
   void CLOSE_FILE(int32_t handle, int32_t& status);
   // lines(1..count): directories ("+"), the parent ("+.."), and files ("-") whose extension is the
-  // three bytes after the last "." of the pattern's last component, with their dates. status: 0 when
+  // three bytes after the first "." of the pattern's last component, with their dates. status: 0 when
   // cut at max, else the error code of the last search (18 at a normal end). The lines must be at
   // least 19 bytes long.
   void DIR_LIST(int32_t max, shared::Text pattern, const LineArray& lines, int32_t& count, int32_t& status);

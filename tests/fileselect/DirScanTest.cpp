@@ -105,6 +105,11 @@ TEST(DirList, StopsAtMaxWithStatusZero) {
   EXPECT_EQ(l.count, 300);
   EXPECT_EQ(l.status, 0);
   EXPECT_EQ(s.list("A:\\BIG\\*.IM2", 2).count, 2);
+  // Reaching max ends the search even when no entry is left behind.
+  makeFile(s.folders.drive('A') / "TWO" / "A.IM2");
+  const Listing exact = s.list("A:\\TWO\\*.IM2", 2);  // "." is skipped, ".." and A.IM2 listed
+  EXPECT_EQ(exact.count, 2);
+  EXPECT_EQ(exact.status, 0);
 }
 
 TEST(DirList, ReadOnlyFileIsListed) {
