@@ -35,6 +35,11 @@ fail() {
   exit 1
 }
 
+# Under LeakSanitizer: what the system's D-Bus and ALSA libraries keep (ALSA on a failed open)
+# is not ours.
+printf 'leak:libdbus-1.so\nleak:libasound.so\n' >"$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 # A display of our own, on a number the server picks.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
