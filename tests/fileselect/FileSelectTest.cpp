@@ -194,6 +194,8 @@ TEST_F(FileSelectTest, RefusedPathsShowTheirRedMessageWithTheLongBuzzer) {
            MessageCase{"A:\\OTHER\\X.IM2X", fileselect::kBadNameMessage, "..       <DIR>", "A:\\OTHER\\"},
            MessageCase{"A:\\OTHER\\NONE.IM2", fileselect::kMissingMessage, "..       <DIR>", "A:\\OTHER\\"},
            MessageCase{"A:\\NOWHERE\\NONE.IM2", fileselect::kMissingMessage, "A:\\", ""},
+           // No directory at all: the current one, named in full so that its lines make paths.
+           MessageCase{"NONE.IM2", fileselect::kMissingMessage, "MRIDATA  <DIR>", "A:\\"},
        }) {
     SCOPED_TRACE(c.typed);
     s.dir.assign("A:\\MRIDATA\\");

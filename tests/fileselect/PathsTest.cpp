@@ -33,6 +33,7 @@ class CheckPath : public ::testing::Test {
     const fs::path a = s.folders.drive('A');
     makeFile(a / "MRIDATA" / "CASE01.IM2");
     makeFile(a / "OLD.SET" / "HEAD.IM2");
+    makeFile(a / "MRIDATA" / "\xE8\xA1\xA8.IM2");  // 表, 95h 5Ch in Shift-JIS
     makeFile(a / "RO.IM2");
     fs::permissions(a / "RO.IM2", fs::perms::owner_read);
   }
@@ -69,6 +70,8 @@ TEST_F(CheckPath, Outcomes) {
            // Read access is all the viewer needs.
            Case{"A:\\RO.IM2", 0, "A:\\", "RO.IM2"},
            Case{"NOPATH", 4, "", "NOPATH"},
+           // The 5Ch that ends 表 is no separator.
+           Case{"A:\\MRIDATA\\\x95\x5C.IM2", 0, "A:\\MRIDATA\\", "\x95\x5C.IM2"},
        }) {
     SCOPED_TRACE(c.path);
     const Checked got = check(c.path);
