@@ -2,8 +2,8 @@
 # The window's cost while the program waits for input: starts it under Xvfb, lets it settle, and
 # reads its processor time from /proc/PID/stat over 10 s of waiting. Target: at most 1 % of one
 # core. Usage: bench/idle-cpu.sh [BUILD_DIR]   (default build)
-# The viewer on the bundled sample data is measured when it runs; until then the window test's
-# probe program (which shows blinking text, so the window wakes at every blink phase).
+# Measured: the viewer in its main menu on the bundled sample data, and the window test's probe
+# program, whose blinking text wakes the window at every blink phase.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$repo/build}" && pwd)"
@@ -61,4 +61,7 @@ measure() {
 }
 
 measure viewer "$build/src/host/mriview" --scale 2 --drive "A=$repo" ||
-  measure probe "$build/src/host/window_probe" --scale 2
+  echo "idle-cpu viewer: it did not keep running: $(cat "$work/out")"
+if [ -x "$build/src/host/window_probe" ]; then
+  measure "blinking probe" "$build/src/host/window_probe" --scale 2
+fi
