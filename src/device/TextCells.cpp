@@ -85,7 +85,7 @@ void Library::stepOffRightHalf(bool rightward) {
   if (!(cellCode(text_.cursorRow, text_.cursorColumn) & 0x8000)) return;
   if (rightward && text_.cursorColumn < text_.windowRight)
     ++text_.cursorColumn;
-  else
+  else if (text_.cursorColumn != text_.windowLeft)  // a left half can read as a right half
     --text_.cursorColumn;
 }
 

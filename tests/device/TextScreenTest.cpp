@@ -302,6 +302,22 @@ TEST(TextScreen, CursorStepsOffRightHalves) {
   }
 }
 
+// A character of the user-defined rows (F0h–FCh) or with a trail byte below 40h gives a left
+// half with bit 15 set; at the window's left edge it must not push the cursor out of the window.
+TEST(TextScreen, LeftHalfReadingAsRightHalfKeepsTheCursorInTheWindow) {
+  for (const std::string_view character : {"\xF0\x9F", "\x8F\x0A"}) {
+    for (const int code : {8, 7}) {
+      Device d;
+      d.library.SET_WINDOW(1, 20, 10, code == 7 ? 10 : 21);
+      d.library.PUT_TEXT(2, 10, textOf(character), 7, 0);
+      ASSERT_NE(d.machine.memory().read16(pc98::Memory::kTextCodes + 2 * (80 + 9)) & 0x8000, 0);
+      d.library.SET_CURSOR(2, 10);
+      d.library.CONTROL(code);
+      EXPECT_EQ(d.cursorColumn(), 10) << code;
+    }
+  }
+}
+
 TEST(TextScreen, ScrollMovesTheWindowOnly) {
   struct Case {
     int direction;
