@@ -25,9 +25,9 @@ using fuzzinput::Reader;
 
 constexpr uint8_t kCharacterScan = 0x35;
 constexpr uint8_t kShiftScan = 0x70, kCtrlScan = 0x74, kStopScan = 0x60, kCopyScan = 0x61;
-// A hard copy prints the whole screen and costs more than all else together: one input in
-// sixteen may ask for one.
-constexpr uint32_t kCopyMode = 0xF0;
+// A hard copy reads back the whole screen and costs more than all else together: one input in
+// sixty-four may ask for one.
+constexpr uint32_t kCopyMode = 0xFC;
 
 struct NamedKey {
   uint8_t scan, character;
