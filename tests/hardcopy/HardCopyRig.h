@@ -2,6 +2,7 @@
 // A fresh machine with the layers under the hard copy, a printer that keeps its bytes, and a
 // way to lay out a screen by hand: text cells, attributes and graphics pixels.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "device/Library.h"
@@ -16,7 +17,11 @@ using Bytes = std::vector<uint8_t>;
 
 struct PrinterTape : pc98::Host {
   Bytes bytes;
-  void printerByte(uint8_t byte) override { bytes.push_back(byte); }
+  std::function<void(uint8_t)> sent;  // runs as each byte reaches the printer
+  void printerByte(uint8_t byte) override {
+    bytes.push_back(byte);
+    if (sent) sent(byte);
+  }
 };
 
 struct Rig {

@@ -125,7 +125,11 @@ TEST(HardCopy, KeysTypedMeanwhileAreGoneThenTheBeepAndTheScreenIsUntouched) {
   std::vector<uint8_t> planesBefore(rig.machine.memory().plane(0, 0),
                                     rig.machine.memory().plane(0, 0) + 32000);
   rig.machine.keyboard().type(0x1C, 0x0D);
-  rig.machine.keyboard().type(0x3A, 0x00);
+  // Keys typed while the lines print and while the page is ejected.
+  rig.printer.sent = [&](uint8_t byte) {
+    if (rig.printer.bytes.size() == 1000) rig.machine.keyboard().type(0x3A, 0x00);
+    if (byte == 0x0C) rig.machine.keyboard().type(0x39, 0x00);
+  };
   rig.hardCopy.HARD_COPY();
   EXPECT_EQ(rig.machine.keyboard().count(), 0);
   EXPECT_EQ(rig.machine.beeps(), (std::vector<uint32_t>{500}));
