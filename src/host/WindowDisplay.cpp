@@ -72,8 +72,4 @@ void WindowDisplay::setTitle(const std::string& title) {
   SDL_SetWindowTitle(window_.get(), title.c_str());
 }
 
-uint32_t WindowDisplay::windowId() const {
-  return SDL_GetWindowID(window_.get());
-}
-
 }  // namespace host

@@ -23,7 +23,6 @@ class WindowDisplay {
   void invalidate() { stale_ = true; }
   void toggleFullscreen();
   void setTitle(const std::string& title);
-  uint32_t windowId() const;
 
  private:
   struct Deleter {

@@ -55,6 +55,7 @@ void WindowHost::idle(pc98::Machine& machine) {
   const bool typed = input_.feed(machine);
   if (pollEvents(machine) || typed) {
     freshInput_ = true;
+    eagerIdles_ = 0;
     return;
   }
   if ((fresh || input_.unseen(machine)) && ++eagerIdles_ < kEagerIdles) {
