@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "HardCopyRig.h"
 #include "hardcopy/HardCopy.h"
 
@@ -11,14 +14,16 @@ using hardcopytest::Rig;
 const Bytes kTextSetup{0x1B, 0x63, 0x31, 0x1C, 0x42};
 const Bytes kEject{0x0D, 0x0A, 0x0C, 0x00};
 
-// What the display shows at a pixel, in the 20-line mode: the text cell's glyph in its pixel
-// rows 2–17 (inverted and with its blank rows filled when reversed) over the graphics.
+// What the display shows at a pixel: the text cell's glyph (in pixel rows 2–17 of a 20-row cell;
+// inverted and with its blank rows filled when reversed) over the graphics.
 struct ShownScreen {
   Rig& rig;
   bool graphics = true;
+  int cellHeight = 20;  // 16 in the 25-line mode
 
   bool textDot(int x, int screenRow) const {
-    const int row = screenRow / 20, column = x / 8, glyphRow = screenRow % 20 - 2;
+    const int row = screenRow / cellHeight, column = x / 8;
+    const int glyphRow = screenRow % cellHeight - (cellHeight == 20 ? 2 : 0);
     const uint32_t offset = static_cast<uint32_t>(2 * (row * 80 + column));
     const uint16_t code = rig.machine.memory().read16(pc98::Memory::kTextCodes + offset);
     const bool reverse = rig.machine.memory().read8(pc98::Memory::kTextAttributes + offset) & 4;
@@ -57,9 +62,12 @@ struct ShownScreen {
     return out;
   }
   Bytes hardCopy() const {
+    const std::vector<std::pair<int, int>> lines =
+        cellHeight == 20 ? std::vector<std::pair<int, int>>{{0, 2}, {2, 8}, {10, 8}, {18, 2}}
+                         : std::vector<std::pair<int, int>>{{0, 8}, {8, 8}};
     Bytes out = kTextSetup;
-    for (int top = 0; top < 400; top += 20) {
-      for (const auto& [first, dots] : {std::pair{0, 2}, {2, 8}, {10, 8}, {18, 2}}) {
+    for (int top = 0; top < 400; top += cellHeight) {
+      for (const auto& [first, dots] : lines) {
         const Bytes l = line(top + first, dots);
         out.insert(out.end(), l.begin(), l.end());
       }
@@ -103,6 +111,17 @@ TEST(HardCopy, WithTheGraphicsDisplayOffOnlyTheTextIsPrinted) {
   rig.switchGraphicsDisplay(false);
   rig.hardCopy.HARD_COPY();
   EXPECT_TRUE(rig.printer.bytes == (ShownScreen{rig, false}.hardCopy()));
+}
+
+TEST(HardCopy, With25TextLinesEachRowIsTwo8DotLines) {
+  Rig rig;
+  rig.device.DEVICE_INIT(25);
+  craftScreen(rig);
+  rig.setCell(25, 1, 'W', kReverse);
+  rig.setCell(25, 80, kKanLeft);
+  rig.hardCopy.HARD_COPY();
+  ASSERT_EQ(rig.printer.bytes.size(), 5u + 50 * 655 + 4 + 5);
+  EXPECT_TRUE(rig.printer.bytes == (ShownScreen{rig, true, 16}.hardCopy()));
 }
 
 TEST(HardCopy, CharacterCutOffAtColumn80NeitherOverrunsNorShiftsTheNextRow) {
