@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Configures (once) and builds one build tree: scripts/build.sh DIR [cmake options...]
+# Configures (once) and builds one build tree:
+#   scripts/build.sh DIR [cmake options...]          everything
+#   TARGETS="mriview" scripts/build.sh DIR [...]      only those targets
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$1; shift
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 fi
-cmake --build "$dir"
+if [ -n "${TARGETS:-}" ]; then
+  # shellcheck disable=SC2086
+  cmake --build "$dir" --target $TARGETS
+else
+  cmake --build "$dir"
+fi
