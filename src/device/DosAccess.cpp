@@ -1,6 +1,8 @@
 #include "device/DosAccess.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string_view>
 
 #include "device/Arguments.h"
@@ -200,6 +202,15 @@ void DosAccess::PEEK_BYTES(int32_t sourceSegment, int32_t sourceOffset, std::spa
 
 void DosAccess::PEEK_WORDS(int32_t segment, int32_t offset, std::span<int16_t> destination, int32_t count) {
   const size_t n = counted(count, destination.size());
+  const uint32_t start = at(segment, offset, 0);
+  // The image rows are copied this way once per drawn row: take the block whole unless its offset
+  // wraps or it runs off the address space.
+  if constexpr (std::endian::native == std::endian::little) {
+    if (low16u(offset) + 2 * n <= 0x10000u && start + 2 * n <= Memory::kSize) {
+      std::memcpy(destination.data(), machine_.memory().data(start), 2 * n);
+      return;
+    }
+  }
   for (size_t i = 0; i < n; ++i) {
     destination[i] = static_cast<int16_t>(machine_.memory().read16(at(segment, offset, 2 * i)));
   }

@@ -99,6 +99,13 @@ TEST_F(DosAccessTest, AFarBlockWrapsWithinItsSegment) {
   EXPECT_EQ(*at(0x0000), 'b');  // offset 0 of the same segment, not the next 64 KB
   EXPECT_EQ(*at(0x000F), 'b');
   EXPECT_EQ(*at(0x10000), 0);
+
+  // Peeked words wrap the same way: the second word comes from offset 0.
+  machine.memory().write16(Memory::linear(kSegment, 0xFFFE), 0x1111);
+  machine.memory().write16(Memory::linear(kSegment, 0x0000), 0x2222);
+  std::array<int16_t, 2> words{};
+  dos.PEEK_WORDS(kSegment, 0xFFFE, words, 2);
+  EXPECT_EQ(words, (std::array<int16_t, 2>{0x1111, 0x2222}));
 }
 
 TEST_F(DosAccessTest, CreateWriteSeekAndReadBack) {
