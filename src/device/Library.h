@@ -108,6 +108,8 @@ class Library {
 
   const TextState& textState() const { return text_; }
   const KeyState& keyState() const { return keys_; }
+  // The graphics interface's mouse routines search for the mouse through this same flag.
+  uint16_t& mousePresentFlag() { return keys_.mousePresent; }
   bool initialised() const { return initialised_ != 0; }
 
   // The text cell code of a two-byte character's left half (its right half adds 0x8000).

@@ -11,7 +11,7 @@ Program::Program(pc98::Machine& m)
       dos(m),
       ports(m),
       graphics(m, driver,
-               {interfaceMousePresent,
+               {device.mousePresentFlag(),
                 {device::Library::kCrossCursorSegment, device::Library::kCrossCursorOffset},
                 {kTileBufferSegment, 0}}),
       plot(device, graphics),

@@ -26,8 +26,6 @@ struct Program {
   device::Library device;
   device::DosAccess dos;
   device::PortAccess ports;
-  // The graphics interface's mouse flag; the viewer never asks the interface about the mouse.
-  uint16_t interfaceMousePresent = 0;
   graphics::Interface graphics;
   plot::Plot plot;
   hardcopy::HardCopy hardCopy;
