@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "pc98/Memory.h"
-
 namespace graphics {
 
 namespace {
@@ -20,10 +18,6 @@ void fillBytes(uint8_t* dest, int count, uint8_t value) {
   std::memcpy(lastEight, &eight, 8);
 }
 }  // namespace
-
-Planes::Planes(pc98::Memory& memory) {
-  for (int p = 0; p < 4; ++p) planes_[p] = memory.data(pc98::Memory::kPlaneBase[p]);
-}
 
 void Planes::setPixel(int x, int y, uint8_t colour) {
   if (!onScreen(x, y)) return;

@@ -4,9 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace pc98 {
-class Memory;
-}
+#include "pc98/Memory.h"
 
 namespace graphics {
 
@@ -29,7 +27,9 @@ constexpr bool onScreen(int x, int y) {
 
 class Planes {
  public:
-  explicit Planes(pc98::Memory& memory);
+  explicit Planes(pc98::Memory& memory) {
+    for (int p = 0; p < 4; ++p) planes_[p] = memory.data(pc98::Memory::kPlaneBase[p]);
+  }
 
   uint8_t* plane(int p) { return planes_[p]; }
   const uint8_t* plane(int p) const { return planes_[p]; }

@@ -235,6 +235,26 @@ TEST(InterfacePixelRow, OverwritesAndSkipsPixelsOffTheScreen) {
   }
 }
 
+TEST(InterfacePixelRow, EveryStartAndLengthAgainstAPixelByPixelWrite) {
+  // Starts in every position of a byte, lengths through each way of splitting a row into end
+  // bytes and whole bytes, over a background whose pixels all differ from their neighbours.
+  Rig rig;
+  std::vector<uint8_t> colours(120);
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<uint8_t>(i * 37 + 0x5B);
+  const auto background = [](int x) { return static_cast<uint8_t>((x * 5 + 3) & 15); };
+  for (int x : {0, 1, 2, 3, 4, 5, 6, 7, 8, 13, 600, 601, 607}) {
+    for (int count = 1; count <= static_cast<int>(colours.size()); ++count) {
+      for (int sx = 0; sx < 640; ++sx) rig.setPixel(sx, 100, background(sx));
+      rig.gr.GR_PIXEL_ROW(x, 299, colours, count);
+      for (int sx = 0; sx < 640; ++sx) {
+        const bool drawn = sx >= x && sx < x + count;
+        ASSERT_EQ(rig.pixel(sx, 100), drawn ? colours[sx - x] & 15 : background(sx))
+            << "x " << x << " count " << count << " at " << sx;
+      }
+    }
+  }
+}
+
 TEST(InterfaceDot, OnePixelWrittenDirectlyIgnoringTheView) {
   Rig rig;
   rig.fillScreen(15);
