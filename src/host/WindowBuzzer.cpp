@@ -69,10 +69,12 @@ void WindowBuzzer::sound(bool on, uint64_t nowMs) {
   if (on) {
     requested_ = true;
     started_ = false;
+    lengthKnown_ = false;
     lengthSamples_ = kOpenEnded;
     onSinceMs_ = nowMs;
   } else if (requested_) {
     lengthSamples_ = std::min(lengthSamples_, samplesOf(std::max(nowMs - onSinceMs_, kClickMs)));
+    lengthKnown_ = true;
   }
   SDL_UnlockAudioDevice(device_);
 }
@@ -80,8 +82,10 @@ void WindowBuzzer::sound(bool on, uint64_t nowMs) {
 void WindowBuzzer::plan(uint64_t offAtMs) {
   if (device_ == 0) return;
   SDL_LockAudioDevice(device_);
-  if (requested_ && offAtMs > onSinceMs_)
+  if (requested_ && offAtMs > onSinceMs_) {
     lengthSamples_ = std::min(lengthSamples_, samplesOf(offAtMs - onSinceMs_));
+    lengthKnown_ = true;
+  }
   SDL_UnlockAudioDevice(device_);
 }
 
@@ -94,7 +98,9 @@ void WindowBuzzer::fillCallback(void* self, uint8_t* stream, int length) {
 }
 
 void WindowBuzzer::fill(int16_t* samples, int count) {
-  if (requested_ && !started_) {
+  // A tone starts only once its length is known, so a program held up between switching the
+  // buzzer on and starting its timer cannot stretch it.
+  if (requested_ && !started_ && lengthKnown_) {
     startSample_ = written_ + static_cast<uint64_t>(bufferSamples_);
     started_ = true;
   }

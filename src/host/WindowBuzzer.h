@@ -35,6 +35,7 @@ class WindowBuzzer {
   uint64_t written_ = 0;    // samples handed to the device so far
   bool requested_ = false;  // a tone waits or plays
   bool started_ = false;    // its first sample is fixed
+  bool lengthKnown_ = false;  // the timer or the switch-off has told its length
   uint64_t startSample_ = 0;
   uint64_t lengthSamples_ = 0;
   uint64_t onSinceMs_ = 0;
