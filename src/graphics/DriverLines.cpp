@@ -72,6 +72,10 @@ void Driver::drawLine(Point start, Point end, uint16_t& style) {
     planes_.fillColumn(start.x, std::min(start.y, end.y), std::max(start.y, end.y), state_.drawingColour);
     return;
   }
+  if (start.y == end.y && start.x <= end.x) {  // the picture's dotted marker, once per drawn row
+    planes_.styledRow(start.y, start.x, end.x, style, solidBytes(state_.drawingColour));
+    return;
+  }
   PixelBatch batch(planes_, state_.drawingColour);
   walkLine(start, end, style, [&](int x, int y) { batch.plot(x, y); });
 }

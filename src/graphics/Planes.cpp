@@ -50,6 +50,23 @@ void Planes::fillRow(int y, int x1, int x2, const PlaneBytes& bytes) {
   writeMasked(row + last, rightMask, bytes);
 }
 
+void Planes::styledRow(int y, int x1, int x2, uint16_t style, const PlaneBytes& bytes) {
+  if (y < 0 || y >= kScreenHeight) return;
+  const int from = std::max(x1, 0), to = std::min(x2, kScreenWidth - 1);
+  if (from > to) return;
+  const int row = y * kRowBytes;
+  for (int b = from >> 3; b <= to >> 3; ++b) {
+    // Pixel k of the line takes style bit 15 − (k mod 16); rotating the word so that the byte's
+    // first pixel sits at bit 15 puts its eight style bits in the high byte.
+    const unsigned phase = static_cast<unsigned>(b * 8 - x1) & 15u;
+    const uint16_t turned = static_cast<uint16_t>((style << phase) | (style >> ((16 - phase) & 15u)));
+    uint8_t mask = static_cast<uint8_t>(turned >> 8);
+    if (b == from >> 3) mask &= static_cast<uint8_t>(0xFF >> (from & 7));
+    if (b == to >> 3) mask &= static_cast<uint8_t>(0xFF << (7 - (to & 7)));
+    if (mask != 0) writeMasked(row + b, mask, bytes);
+  }
+}
+
 void Planes::fillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
   x1 = std::max(x1, 0);
   x2 = std::min(x2, kScreenWidth - 1);

@@ -51,6 +51,8 @@ class Planes {
   uint8_t pixel(int x, int y) const;
   // Fills x1…x2 of row y with the repeating per-plane bytes (solid colour or a tile row).
   void fillRow(int y, int x1, int x2, const PlaneBytes& bytes);
+  // Draws x1…x2 of row y where the style word has a 1: pixel x takes bit 15 − ((x − x1) mod 16).
+  void styledRow(int y, int x1, int x2, uint16_t style, const PlaneBytes& bytes);
   // Fills the inclusive rectangle in one colour.
   void fillRect(int x1, int y1, int x2, int y2, uint8_t colour);
   // Fills rows y1…y2 of column x in one colour.

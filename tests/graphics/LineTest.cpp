@@ -243,3 +243,33 @@ TEST(Pset, OnlyInsideTheView) {
 
 }  // namespace
 }  // namespace graphics::test
+
+namespace graphics::test {
+namespace {
+
+// Rightward rows are drawn a byte at a time; every start within a byte, length and style must give
+// the pixels of the walk: pixel k of the clipped line takes style bit 15 − (k mod 16), with the
+// phase counted from the unclipped start.
+TEST(LineDraw, StyledRowsMatchTheWalkAtEveryPhase) {
+  const uint16_t styles[] = {0xAAAA, 0xF0F0, 0x1234, 0x8001, 0x0000};
+  for (uint16_t style : styles) {
+    for (int x1 = -3; x1 < 20; ++x1) {
+      for (int length = 0; length < 40; length += 3) {
+        Rig rig;
+        const int viewLeft = 2;
+        rig.view(viewLeft, 0, 639, 399);
+        line(rig, {x1, 7, x1 + length, 7}, 5, 0, 1, style);
+        for (int x = 0; x < 64; ++x) {
+          const int k = x - x1;
+          const bool inLine = x >= std::max(x1, viewLeft) && k >= 0 && k <= length;
+          const bool drawn = inLine && (style & (0x8000 >> (k & 15))) != 0;
+          ASSERT_EQ(rig.pixel(x, 7), drawn ? 5 : 0)
+              << "style " << style << " x1 " << x1 << " length " << length << " x " << x;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace graphics::test
