@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "device/Library.h"
@@ -68,6 +69,20 @@ inline Step mouseMove(int dyMickeys) {
   return [=](pc98::Machine& m) { m.mouse().move(0, dyMickeys); };
 }
 
+// Text cells read straight from text memory, rows and columns 1-based.
+inline uint16_t textCode(const pc98::Machine& m, int row, int column) {
+  return m.memory().read16(pc98::Memory::kTextCodes + 2 * ((row - 1) * 80 + column - 1));
+}
+inline uint8_t textAttribute(const pc98::Machine& m, int row, int column) {
+  return m.memory().read8(pc98::Memory::kTextAttributes + 2 * ((row - 1) * 80 + column - 1));
+}
+// The single-byte characters of one row, columns first to last.
+inline std::string textRow(const pc98::Machine& m, int r, int first = 1, int last = 80) {
+  std::string s;
+  for (int c = first; c <= last; ++c) s += static_cast<char>(textCode(m, r, c) & 0xFF);
+  return s;
+}
+
 struct Screen {
   Screen()
       : driver(machine),
@@ -82,17 +97,10 @@ struct Screen {
 
   void script(std::initializer_list<Step> steps) { host.steps.insert(host.steps.end(), steps); }
 
-  uint16_t code(int row, int column) const {
-    return machine.memory().read16(pc98::Memory::kTextCodes + 2 * ((row - 1) * 80 + column - 1));
-  }
-  uint8_t attribute(int row, int column) const {
-    return machine.memory().read8(pc98::Memory::kTextAttributes + 2 * ((row - 1) * 80 + column - 1));
-  }
-  // The single-byte characters of one row, columns first to last.
+  uint16_t code(int row, int column) const { return screentest::textCode(machine, row, column); }
+  uint8_t attribute(int row, int column) const { return screentest::textAttribute(machine, row, column); }
   std::string row(int r, int first = 1, int last = 80) const {
-    std::string s;
-    for (int c = first; c <= last; ++c) s += static_cast<char>(code(r, c) & 0xFF);
-    return s;
+    return screentest::textRow(machine, r, first, last);
   }
   // Colour index of a pixel of page 0 or 1, at screen row sy (0 at the top).
   int pixel(int page, int x, int sy) const {

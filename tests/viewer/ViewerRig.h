@@ -74,16 +74,10 @@ struct Rig {
     }
   }
 
-  uint16_t code(int row, int column) const {
-    return machine.memory().read16(pc98::Memory::kTextCodes + 2 * ((row - 1) * 80 + column - 1));
-  }
-  uint8_t attribute(int row, int column) const {
-    return machine.memory().read8(pc98::Memory::kTextAttributes + 2 * ((row - 1) * 80 + column - 1));
-  }
+  uint16_t code(int row, int column) const { return screentest::textCode(machine, row, column); }
+  uint8_t attribute(int row, int column) const { return screentest::textAttribute(machine, row, column); }
   std::string row(int r, int first = 1, int last = 80) const {
-    std::string s;
-    for (int c = first; c <= last; ++c) s += static_cast<char>(code(r, c) & 0xFF);
-    return s;
+    return screentest::textRow(machine, r, first, last);
   }
   // Colour index at interface coordinates (y up) of the page being drawn.
   int pixel(int x, int y) const {
