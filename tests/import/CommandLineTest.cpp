@@ -16,12 +16,12 @@ using testing::writeBytes;
 
 // A 4 x 4 x 3 int16 volume, slice k all 1000 (k + 1).
 void writeSmallVolume(const std::string& path, int slices = 3) {
-  testing::NiftiSpec spec;
-  spec.dims[0] = spec.dims[1] = 4;
-  spec.dims[2] = slices;
+  testing::NiftiLayout layout;
+  layout.dims[0] = layout.dims[1] = 4;
+  layout.dims[2] = slices;
   std::vector<std::int16_t> voxels;
   for (int k = 0; k < slices; ++k) voxels.insert(voxels.end(), 16, static_cast<std::int16_t>(1000 * (k + 1)));
-  testing::writeNifti(path, spec, littleEndian(voxels));
+  testing::writeNifti(path, layout, littleEndian(voxels));
 }
 
 int lines(const std::string& text) {
@@ -44,7 +44,7 @@ TEST_P(Refusals, OneLineExitOneAndNothingWritten) {
   ScratchDir dir;
   writeSmallVolume(dir / "vol.nii");
   writeBytes(dir / "junk.bin", std::vector<unsigned char>(400, 'x'));
-  testing::NiftiSpec complex;
+  testing::NiftiLayout complex;
   complex.datatype = 32;
   complex.bytesPerVoxel = 8;
   testing::writeNifti(dir / "complex.nii", complex, std::vector<unsigned char>(8));

@@ -86,7 +86,7 @@ void put(std::vector<unsigned char>& h, std::size_t at, T value, bool big) {
 
 }  // namespace
 
-void writeNifti(const std::string& path, const NiftiSpec& s, const std::vector<unsigned char>& voxelBytes) {
+void writeNifti(const std::string& path, const NiftiLayout& s, const std::vector<unsigned char>& voxelBytes) {
   bool big = s.bigEndian;
   std::vector<unsigned char> file(352, 0);
   put<std::int32_t>(file, 0, 348, big);

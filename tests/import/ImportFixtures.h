@@ -43,7 +43,7 @@ LoadedPicture loadPair(const std::string& im2Path);
 std::vector<unsigned char> readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 
-struct NiftiSpec {
+struct NiftiLayout {
   int dims[3] = {1, 1, 1};
   int volumes = 1;
   int datatype = 4;
@@ -57,7 +57,7 @@ struct NiftiSpec {
   bool gzip = false;
 };
 // voxelBytes holds the raw data in little-endian order; it is swapped for a big-endian file.
-void writeNifti(const std::string& path, const NiftiSpec& spec, const std::vector<unsigned char>& voxelBytes);
+void writeNifti(const std::string& path, const NiftiLayout& layout, const std::vector<unsigned char>& voxelBytes);
 
 template <typename T>
 std::vector<unsigned char> littleEndian(const std::vector<T>& values) {

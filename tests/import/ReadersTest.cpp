@@ -16,7 +16,7 @@ namespace {
 
 using testing::littleEndian;
 using testing::loadPair;
-using testing::NiftiSpec;
+using testing::NiftiLayout;
 using testing::runTool;
 using testing::ScratchDir;
 
@@ -94,18 +94,18 @@ TEST_P(NiftiRoundTrip, AxialSliceArrivesSampleForSample) {
   for (int k = 0; k < 3; ++k)
     for (int j = 0; j < height; ++j)
       for (int i = 0; i < width; ++i) raw.push_back(stored(i, j, k));
-  NiftiSpec spec;
-  spec.dims[0] = width;
-  spec.dims[1] = height;
-  spec.dims[2] = 3;
-  spec.datatype = c.datatype;
-  spec.bytesPerVoxel = c.bytes;
-  spec.slope = c.slope;
-  spec.inter = c.inter;
-  spec.bigEndian = c.bigEndian;
-  spec.gzip = c.gzip;
+  NiftiLayout layout;
+  layout.dims[0] = width;
+  layout.dims[1] = height;
+  layout.dims[2] = 3;
+  layout.datatype = c.datatype;
+  layout.bytesPerVoxel = c.bytes;
+  layout.slope = c.slope;
+  layout.inter = c.inter;
+  layout.bigEndian = c.bigEndian;
+  layout.gzip = c.gzip;
   ScratchDir dir;
-  testing::writeNifti(dir / "in.nii", spec, encodeAs(c.datatype, raw));
+  testing::writeNifti(dir / "in.nii", layout, encodeAs(c.datatype, raw));
   auto expected = expectedPicture([&](int r, int col) {
     double v = stored(width - 1 - col, height - 1 - r, 1);
     if (c.slope != 0) v = v * c.slope + c.inter;
@@ -130,16 +130,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NiftiInput, VolumeOfASeriesAndSliceChoice) {
   ScratchDir dir;
-  NiftiSpec spec;
-  spec.dims[0] = 4;
-  spec.dims[1] = 4;
-  spec.dims[2] = 2;
-  spec.volumes = 2;
+  NiftiLayout layout;
+  layout.dims[0] = 4;
+  layout.dims[1] = 4;
+  layout.dims[2] = 2;
+  layout.volumes = 2;
   std::vector<std::int16_t> voxels;
   for (int volume = 0; volume < 2; ++volume)
     for (int k = 0; k < 2; ++k)
       for (int n = 0; n < 16; ++n) voxels.push_back(static_cast<std::int16_t>(1000 * volume + 100 * k));
-  testing::writeNifti(dir / "series.nii", spec, littleEndian(voxels));
+  testing::writeNifti(dir / "series.nii", layout, littleEndian(voxels));
   auto rows =
       importAndLoad(dir, {dir / "series.nii", "--volume", "1", "--slice", "0", "--range", "0", "4095"});
   EXPECT_EQ(rows[125 * width + 128], 1000);
@@ -149,11 +149,11 @@ TEST(NiftiInput, VolumeOfASeriesAndSliceChoice) {
 
 TEST(NiftiInput, VoxelSizesKeepTheAspect) {
   ScratchDir dir;
-  NiftiSpec spec;
-  spec.dims[0] = 128;
-  spec.dims[1] = 251;
-  spec.pixdim[0] = spec.sformDiagonal[0] = 2;
-  testing::writeNifti(dir / "wide.nii", spec, littleEndian(std::vector<std::int16_t>(128 * 251, 3000)));
+  NiftiLayout layout;
+  layout.dims[0] = 128;
+  layout.dims[1] = 251;
+  layout.pixdim[0] = layout.sformDiagonal[0] = 2;
+  testing::writeNifti(dir / "wide.nii", layout, littleEndian(std::vector<std::int16_t>(128 * 251, 3000)));
   auto rows = importAndLoad(dir, {dir / "wide.nii", "--range", "0", "4095"});
   EXPECT_EQ(rows, std::vector<std::int16_t>(width * height, 3000));
 }
@@ -202,7 +202,7 @@ void writeDicom(const std::string& path, const DicomSpec& s, const std::function
 
 struct DicomCase {
   const char* name;
-  DicomSpec spec;
+  DicomSpec layout;
   std::function<int(int, int)> stored;
   std::vector<std::string> range;
   std::function<int(int, int)> expected;
@@ -217,7 +217,7 @@ class DicomRoundTrip : public ::testing::TestWithParam<DicomCase> {};
 TEST_P(DicomRoundTrip, PictureArrivesAsStored) {
   const auto& c = GetParam();
   ScratchDir dir;
-  writeDicom(dir / "in.dcm", c.spec, c.stored);
+  writeDicom(dir / "in.dcm", c.layout, c.stored);
   std::vector<std::string> args{dir / "in.dcm", "--range"};
   args.insert(args.end(), c.range.begin(), c.range.end());
   EXPECT_EQ(importAndLoad(dir, args), expectedPicture(c.expected));
