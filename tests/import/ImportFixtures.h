@@ -57,7 +57,8 @@ struct NiftiLayout {
   bool gzip = false;
 };
 // voxelBytes holds the raw data in little-endian order; it is swapped for a big-endian file.
-void writeNifti(const std::string& path, const NiftiLayout& layout, const std::vector<unsigned char>& voxelBytes);
+void writeNifti(const std::string& path, const NiftiLayout& layout,
+                const std::vector<unsigned char>& voxelBytes);
 
 template <typename T>
 std::vector<unsigned char> littleEndian(const std::vector<T>& values) {
