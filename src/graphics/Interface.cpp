@@ -45,6 +45,10 @@ void Interface::GR_VIEW(int32_t xa, int32_t xb, int32_t ya, int32_t yb) {
   sortPair(v.x1, v.x2);
   sortPair(v.y1, v.y2);
   state_.view = v;
+  viewRequest(v);
+}
+
+void Interface::viewRequest(const ViewCopy& v) {
   block_ = {};
   block_.set16(0, v.x1);
   block_.set16(2, v.y1);
@@ -71,14 +75,7 @@ void Interface::GR_PALETTE(int32_t index, int32_t red, int32_t green, int32_t bl
 
 void Interface::GR_CLEAR(int32_t what) {
   const uint8_t w = low8(what);
-  if (w == 3) {
-    block_ = {};
-    block_.set16(4, 639);
-    block_.set16(6, 399);
-    block_.set8(8, 0xFF);
-    block_.set8(9, 0xFF);
-    request(DRV_VIEW);
-  }
+  if (w == 3) viewRequest();
   block_ = {};
   block_.set8(0, w);
   request(DRV_CLEAR);

@@ -108,6 +108,8 @@ class Interface {
 
  private:
   void request(uint16_t code);
+  // Sets the driver's view to `view` (the full screen when left out).
+  void viewRequest(const ViewCopy& view = {});
   void lineRequest(ScreenPoint a, ScreenPoint b, uint8_t colour, uint8_t shape, uint8_t kind, uint16_t style,
                    uint8_t tileLength = 0, FarAddress tile = {});
   void arcRequest(int32_t rx, int32_t ry, int32_t sx, int32_t sy, int32_t ex, int32_t ey, uint8_t colour,

@@ -236,12 +236,7 @@ void Interface::GR_FAST_LINE(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
 
 // The cursor image must be put on the full screen; the caller's view comes back afterwards.
 void Interface::GR_CURSOR(int32_t x, int32_t y, int32_t modeFlag) {
-  block_ = {};
-  block_.set16(4, 639);
-  block_.set16(6, 399);
-  block_.set8(8, 0xFF);
-  block_.set8(9, 0xFF);
-  request(DRV_VIEW);
+  viewRequest();
   const ScreenPoint p = screenPoint(x, y);
   block_ = {};
   block_.set16(0, p.x - kCursorCentre);
@@ -251,14 +246,7 @@ void Interface::GR_CURSOR(int32_t x, int32_t y, int32_t modeFlag) {
   block_.set8(10, low8(modeFlag) != 0 ? kPutOr : kPutXor);
   request(DRV_PUT);
   const ViewCopy& v = state_.view;
-  block_ = {};
-  block_.set16(0, v.x1);
-  block_.set16(2, v.y1);
-  block_.set16(4, v.x2);
-  block_.set16(6, v.y2);
-  block_.set8(8, 0xFF);
-  block_.set8(9, 0xFF);
-  request(DRV_VIEW);
+  viewRequest(v);
   state_.currentPosition = p;
 }
 
