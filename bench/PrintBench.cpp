@@ -9,8 +9,8 @@
 #include "graphics/Driver.h"
 #include "hardcopy/HardCopy.h"
 #include "host/PrintPages.h"
-#include "host/PrintRenderer.h"
 #include "pc98/Machine.h"
+#include "pc98/PrinterPaper.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void renderThePage(benchmark::State& state) {
   screen.hardCopy.HARD_COPY();
   int pages = 0;
   for (auto _ : state) {
-    host::PrintRenderer renderer(screen.machine.font(), [&](const host::PrintedPage&) { ++pages; });
+    pc98::PrinterPaper renderer(screen.machine.font(), [&](const pc98::PrintedPage&) { ++pages; });
     for (uint8_t b : screen.tape.bytes) renderer.receive(b);
   }
   benchmark::DoNotOptimize(pages);

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "host/Screen.h"
+#include "pc98/DisplayPicture.h"
 #include "pc98/Machine.h"
 
 namespace {
@@ -24,9 +24,9 @@ void fillScreen(pc98::Machine& m) {
 void BM_ComposeFullScreen(benchmark::State& state) {
   pc98::Machine machine;
   fillScreen(machine);
-  auto pixels = std::make_unique<host::ScreenPixels>();
+  auto pixels = std::make_unique<pc98::ScreenPixels>();
   for (auto _ : state) {
-    host::composeScreen(machine, true, *pixels);
+    pc98::composeScreen(machine, true, *pixels);
     benchmark::DoNotOptimize(pixels->data());
   }
 }
@@ -38,9 +38,9 @@ void BM_ComposeGraphicsOnly(benchmark::State& state) {
   fillScreen(machine);
   for (int cell = 0; cell < 80 * 25; ++cell)
     machine.memory().write16(pc98::Memory::kTextCodes + 2 * cell, ' ');
-  auto pixels = std::make_unique<host::ScreenPixels>();
+  auto pixels = std::make_unique<pc98::ScreenPixels>();
   for (auto _ : state) {
-    host::composeScreen(machine, true, *pixels);
+    pc98::composeScreen(machine, true, *pixels);
     benchmark::DoNotOptimize(pixels->data());
   }
 }

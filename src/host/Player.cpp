@@ -7,7 +7,7 @@
 #include "host/Dump.h"
 #include "host/KeyMap.h"
 #include "host/Png.h"
-#include "host/Screen.h"
+#include "pc98/DisplayPicture.h"
 #include "pc98/Machine.h"
 
 namespace host {
@@ -133,10 +133,10 @@ void ScriptPlayer::typeKeys(pc98::Machine& machine, const Step& step) {
 void ScriptPlayer::capture(const pc98::Machine& machine, const Step& step) const {
   const std::string where = "script line " + std::to_string(step.line) + ": ";
   if (step.kind == StepKind::Shot) {
-    auto pixels = std::make_unique<ScreenPixels>();
-    composeScreen(machine, true, *pixels);
+    auto pixels = std::make_unique<pc98::ScreenPixels>();
+    pc98::composeScreen(machine, true, *pixels);
     std::string error;
-    if (!writeRgbPng(step.path, kScreenWidth, kScreenHeight, pixels->data(), error))
+    if (!writeRgbPng(step.path, pc98::kScreenWidth, pc98::kScreenHeight, pixels->data(), error))
       throw HostError(where + error);
     return;
   }

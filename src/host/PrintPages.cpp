@@ -22,7 +22,7 @@ std::string pageName(int number) {
 }
 
 // Black dots on white paper.
-std::vector<uint32_t> pixelsOf(const PrintedPage& page) {
+std::vector<uint32_t> pixelsOf(const pc98::PrintedPage& page) {
   std::vector<uint32_t> pixels(page.ink.size());
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = page.ink[i] ? 0x000000 : 0xFFFFFF;
   return pixels;
@@ -33,9 +33,9 @@ std::vector<uint32_t> pixelsOf(const PrintedPage& page) {
 PrintPages::PrintPages(const pc98::CharacterGenerator& font, std::filesystem::path directory, Events events)
     : directory_(std::move(directory)),
       events_(std::move(events)),
-      renderer_(font, [this](const PrintedPage& page) { write(page); }) {}
+      paper_(font, [this](const pc98::PrintedPage& page) { write(page); }) {}
 
-void PrintPages::write(const PrintedPage& page) {
+void PrintPages::write(const pc98::PrintedPage& page) {
   auto fail = [this](const std::string& message) {
     if (events_.error) events_.error(message);
   };
@@ -53,7 +53,8 @@ void PrintPages::write(const PrintedPage& page) {
     std::fclose(reserved);
     ++nextNumber_;
     std::string error;
-    if (!writeRgbPng(path, PrintedPage::kWidthDots, PrintedPage::kHeightDots, pixelsOf(page).data(), error)) {
+    if (!writeRgbPng(path, pc98::PrintedPage::kWidthDots, pc98::PrintedPage::kHeightDots,
+                     pixelsOf(page).data(), error)) {
       std::filesystem::remove(path, ec);
       return fail(error);
     }

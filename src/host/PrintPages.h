@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/Outputs.h"
-#include "host/PrintRenderer.h"
+#include "pc98/PrinterPaper.h"
 
 namespace host {
 
@@ -23,17 +23,17 @@ class PrintPages : public PrinterSink {
   PrintPages(const PrintPages&) = delete;
   PrintPages& operator=(const PrintPages&) = delete;
 
-  void printerByte(uint8_t byte) override { renderer_.receive(byte); }
+  void printerByte(uint8_t byte) override { paper_.receive(byte); }
   // The part page still in the printer comes out.
-  void printerEnd() override { renderer_.finish(); }
+  void printerEnd() override { paper_.finish(); }
 
  private:
-  void write(const PrintedPage& page);
+  void write(const pc98::PrintedPage& page);
 
   std::filesystem::path directory_;
   Events events_;
   int nextNumber_ = 1;
-  PrintRenderer renderer_;
+  pc98::PrinterPaper paper_;
 };
 
 }  // namespace host

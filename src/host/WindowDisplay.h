@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "host/Screen.h"
+#include "pc98/DisplayPicture.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -18,7 +18,7 @@ class WindowDisplay {
   bool open(int scale, std::string& error);
 
   // Shows the screen when it differs from the one shown, or when the window needs drawing.
-  void show(const ScreenPixels& screen);
+  void show(const pc98::ScreenPixels& screen);
   // The window was exposed or resized: the next show draws even an unchanged screen.
   void invalidate() { stale_ = true; }
   void toggleFullscreen();
@@ -35,7 +35,7 @@ class WindowDisplay {
   std::unique_ptr<SDL_Window, Deleter> window_;
   std::unique_ptr<SDL_Renderer, Deleter> renderer_;
   std::unique_ptr<SDL_Texture, Deleter> texture_;
-  std::unique_ptr<ScreenPixels> shown_;
+  std::unique_ptr<pc98::ScreenPixels> shown_;
   bool stale_ = true;
 };
 

@@ -45,7 +45,7 @@ WindowHost::WindowHost(WindowDisplay& display, WindowBuzzer& buzzer, HostOutputs
       buzzer_(buzzer),
       outputs_(outputs),
       player_(player),
-      frame_(std::make_unique<ScreenPixels>()) {
+      frame_(std::make_unique<pc98::ScreenPixels>()) {
   updateTitle();
 }
 
@@ -148,7 +148,7 @@ bool WindowHost::handle(const SDL_Event& event, pc98::Machine& machine) {
 
 void WindowHost::compose(const pc98::Machine& machine, uint64_t nowMs) {
   const bool visible = blinkVisible(nowMs);
-  composeScreen(machine, visible, *frame_, visible);
+  pc98::composeScreen(machine, visible, *frame_, visible);
 }
 
 void WindowHost::showIfDue(pc98::Machine& machine) {

@@ -11,10 +11,10 @@
 
 #include "host/Outputs.h"
 #include "host/Player.h"
-#include "host/Screen.h"
 #include "host/WindowBuzzer.h"
 #include "host/WindowDisplay.h"
 #include "host/WindowInput.h"
+#include "pc98/DisplayPicture.h"
 #include "pc98/Host.h"
 
 union SDL_Event;
@@ -51,7 +51,7 @@ class WindowHost : public pc98::Host {
   HostOutputs& outputs_;
   ScriptPlayer* player_;
   WindowInput input_;
-  std::unique_ptr<ScreenPixels> frame_;
+  std::unique_ptr<pc98::ScreenPixels> frame_;
   uint64_t shownAtMs_ = 0;
   bool freshInput_ = false;  // input went in at the last idle
   int eagerIdles_ = 0;

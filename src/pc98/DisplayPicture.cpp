@@ -1,8 +1,8 @@
-#include "host/Screen.h"
+#include "pc98/DisplayPicture.h"
 
 #include "pc98/Machine.h"
 
-namespace host {
+namespace pc98 {
 
 namespace {
 
@@ -134,4 +134,4 @@ void composeScreen(const pc98::Machine& machine, bool blinkVisible, ScreenPixels
       composeCell(machine, layout, row, column, blinkVisible, row * kColumns + column == cursorCell, rgb);
 }
 
-}  // namespace host
+}  // namespace pc98

@@ -1,6 +1,6 @@
 #pragma once
 // The display as the person sees it: the shown graphics page through the palette with the text
-// screen laid over it, as 0x00RRGGBB pixels. Shared by screenshots and the window.
+// screen laid over it, as 0x00RRGGBB pixels, for any front end to present or save.
 #include <array>
 #include <cstdint>
 
@@ -8,7 +8,7 @@ namespace pc98 {
 class Machine;
 }
 
-namespace host {
+namespace pc98 {
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 400;
@@ -20,4 +20,4 @@ using ScreenPixels = std::array<uint32_t, kScreenWidth * kScreenHeight>;
 void composeScreen(const pc98::Machine& machine, bool blinkVisible, ScreenPixels& rgb,
                    bool cursorShown = false);
 
-}  // namespace host
+}  // namespace pc98

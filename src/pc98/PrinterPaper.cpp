@@ -1,8 +1,8 @@
-#include "host/PrintRenderer.h"
+#include "pc98/PrinterPaper.h"
 
 #include <utility>
 
-namespace host {
+namespace pc98 {
 
 namespace {
 
@@ -34,10 +34,10 @@ int escapeLength(uint8_t letter) {
 
 }  // namespace
 
-PrintRenderer::PrintRenderer(const pc98::CharacterGenerator& font, PageDone pageDone)
+PrinterPaper::PrinterPaper(const pc98::CharacterGenerator& font, PageDone pageDone)
     : font_(font), pageDone_(std::move(pageDone)) {}
 
-void PrintRenderer::receive(uint8_t byte) {
+void PrinterPaper::receive(uint8_t byte) {
   switch (mode_) {
     case Mode::Ground:
       ground(byte);
@@ -54,11 +54,11 @@ void PrintRenderer::receive(uint8_t byte) {
   }
 }
 
-void PrintRenderer::finish() {
+void PrinterPaper::finish() {
   if (pageUsed_) ejectPage();
 }
 
-void PrintRenderer::ground(uint8_t byte) {
+void PrinterPaper::ground(uint8_t byte) {
   switch (byte) {
     case kEsc:
     case kFs:
@@ -81,7 +81,7 @@ void PrintRenderer::ground(uint8_t byte) {
   }
 }
 
-void PrintRenderer::sequence(uint8_t byte) {
+void PrinterPaper::sequence(uint8_t byte) {
   pending_.push_back(byte);
   const int length = pending_[0] == kFs ? 2 : escapeLength(pending_[1]);
   if (static_cast<int>(pending_.size()) < length) return;
@@ -89,7 +89,7 @@ void PrintRenderer::sequence(uint8_t byte) {
   if (pending_[0] == kEsc) escape();
 }
 
-bool PrintRenderer::parameter(int first, int count, int& value) const {
+bool PrinterPaper::parameter(int first, int count, int& value) const {
   value = 0;
   for (int i = first; i < first + count; ++i) {
     const uint8_t digit = pending_[i];
@@ -99,7 +99,7 @@ bool PrintRenderer::parameter(int first, int count, int& value) const {
   return true;
 }
 
-void PrintRenderer::escape() {
+void PrinterPaper::escape() {
   int value = 0;
   switch (pending_[1]) {
     case 'c':
@@ -135,7 +135,7 @@ void PrintRenderer::escape() {
   }
 }
 
-void PrintRenderer::image(uint8_t byte) {
+void PrinterPaper::image(uint8_t byte) {
   const int top = yFeed_ / 2;
   for (int bit = 0; bit < 8; ++bit) {
     if (byte & (1 << bit)) setDot(xDots_, top + bit);
@@ -144,7 +144,7 @@ void PrintRenderer::image(uint8_t byte) {
   if (--remaining_ == 0) mode_ = Mode::Ground;
 }
 
-void PrintRenderer::character(uint8_t byte) {
+void PrinterPaper::character(uint8_t byte) {
   if (!kanji_) {
     drawGlyph(static_cast<uint16_t>(0x8000 | byte));
     return;
@@ -158,7 +158,7 @@ void PrintRenderer::character(uint8_t byte) {
 }
 
 // A 16-row pattern prints 8 dots high at this pitch: rows are ORed in pairs, so no stroke is lost.
-void PrintRenderer::drawGlyph(uint16_t code) {
+void PrinterPaper::drawGlyph(uint16_t code) {
   const pc98::Glyph glyph = font_.pattern(code);
   const int width = glyph.widthUnits * 8;
   if (xDots_ + width > PrintedPage::kWidthDots) {
@@ -176,7 +176,7 @@ void PrintRenderer::drawGlyph(uint16_t code) {
   xDots_ += width;
 }
 
-void PrintRenderer::lineFeed(int feed) {
+void PrinterPaper::lineFeed(int feed) {
   const int next = yFeed_ + feed;
   if (next < kFormFeed) {
     yFeed_ = next;
@@ -188,7 +188,7 @@ void PrintRenderer::lineFeed(int feed) {
   yFeed_ = next - kFormFeed;
 }
 
-void PrintRenderer::ejectPage() {
+void PrinterPaper::ejectPage() {
   pageDone_(page_);
   page_ = PrintedPage{};
   pageUsed_ = false;
@@ -196,10 +196,10 @@ void PrintRenderer::ejectPage() {
   yFeed_ = 0;
 }
 
-void PrintRenderer::setDot(int x, int y) {
+void PrinterPaper::setDot(int x, int y) {
   if (x < 0 || x >= PrintedPage::kWidthDots || y < 0 || y >= PrintedPage::kHeightDots) return;
   page_.ink[y * PrintedPage::kWidthDots + x] = 1;
   pageUsed_ = true;
 }
 
-}  // namespace host
+}  // namespace pc98

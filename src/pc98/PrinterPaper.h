@@ -1,5 +1,5 @@
 #pragma once
-// The host's dot-matrix printer: turns the byte stream the program sends (NEC PC-PR control
+// The dot-matrix printer on the printer port: turns the byte stream the program sends (NEC PC-PR control
 // sequences) into page pictures, one dot per pixel.
 //
 // The paper is modelled at 80 dots per inch across (640 dots, 80 columns of 10-pitch text) and
@@ -11,7 +11,7 @@
 
 #include "pc98/CharacterGenerator.h"
 
-namespace host {
+namespace pc98 {
 
 struct PrintedPage {
   static constexpr int kWidthDots = 640;
@@ -21,11 +21,11 @@ struct PrintedPage {
   bool dot(int x, int y) const { return ink[y * kWidthDots + x] != 0; }
 };
 
-class PrintRenderer {
+class PrinterPaper {
  public:
   using PageDone = std::function<void(const PrintedPage&)>;
 
-  PrintRenderer(const pc98::CharacterGenerator& font, PageDone pageDone);
+  PrinterPaper(const pc98::CharacterGenerator& font, PageDone pageDone);
 
   void receive(uint8_t byte);
   // The program has ended: a page with anything on it comes out.
@@ -61,4 +61,4 @@ class PrintRenderer {
   int remaining_ = 0;             // image or skipped parameter bytes still to come
 };
 
-}  // namespace host
+}  // namespace pc98

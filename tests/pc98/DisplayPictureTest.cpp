@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
-#include "host/Png.h"
-#include "host/Screen.h"
+#include "pc98/DisplayPicture.h"
 #include "pc98/Machine.h"
 
 namespace {
 
-using host::ScreenPixels;
+using pc98::ScreenPixels;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
@@ -34,7 +32,7 @@ struct Screen {
   }
   uint32_t at(int x, int y) const { return (*pixels)[y * 640 + x]; }
   const ScreenPixels& compose(bool blinkVisible = true) {
-    host::composeScreen(machine, blinkVisible, *pixels);
+    pc98::composeScreen(machine, blinkVisible, *pixels);
     return *pixels;
   }
   // The cell's pixels as glyph bits: one byte per pixel row, 1 where the text colour shows.
@@ -154,24 +152,8 @@ TEST(Screen, CursorIsDrawnOnlyWhenAsked) {
   s.machine.cursorTo(2 * 81);  // row 2, column 2
   s.compose();
   EXPECT_EQ(s.at(8, 16), 0u);
-  host::composeScreen(s.machine, true, *s.pixels, true);
+  pc98::composeScreen(s.machine, true, *s.pixels, true);
   EXPECT_EQ(s.at(8, 16), kWhite);
-}
-
-TEST(Png, WrittenPixelsReadBack) {
-  const auto path =
-      std::filesystem::temp_directory_path() / ("mriview-png-" + std::to_string(::getpid()) + ".png");
-  const std::vector<uint32_t> pixels{0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF};
-  std::string error;
-  ASSERT_TRUE(host::writeRgbPng(path, 3, 2, pixels.data(), error)) << error;
-  host::RgbImage image;
-  ASSERT_TRUE(host::readRgbPng(path, image, error)) << error;
-  std::filesystem::remove(path);
-  EXPECT_EQ(image.width, 3);
-  EXPECT_EQ(image.height, 2);
-  EXPECT_EQ(image.pixels, pixels);
-  EXPECT_FALSE(host::writeRgbPng("/no/such/dir/x.png", 3, 2, pixels.data(), error));
-  EXPECT_FALSE(host::readRgbPng("/no/such/dir/x.png", image, error));
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "host/PrintRenderer.h"
 #include "pc98/CharacterGenerator.h"
+#include "pc98/PrinterPaper.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using host::PrintedPage;
+using pc98::PrintedPage;
 
 Bytes bytes(const std::string& s) {
   return Bytes(s.begin(), s.end());
@@ -29,7 +29,7 @@ Bytes imageLine(const Bytes& columns) {
 struct Printer {
   pc98::CharacterGenerator font;
   std::vector<PrintedPage> pages;
-  host::PrintRenderer renderer{font, [this](const PrintedPage& p) { pages.push_back(p); }};
+  pc98::PrinterPaper renderer{font, [this](const PrintedPage& p) { pages.push_back(p); }};
 
   const PrintedPage& print(const Bytes& stream) {
     for (uint8_t b : stream) renderer.receive(b);
@@ -49,14 +49,14 @@ std::vector<std::pair<int, int>> dotsOf(const PrintedPage& page) {
   return dots;
 }
 
-TEST(PrintRenderer, ImageBytesAreColumnsWithBitZeroOnTop) {
+TEST(PrinterPaper, ImageBytesAreColumnsWithBitZeroOnTop) {
   Printer p;
   const auto& page = p.print(imageLine({0x01, 0x80, 0x00, 0x81}));
   const std::vector<std::pair<int, int>> expected{{0, 0}, {3, 0}, {1, 7}, {3, 7}};
   EXPECT_EQ(dotsOf(page), expected);
 }
 
-TEST(PrintRenderer, LineFeedsMoveByTheirPitchAtSixtyDotsPerInch) {
+TEST(PrinterPaper, LineFeedsMoveByTheirPitchAtSixtyDotsPerInch) {
   struct Case {
     const char* name;
     std::string setup;
@@ -84,7 +84,7 @@ TEST(PrintRenderer, LineFeedsMoveByTheirPitchAtSixtyDotsPerInch) {
   }
 }
 
-TEST(PrintRenderer, HardCopyLinesStackWithoutGapsOrOverlap) {
+TEST(PrinterPaper, HardCopyLinesStackWithoutGapsOrOverlap) {
   // The 2-dot and 8-dot lines of one text row: a full column in each shows where it lands.
   const Bytes two = bytes(
                         "\x1BT04\x1B"
@@ -103,13 +103,13 @@ TEST(PrintRenderer, HardCopyLinesStackWithoutGapsOrOverlap) {
   EXPECT_FALSE(page.dot(0, 22));
 }
 
-TEST(PrintRenderer, CarriageReturnGoesBackToTheLeftEdge) {
+TEST(PrinterPaper, CarriageReturnGoesBackToTheLeftEdge) {
   Printer p;
   const auto& page = p.print(imageLine({0, 0, 0x01}) + bytes("\r") + imageLine({0x02}));
   EXPECT_EQ(dotsOf(page), (std::vector<std::pair<int, int>>{{2, 0}, {0, 1}}));
 }
 
-TEST(PrintRenderer, OtherSequencesAreSkippedWholeAndMoveNothing) {
+TEST(PrinterPaper, OtherSequencesAreSkippedWholeAndMoveNothing) {
   const std::pair<const char*, Bytes> cases[] = {
       {"NUL", Bytes{0x00}},
       {"kanji framing", bytes("\x1C"
@@ -133,14 +133,14 @@ TEST(PrintRenderer, OtherSequencesAreSkippedWholeAndMoveNothing) {
   }
 }
 
-TEST(PrintRenderer, ImageOfZeroColumnsOrABadCountIsANullCommand) {
+TEST(PrinterPaper, ImageOfZeroColumnsOrABadCountIsANullCommand) {
   Printer p;
   // "ESC S0A40" has no count: its six bytes go, and the bytes after it are no image data.
   const auto& page = p.print(bytes("\x1BS0000\x1BS0A40") + imageLine({0x01}));
   EXPECT_EQ(dotsOf(page), (std::vector<std::pair<int, int>>{{0, 0}}));
 }
 
-TEST(PrintRenderer, ImageWiderThanThePaperIsCutAtTheRightEdge) {
+TEST(PrinterPaper, ImageWiderThanThePaperIsCutAtTheRightEdge) {
   Printer p;
   const auto& page = p.print(imageLine(Bytes(700, 0x01)) + imageLine({0x80}));
   const auto dots = dotsOf(page);
@@ -163,7 +163,7 @@ PrintedPage textPicture(const pc98::CharacterGenerator& font, const std::vector<
   return page;
 }
 
-TEST(PrintRenderer, TextIsDrawnWithTheCharacterGeneratorHalfHigh) {
+TEST(PrinterPaper, TextIsDrawnWithTheCharacterGeneratorHalfHigh) {
   Printer p;
   // 'A', the kanji 漢 (JIS 3441) in its framing, then 'z'.
   const Bytes stream = bytes(
@@ -176,13 +176,13 @@ TEST(PrintRenderer, TextIsDrawnWithTheCharacterGeneratorHalfHigh) {
   EXPECT_EQ(dotsOf(p.print(stream)), dotsOf(expected));
 }
 
-TEST(PrintRenderer, TextPastTheLastColumnGoesOnTheNextLine) {
+TEST(PrinterPaper, TextPastTheLastColumnGoesOnTheNextLine) {
   Printer p;
   const auto& page = p.print(Bytes(80, ' ') + bytes(" ") + imageLine({0x01}));
   EXPECT_EQ(dotsOf(page), (std::vector<std::pair<int, int>>{{8, 10}}));
 }
 
-TEST(PrintRenderer, FormFeedEndsThePageAndTheNextStartsAtTheTop) {
+TEST(PrinterPaper, FormFeedEndsThePageAndTheNextStartsAtTheTop) {
   Printer p;
   for (uint8_t b : bytes("\n\n") + imageLine({0x01}) + bytes("\r\n\f\x00") + imageLine({0x02}))
     p.renderer.receive(b);
@@ -193,14 +193,14 @@ TEST(PrintRenderer, FormFeedEndsThePageAndTheNextStartsAtTheTop) {
   EXPECT_EQ(dotsOf(p.pages[1]), (std::vector<std::pair<int, int>>{{0, 1}}));
 }
 
-TEST(PrintRenderer, EveryFormFeedIsAPageButAnEmptyEndIsNone) {
+TEST(PrinterPaper, EveryFormFeedIsAPageButAnEmptyEndIsNone) {
   Printer p;
   for (uint8_t b : bytes("\f\f\r\n")) p.renderer.receive(b);
   p.renderer.finish();
   EXPECT_EQ(p.pages.size(), 2u);
 }
 
-TEST(PrintRenderer, PaperRunningOffTheFormStartsANewPage) {
+TEST(PrinterPaper, PaperRunningOffTheFormStartsANewPage) {
   Printer p;
   // 66 lines of a sixth of an inch fill the 11-inch form exactly.
   for (uint8_t b : Bytes(67, '\n') + imageLine({0x01})) p.renderer.receive(b);
