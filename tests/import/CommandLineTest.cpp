@@ -154,7 +154,7 @@ TEST(Help, DocumentsEveryOption) {
   auto result = runTool({"--help"});
   EXPECT_EQ(result.status, 0);
   for (const char* option : {"--plane", "--slice", "--all", "--range", "--volume", "--neurological",
-                             "--force", "--quiet", "--phantom", "8.3", "IM3"})
+                             "--force", "--quiet", "--phantom", "--as-stored", "8.3", "IM3"})
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 

@@ -64,7 +64,8 @@ class Exporter {
     if (volume.planar && o_.plane) throw ImportError(o_.input + ": --plane applies to volumes (NIfTI) only");
     if (volume.planar && o_.volume) throw ImportError(o_.input + ": --volume applies to NIfTI series only");
     Plane plane = o_.plane.value_or(Plane::axial);
-    IntensityRange range = o_.range.value_or(percentileRange(volume.voxels));
+    IntensityRange range =
+        o_.range || o_.asStored ? o_.range.value_or(IntensityRange{}) : percentileRange(volume.voxels);
     int count = sliceCount(volume, plane);
     if (o_.all) return every(volume, plane, range, count);
     int slice = o_.slice.value_or(count / 2);
@@ -85,7 +86,10 @@ class Exporter {
     if (prefix.size() + digits > 8)
       throw ImportError("'" + t.name + "' is too long for --all: at most " + std::to_string(8 - digits) +
                         " characters leave room for the slice number");
-    // Every name is checked before the first file is written, so a refusal changes nothing.
+    // Every name and every slice is checked before the first file is written, so a refusal changes
+    // nothing.
+    if (o_.asStored)
+      for (int s = 0; s < count; ++s) storedPicture(extractSlice(volume, plane, s, o_.neurological));
     std::vector<PairPaths> paths;
     for (int s = 0; s < count; ++s)
       paths.push_back(resolvePair(t.dir, numbered(prefix, s, digits), o_.force));
@@ -100,13 +104,17 @@ class Exporter {
 
   void write(const Volume& volume, Plane plane, int slice, IntensityRange range, const PairPaths& paths) {
     Slice cut = extractSlice(volume, plane, slice, o_.neurological);
-    writePair(paths, layoutPicture(makePicture(cut, range, volume.inverted)));
+    writePair(paths,
+              layoutPicture(o_.asStored ? storedPicture(cut) : makePicture(cut, range, volume.inverted)));
   }
 
   std::string describe(Plane plane, int slice, int count, IntensityRange range) const {
     std::ostringstream text;
-    text << planeName(plane) << " slice " << slice << " of 0-" << count - 1 << ", values " << range.low
-         << " to " << range.high << " as 0 to 4095";
+    text << planeName(plane) << " slice " << slice << " of 0-" << count - 1;
+    if (o_.asStored)
+      text << ", samples as stored";
+    else
+      text << ", values " << range.low << " to " << range.high << " as 0 to 4095";
     return text.str();
   }
 

@@ -37,6 +37,11 @@ Options:
                        outside are clamped); default: the 0.5th to the 99.5th
                        percentile of the whole volume, so every slice of it gets
                        the same mapping
+      --as-stored      take the samples unchanged: whole numbers from -32768 to
+                       32767 (scaling of the file applied), no mapping, no
+                       clamping, no inversion, placed pixel for pixel (voxel sizes
+                       ignored); for files that already hold viewer samples, such
+                       as those mriview-export writes
       --volume N       the volume of a 4-D NIfTI series, from 0 (default 0)
       --neurological   patient's left on the left of axial and coronal pictures
                        (default: radiological, patient's right on the left)
@@ -119,7 +124,9 @@ bool applyOption(const std::string& arg, Arguments& in, Options& o) {
     double high = parseReal(in.value(arg), arg);
     if (!(high > low)) throw ImportError(arg + " needs LOW below HIGH");
     o.range = IntensityRange{low, high};
-  } else if (arg == "-a" || arg == "--all")
+  } else if (arg == "--as-stored")
+    o.asStored = true;
+  else if (arg == "-a" || arg == "--all")
     o.all = true;
   else if (arg == "--neurological")
     o.neurological = true;
@@ -141,6 +148,7 @@ bool applyOption(const std::string& arg, Arguments& in, Options& o) {
 void checkCombinations(const Options& o) {
   if (o.help || o.version) return;
   if (o.all && o.slice) throw ImportError("--slice and --all exclude each other");
+  if (o.asStored && o.range) throw ImportError("--as-stored and --range exclude each other");
   if (o.slice && *o.slice < 0) throw ImportError("--slice must not be negative");
   if (o.volume && *o.volume < 0) throw ImportError("--volume must not be negative");
   if (o.output.empty())

@@ -16,6 +16,7 @@ struct Options {
   std::optional<int> slice;
   std::optional<int> volume;
   std::optional<IntensityRange> range;
+  bool asStored = false;
   bool all = false;
   bool neurological = false;
   bool force = false;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <sstream>
+
+#include "Volume.h"
 
 namespace importer {
 namespace {
@@ -57,6 +61,16 @@ class Resampler {
   int subU_, subV_;
 };
 
+std::int16_t storedSample(float value) {
+  using Limits = std::numeric_limits<std::int16_t>;
+  if (!(value >= Limits::min() && value <= Limits::max() && std::trunc(value) == value)) {
+    std::ostringstream text;
+    text << "--as-stored needs whole numbers from -32768 to 32767; the slice holds " << value;
+    throw ImportError(text.str());
+  }
+  return static_cast<std::int16_t>(value);
+}
+
 }  // namespace
 
 IntensityRange percentileRange(const std::vector<float>& values, double lowQuantile, double highQuantile) {
@@ -97,6 +111,19 @@ Picture makePicture(const Slice& slice, IntensityRange range, bool inverted) {
       picture.at(place.row + y, place.column + x) =
           static_cast<std::int16_t>(inverted ? maxCount - count : count);
     }
+  return picture;
+}
+
+Picture storedPicture(const Slice& slice) {
+  if (slice.width > pictureColumns || slice.height > pictureRows)
+    throw ImportError("--as-stored needs a slice of at most 256 x 251 pixels, not " +
+                      std::to_string(slice.width) + " x " + std::to_string(slice.height));
+  int column = (pictureColumns - slice.width) / 2, row = (pictureRows - slice.height) / 2;
+  Picture picture;
+  for (int y = 0; y < slice.height; ++y)
+    for (int x = 0; x < slice.width; ++x)
+      picture.at(row + y, column + x) =
+          storedSample(slice.pixels[static_cast<std::size_t>(y) * slice.width + x]);
   return picture;
 }
 

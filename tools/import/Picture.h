@@ -42,4 +42,8 @@ Placement placeSlice(const Slice& slice);
 // The slice fitted into the picture (resampled, padded with 0) and mapped to counts.
 Picture makePicture(const Slice& slice, IntensityRange range, bool inverted);
 
+// The slice's own samples, centred pixel for pixel and padded with 0; refuses a slice larger than
+// the picture and any value that is not a whole number a sample can hold.
+Picture storedPicture(const Slice& slice);
+
 }  // namespace importer
