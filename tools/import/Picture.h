@@ -1,22 +1,17 @@
 #pragma once
-// The picture the viewer draws: 251 rows of 256 samples, 0-4095.
+// The picture the viewer draws, filled with samples 0-4095.
 
-#include <cstdint>
 #include <vector>
 
 #include "Slice.h"
+#include "pairs/Picture.h"
 
 namespace importer {
 
-constexpr int pictureColumns = 256;
-constexpr int pictureRows = 251;
+using pairs::Picture;
+using pairs::pictureColumns;
+using pairs::pictureRows;
 constexpr int maxCount = 4095;
-
-struct Picture {
-  std::vector<std::int16_t> samples = std::vector<std::int16_t>(pictureColumns * pictureRows, 0);
-  std::int16_t& at(int row, int column) { return samples[row * pictureColumns + column]; }
-  std::int16_t at(int row, int column) const { return samples[row * pictureColumns + column]; }
-};
 
 // Input values that become 0 and 4095.
 struct IntensityRange {

@@ -1,4 +1,4 @@
-#include "DataFiles.h"
+#include "pairs/DataFiles.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,9 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Volume.h"
-
-namespace importer {
+namespace pairs {
 namespace fs = std::filesystem;
 namespace {
 
@@ -43,12 +41,12 @@ fs::path existingOrNew(const fs::path& dir, const std::string& fileName, bool fo
   for (const auto& entry : fs::directory_iterator(dir, error)) {
     if (upperCase(entry.path().filename().string()) != fileName) continue;
     if (!force)
-      throw ImportError((dir / entry.path().filename()).string() + " exists (use --force to replace it)");
+      throw PairError((dir / entry.path().filename()).string() + " exists (use --force to replace it)");
     if (!entry.is_regular_file())
-      throw ImportError((dir / entry.path().filename()).string() + " is not a file");
+      throw PairError((dir / entry.path().filename()).string() + " is not a file");
     return entry.path();
   }
-  if (error) throw ImportError("cannot read directory " + dir.string() + ": " + error.message());
+  if (error) throw PairError("cannot read directory " + dir.string() + ": " + error.message());
   return dir / fileName;
 }
 
@@ -56,7 +54,7 @@ fs::path writeTemporary(const fs::path& target, const std::vector<unsigned char>
   std::string name = (target.parent_path() / ".mriview-import-XXXXXX").string();
   int fd = mkstemp(name.data());
   if (fd < 0)
-    throw ImportError("cannot write in " + target.parent_path().string() + ": " + std::strerror(errno));
+    throw PairError("cannot write in " + target.parent_path().string() + ": " + std::strerror(errno));
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -72,7 +70,7 @@ fs::path writeTemporary(const fs::path& target, const std::vector<unsigned char>
   ok = close(fd) == 0 && ok;
   if (!ok) {
     unlink(name.c_str());
-    throw ImportError("cannot write " + target.string() + ": " + std::strerror(savedErrno));
+    throw PairError("cannot write " + target.string() + ": " + std::strerror(savedErrno));
   }
   return name;
 }
@@ -86,8 +84,8 @@ std::string dosBaseName(const std::string& name) {
     return validNameByte(static_cast<unsigned char>(c));
   });
   if (!valid)
-    throw ImportError("'" + name + "' is not an MS-DOS name: 1 to 8 letters, digits or !#$%&'()-@^_`{}~");
-  if (isDeviceName(upper)) throw ImportError("'" + name + "' is an MS-DOS device name");
+    throw PairError("'" + name + "' is not an MS-DOS name: 1 to 8 letters, digits or !#$%&'()-@^_`{}~");
+  if (isDeviceName(upper)) throw PairError("'" + name + "' is an MS-DOS device name");
   return upper;
 }
 
@@ -104,7 +102,7 @@ DataFilePair layoutPicture(const Picture& picture) {
 
 PairPaths resolvePair(const fs::path& dir, const std::string& base, bool force) {
   std::error_code error;
-  if (!fs::is_directory(dir, error)) throw ImportError("no such directory: " + dir.string());
+  if (!fs::is_directory(dir, error)) throw PairError("no such directory: " + dir.string());
   return {existingOrNew(dir, base + ".IM2", force), existingOrNew(dir, base + ".IM3", force)};
 }
 
@@ -113,7 +111,7 @@ void writePair(const PairPaths& paths, const DataFilePair& data) {
   fs::path second;
   try {
     second = writeTemporary(paths.im3, data.im3);
-  } catch (const ImportError&) {
+  } catch (const PairError&) {
     fs::remove(first);
     throw;
   }
@@ -123,8 +121,8 @@ void writePair(const PairPaths& paths, const DataFilePair& data) {
   if (error) {
     fs::remove(first, ignored);
     fs::remove(second, ignored);
-    throw ImportError("cannot write " + paths.im2.string() + ": " + error.message());
+    throw PairError("cannot write " + paths.im2.string() + ": " + error.message());
   }
 }
 
-}  // namespace importer
+}  // namespace pairs

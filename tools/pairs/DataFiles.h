@@ -1,0 +1,42 @@
+#pragma once
+// The viewer's slice files: NAME.IM2 holds picture rows 0-127 and NAME.IM3 rows 127-254, each
+// 128 rows of 256 signed 16-bit little-endian samples. The viewer draws rows 0-126 of the first
+// file and rows 0-123 of the second, i.e. picture rows 0-250 in one piece; the picture rows past
+// 250 are zero.
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pairs/Picture.h"
+
+namespace pairs {
+
+constexpr int fileRows = 128;
+constexpr int secondFileFirstRow = 127;
+constexpr std::size_t dataFileBytes = fileRows * pictureColumns * 2;
+
+// The MS-DOS base name in capitals; refuses anything that is not 1-8 valid name bytes or that
+// names a device.
+std::string dosBaseName(const std::string& name);
+
+struct DataFilePair {
+  std::vector<unsigned char> im2;
+  std::vector<unsigned char> im3;
+};
+DataFilePair layoutPicture(const Picture& picture);
+
+struct PairPaths {
+  std::filesystem::path im2;
+  std::filesystem::path im3;
+};
+
+// Where the pair goes in dir. An existing file of that name in any letter case is refused unless
+// force, and is then replaced under its own name.
+PairPaths resolvePair(const std::filesystem::path& dir, const std::string& base, bool force);
+
+// Each file is written beside its target and renamed over it, so a failure leaves no half file.
+void writePair(const PairPaths& paths, const DataFilePair& data);
+
+}  // namespace pairs
