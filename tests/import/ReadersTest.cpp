@@ -1,19 +1,17 @@
 // NIfTI, DICOM and PGM inputs made here, through the tool, back out through the viewer's reading.
-#include <dcmtk/config/osconfig.h>
-#include <dcmtk/dcmdata/dcdeftag.h>
-#include <dcmtk/dcmdata/dcfilefo.h>
-#include <dcmtk/dcmdata/dcuid.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <functional>
 
+#include "DicomFixtures.h"
 #include "ImportFixtures.h"
 
 namespace importer {
 namespace {
 
+using testing::DicomSpec;
 using testing::littleEndian;
 using testing::loadPair;
 using testing::NiftiLayout;
@@ -160,46 +158,6 @@ TEST(NiftiInput, VoxelSizesKeepTheAspect) {
 
 // --- DICOM ---
 
-struct DicomSpec {
-  int columns = width, rows = height;
-  int bitsAllocated = 16, bitsStored = 12;
-  const char* photometric = "MONOCHROME2";
-  const char* pixelSpacing = nullptr;
-  const char* rescaleSlope = nullptr;
-  const char* rescaleIntercept = nullptr;
-};
-
-void writeDicom(const std::string& path, const DicomSpec& s, const std::function<int(int, int)>& pixel) {
-  DcmFileFormat file;
-  DcmDataset& d = *file.getDataset();
-  d.putAndInsertString(DCM_SOPClassUID, UID_MRImageStorage);
-  d.putAndInsertString(DCM_SOPInstanceUID, "1.2.826.0.1.3680043.2.1143.1");
-  d.putAndInsertString(DCM_Modality, "MR");
-  d.putAndInsertUint16(DCM_SamplesPerPixel, 1);
-  d.putAndInsertString(DCM_PhotometricInterpretation, s.photometric);
-  d.putAndInsertUint16(DCM_Rows, static_cast<Uint16>(s.rows));
-  d.putAndInsertUint16(DCM_Columns, static_cast<Uint16>(s.columns));
-  d.putAndInsertUint16(DCM_BitsAllocated, static_cast<Uint16>(s.bitsAllocated));
-  d.putAndInsertUint16(DCM_BitsStored, static_cast<Uint16>(s.bitsStored));
-  d.putAndInsertUint16(DCM_HighBit, static_cast<Uint16>(s.bitsStored - 1));
-  d.putAndInsertUint16(DCM_PixelRepresentation, 0);
-  if (s.pixelSpacing) d.putAndInsertString(DCM_PixelSpacing, s.pixelSpacing);
-  if (s.rescaleSlope) d.putAndInsertString(DCM_RescaleSlope, s.rescaleSlope);
-  if (s.rescaleIntercept) d.putAndInsertString(DCM_RescaleIntercept, s.rescaleIntercept);
-  std::vector<Uint16> words;
-  std::vector<Uint8> bytes;
-  for (int r = 0; r < s.rows; ++r)
-    for (int c = 0; c < s.columns; ++c) {
-      words.push_back(static_cast<Uint16>(pixel(r, c)));
-      bytes.push_back(static_cast<Uint8>(pixel(r, c)));
-    }
-  if (s.bitsAllocated == 8)
-    d.putAndInsertUint8Array(DCM_PixelData, bytes.data(), bytes.size());
-  else
-    d.putAndInsertUint16Array(DCM_PixelData, words.data(), words.size());
-  ASSERT_TRUE(file.saveFile(path.c_str(), EXS_LittleEndianExplicit).good());
-}
-
 struct DicomCase {
   const char* name;
   DicomSpec layout;
@@ -217,7 +175,7 @@ class DicomRoundTrip : public ::testing::TestWithParam<DicomCase> {};
 TEST_P(DicomRoundTrip, PictureArrivesAsStored) {
   const auto& c = GetParam();
   ScratchDir dir;
-  writeDicom(dir / "in.dcm", c.layout, c.stored);
+  testing::writeDicom(dir / "in.dcm", c.layout, c.stored);
   std::vector<std::string> args{dir / "in.dcm", "--range"};
   args.insert(args.end(), c.range.begin(), c.range.end());
   EXPECT_EQ(importAndLoad(dir, args), expectedPicture(c.expected));

@@ -4,6 +4,7 @@
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcrledrg.h>
+#include <dcmtk/dcmdata/dcxfer.h>
 #include <dcmtk/dcmimgle/dcmimage.h>
 #include <dcmtk/dcmjpeg/djdecode.h>
 #include <dcmtk/dcmjpls/djdecode.h>
@@ -12,6 +13,9 @@
 #include <cstdint>
 
 namespace importer {
+
+const char* const unrecognised = "not a NIfTI, Analyze, DICOM or PGM file";
+
 namespace {
 
 // The codecs are registered once per process, so compressed transfer syntaxes decode too.
@@ -64,20 +68,37 @@ void readSpacing(DcmDataset& data, Volume& v) {
   }
 }
 
+// Why DCMTK gave up, without its internal wording.
+std::string undecodable(EI_Status status, DcmDataset& data) {
+  if (status == EIS_MissingAttribute || status == EIS_InvalidValue || status == EIS_NotSupportedValue)
+    return "DICOM image's pixel description is missing or not supported (rows, columns, bits)";
+  DcmXfer syntax(data.getOriginalXfer());
+  return std::string("DICOM pixel data cannot be decoded (") + syntax.getXferName() + ")";
+}
+
+void checkMonochrome(DcmDataset& data) {
+  OFString photometric;
+  data.findAndGetOFString(DCM_PhotometricInterpretation, photometric);
+  if (photometric != "MONOCHROME1" && photometric != "MONOCHROME2")
+    throw ImportError(
+        "DICOM image is not monochrome (" +
+        std::string(photometric.empty() ? "no photometric interpretation" : photometric.c_str()) + ")");
+}
+
 }  // namespace
 
-Volume readDicom(const std::string& path) {
+Volume readDicom(const std::string& path, bool marked) {
   static const Codecs codecs;
   DcmFileFormat file;
   OFCondition status = file.loadFile(path.c_str());
-  if (status.bad())
-    throw ImportError(std::string("not a NIfTI-1, DICOM or PGM file (") + status.text() + ")");
+  if (status.bad() && !marked) throw ImportError(unrecognised);
+  if (status == EC_StreamNotifyClient) throw ImportError("DICOM file is truncated");
+  if (status.bad()) throw ImportError("DICOM file is damaged (its elements cannot be read)");
   DcmDataset& data = *file.getDataset();
   if (!data.tagExists(DCM_PixelData)) throw ImportError("DICOM file holds no image");
+  checkMonochrome(data);
   DicomImage image(&data, data.getOriginalXfer());
-  if (image.getStatus() != EIS_Normal)
-    throw ImportError(std::string("DICOM image not readable: ") + DicomImage::getString(image.getStatus()));
-  if (!image.isMonochrome()) throw ImportError("DICOM image is not monochrome");
+  if (image.getStatus() != EIS_Normal) throw ImportError(undecodable(image.getStatus(), data));
   const DiPixel* pixels = image.getInterData();
   Volume v;
   v.planar = true;

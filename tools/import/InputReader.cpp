@@ -15,7 +15,9 @@
 namespace importer {
 namespace {
 
-enum class Format { nifti, pgm, dicom };
+enum class Format { nifti, pgm, dicom, unmarked };
+
+constexpr int dicomMarkerAt = 128;
 
 // A NIfTI header starts with its own size (348, or 540 for NIfTI-2), in either byte order, and
 // may be gzip-compressed; gzread passes plain files through.
@@ -30,18 +32,19 @@ bool looksLikeNifti(const std::string& path) {
   return whole && (little == 348 || big == 348 || little == 540 || big == 540);
 }
 
+// DICOM's marker comes first: a Part-10 preamble is free bytes and may well start with 348.
 Format detect(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) throw ImportError("no such file");
   if (std::filesystem::is_directory(path, error)) throw ImportError("is a directory");
   std::ifstream in(path, std::ios::binary);
-  char magic[2]{};
-  if (!in || !in.read(magic, 2)) {
-    if (!in.is_open()) throw ImportError("cannot open: " + std::string(std::strerror(errno)));
-    throw ImportError("file is empty or too short");
-  }
-  if (magic[0] == 'P' && (magic[1] == '5' || magic[1] == '2')) return Format::pgm;
-  return looksLikeNifti(path) ? Format::nifti : Format::dicom;
+  char start[dicomMarkerAt + 4]{};
+  in.read(start, sizeof start);
+  if (!in.is_open()) throw ImportError("cannot open: " + std::string(std::strerror(errno)));
+  if (in.gcount() < 2) throw ImportError("file is empty or too short");
+  if (in.gcount() == sizeof start && std::memcmp(start + dicomMarkerAt, "DICM", 4) == 0) return Format::dicom;
+  if (start[0] == 'P' && (start[1] == '5' || start[1] == '2')) return Format::pgm;
+  return looksLikeNifti(path) ? Format::nifti : Format::unmarked;
 }
 
 }  // namespace
@@ -54,7 +57,9 @@ Volume readInput(const std::string& path, int volumeIndex) {
       case Format::pgm:
         return readPgm(path);
       case Format::dicom:
-        return readDicom(path);
+        return readDicom(path, true);
+      case Format::unmarked:
+        return readDicom(path, false);
     }
   } catch (const ImportError& e) {
     throw ImportError(path + ": " + e.what());
