@@ -6,9 +6,9 @@
 
 #include "device/Library.h"
 #include "device/PortAccess.h"
+#include "frontend/common/PrintPages.h"
 #include "graphics/Driver.h"
 #include "hardcopy/HardCopy.h"
-#include "host/PrintPages.h"
 #include "pc98/Machine.h"
 #include "pc98/PrinterPaper.h"
 
@@ -69,7 +69,7 @@ void writeThePageFile(benchmark::State& state) {
     state.PauseTiming();
     std::filesystem::remove_all(dir);
     state.ResumeTiming();
-    host::PrintPages pages(screen.machine.font(), dir, {});
+    frontend::PrintPages pages(screen.machine.font(), dir, {});
     for (uint8_t b : screen.tape.bytes) pages.printerByte(b);
   }
   std::filesystem::remove_all(dir);

@@ -60,8 +60,8 @@ measure() {
   }'
 }
 
-measure viewer "$build/src/host/mriview" --scale 2 --drive "A=$repo" ||
+measure viewer "$build/src/frontend/mriview" --scale 2 --drive "A=$repo" ||
   echo "idle-cpu viewer: it did not keep running: $(cat "$work/out")"
-if [ -x "$build/src/host/window_probe" ]; then
-  measure "blinking probe" "$build/src/host/window_probe" --scale 2
+if [ -x "$build/src/frontend/window_probe" ]; then
+  measure "blinking probe" "$build/src/frontend/window_probe" --scale 2
 fi

@@ -4,37 +4,37 @@
 #include <exception>
 #include <iostream>
 
-#include "host/Headless.h"
-#include "host/Options.h"
+#include "frontend/common/Options.h"
+#include "frontend/headless/Headless.h"
 #ifdef MRIVIEW_HAVE_WINDOW
-#include "host/Window.h"
+#include "frontend/window/Window.h"
 #endif
 
 int main(int argc, char** argv) {
-  host::Options options;
+  frontend::Options options;
   std::string error;
-  if (!host::parseOptions(argc, argv, options, error)) {
+  if (!frontend::parseOptions(argc, argv, options, error)) {
     std::cerr << "mriview: " << error << "\nTry 'mriview --help'.\n";
-    return host::kExitHostError;
+    return frontend::kExitHostError;
   }
   if (options.help) {
-    std::cout << host::usageText();
+    std::cout << frontend::usageText();
     return 0;
   }
   if (options.version) {
-    std::cout << host::versionText();
+    std::cout << frontend::versionText();
     return 0;
   }
   try {
-    if (options.headless) return host::runHeadless(options, viewer::runViewer);
+    if (options.headless) return frontend::runHeadless(options, viewer::runViewer);
 #ifdef MRIVIEW_HAVE_WINDOW
-    return host::runWindow(options);
+    return frontend::runWindow(options);
 #else
     std::cerr << "mriview: this build has no window; run it with --headless --script FILE\n";
-    return host::kExitHostError;
+    return frontend::kExitHostError;
 #endif
   } catch (const std::exception& e) {
     std::cerr << "mriview: " << e.what() << '\n';
-    return host::kExitHostError;
+    return frontend::kExitHostError;
   }
 }

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "host/Headless.h"
-#include "host/Options.h"
-#include "host/Window.h"
+#include "frontend/common/Options.h"
+#include "frontend/headless/Headless.h"
+#include "frontend/window/Window.h"
 #include "pc98/Machine.h"
 
 namespace {
@@ -134,12 +134,12 @@ void probe(pc98::Machine& m) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  host::Options options;
+  frontend::Options options;
   std::string error;
-  if (!host::parseOptions(argc, argv, options, error)) {
+  if (!frontend::parseOptions(argc, argv, options, error)) {
     std::cerr << "window_probe: " << error << '\n';
-    return host::kExitHostError;
+    return frontend::kExitHostError;
   }
-  if (options.headless) return host::runHeadless(options, probe);
-  return host::runWindow(options, probe);
+  if (options.headless) return frontend::runHeadless(options, probe);
+  return frontend::runWindow(options, probe);
 }

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "host/Dump.h"
+#include "frontend/common/Dump.h"
 #include "pc98/Machine.h"
 
 namespace {
 
 TEST(Base64, StandardAlphabetAndPadding) {
   const uint8_t bytes[] = {'M', 'a', 'n', 0xFB, 0xFF};
-  EXPECT_EQ(host::base64(bytes, 3), "TWFu");
-  EXPECT_EQ(host::base64(bytes, 4), "TWFu+w==");
-  EXPECT_EQ(host::base64(bytes, 5), "TWFu+/8=");
-  EXPECT_EQ(host::base64(bytes, 0), "");
+  EXPECT_EQ(frontend::base64(bytes, 3), "TWFu");
+  EXPECT_EQ(frontend::base64(bytes, 4), "TWFu+w==");
+  EXPECT_EQ(frontend::base64(bytes, 5), "TWFu+/8=");
+  EXPECT_EQ(frontend::base64(bytes, 0), "");
 }
 
 size_t count(const std::string& text, const std::string& what) {
@@ -36,7 +36,7 @@ TEST(Dump, HoldsEveryMemberWithTheMachineState) {
   m.printerSend('x');
   m.buzzerOn();
   m.buzzerOff();
-  const std::string json = host::dumpJson(m);
+  const std::string json = frontend::dumpJson(m);
 
   for (const char* member :
        {"\"lines\": 25", "\"functionKeyLine\": true", "\"colours\": 16",

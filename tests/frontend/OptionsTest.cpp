@@ -3,19 +3,19 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/Options.h"
+#include "frontend/common/Options.h"
 
 namespace {
 
-bool parse(std::vector<const char*> args, host::Options& options, std::string& error) {
+bool parse(std::vector<const char*> args, frontend::Options& options, std::string& error) {
   args.insert(args.begin(), "mriview");
-  return host::parseOptions(static_cast<int>(args.size()), args.data(), options, error);
+  return frontend::parseOptions(static_cast<int>(args.size()), args.data(), options, error);
 }
 
 TEST(Options, EveryOptionIsRead) {
   const std::string dir = std::filesystem::temp_directory_path().string();
   const std::string driveB = "b=" + dir;
-  host::Options o;
+  frontend::Options o;
   std::string error;
   ASSERT_TRUE(parse(
       {"--headless", "--script", "-", "--drive", driveB.c_str(), "--printer=p.bin", "--print-dir", "pages",
@@ -34,27 +34,27 @@ TEST(Options, EveryOptionIsRead) {
   EXPECT_EQ(o.serialFile, "s.bin");
   EXPECT_EQ(o.logFile, "l.txt");
 
-  const auto config = host::machineConfig(o);
+  const auto config = frontend::machineConfig(o);
   EXPECT_TRUE(config.virtualClock);
   EXPECT_FALSE(config.mouse);
   EXPECT_EQ(config.graphics, pc98::GraphicsOption::Absent);
 }
 
 TEST(Options, DefaultsAreAWindowWithMouseAndGraphics) {
-  host::Options o;
+  frontend::Options o;
   std::string error;
   ASSERT_TRUE(parse({}, o, error));
   EXPECT_FALSE(o.headless);
   EXPECT_TRUE(o.mouse);
   EXPECT_EQ(o.scale, 2);
   EXPECT_TRUE(o.drives.empty());
-  EXPECT_FALSE(host::machineConfig(o).virtualClock);
+  EXPECT_FALSE(frontend::machineConfig(o).virtualClock);
 }
 
 class BadOptions : public testing::TestWithParam<std::vector<const char*>> {};
 
 TEST_P(BadOptions, AreRefusedWithAMessage) {
-  host::Options o;
+  frontend::Options o;
   std::string error;
   EXPECT_FALSE(parse(GetParam(), o, error));
   EXPECT_FALSE(error.empty());

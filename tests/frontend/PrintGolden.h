@@ -7,20 +7,20 @@
 #include <filesystem>
 #include <string>
 
-#include "host/Png.h"
+#include "frontend/common/Png.h"
 
 namespace printgolden {
 
 inline void expectMatchesReference(const std::filesystem::path& page, const std::string& name) {
   const std::filesystem::path reference = std::filesystem::path(MRIVIEW_FIXTURES) / "print" / name;
-  host::RgbImage actual, expected;
+  frontend::RgbImage actual, expected;
   std::string error;
-  ASSERT_TRUE(host::readRgbPng(page, actual, error)) << error;
+  ASSERT_TRUE(frontend::readRgbPng(page, actual, error)) << error;
   if (!std::filesystem::exists(reference)) {
     std::filesystem::copy_file(page, reference);
     FAIL() << "no reference yet: wrote " << reference << "; look at it before committing it";
   }
-  ASSERT_TRUE(host::readRgbPng(reference, expected, error)) << error;
+  ASSERT_TRUE(frontend::readRgbPng(reference, expected, error)) << error;
   ASSERT_EQ(actual.width, expected.width);
   ASSERT_EQ(actual.height, expected.height);
   int differing = 0, firstX = -1, firstY = -1;

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "PrintGolden.h"
+#include "frontend/common/PrintPages.h"
 #include "hardcopy/HardCopyRig.h"
-#include "host/PrintPages.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST(PrintHardCopy, PageShowsTheScreen) {
   drawViewerScreen(rig);
   rig.hardCopy.HARD_COPY();
 
-  host::PrintPages pages(rig.machine.font(), dir, {[&](const fs::path& p) { written.push_back(p); }, {}});
+  frontend::PrintPages pages(rig.machine.font(), dir, {[&](const fs::path& p) { written.push_back(p); }, {}});
   for (uint8_t b : rig.printer.bytes) pages.printerByte(b);
   ASSERT_EQ(written.size(), 1u);  // the form feed ejected it
   pages.printerEnd();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "PrintGolden.h"
-#include "host/PrintPages.h"
+#include "frontend/common/PrintPages.h"
 
 namespace {
 
@@ -19,12 +19,12 @@ class PrintPagesTest : public ::testing::Test {
     fs::remove_all(dir);
   }
 
-  host::PrintPages::Events events() {
+  frontend::PrintPages::Events events() {
     return {[this](const fs::path& p) { written.push_back(p); },
             [this](const std::string& m) { errors.push_back(m); }};
   }
 
-  void send(host::PrintPages& pages, const std::string& bytes) {
+  void send(frontend::PrintPages& pages, const std::string& bytes) {
     for (char c : bytes) pages.printerByte(static_cast<uint8_t>(c));
   }
 
@@ -47,7 +47,7 @@ TEST_F(PrintPagesTest, FormFeedsWritePagesUnderTheNextFreeNumbers) {
   fs::create_directories(dir);
   std::ofstream(dir / "page-0002.png") << "someone else's";
   {
-    host::PrintPages pages(font, dir, events());
+    frontend::PrintPages pages(font, dir, events());
     send(pages, imageLine(std::vector<uint8_t>(640, 0xFF)) + "\f");
     send(pages, "\f");
     send(pages, imageLine(std::vector<uint8_t>(640, 0x01)));
@@ -60,7 +60,7 @@ TEST_F(PrintPagesTest, FormFeedsWritePagesUnderTheNextFreeNumbers) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "someone else's");
 
   // A later run goes on after the pages already there.
-  host::PrintPages again(font, dir, events());
+  frontend::PrintPages again(font, dir, events());
   send(again, "\f");
   EXPECT_EQ(written.back(), dir / "page-0005.png");
 }
@@ -68,7 +68,7 @@ TEST_F(PrintPagesTest, FormFeedsWritePagesUnderTheNextFreeNumbers) {
 TEST_F(PrintPagesTest, AnUnwritableDirectoryIsReportedAndPrintingGoesOn) {
   fs::create_directories(dir.parent_path());
   std::ofstream(dir) << "a file where the directory should be";
-  host::PrintPages pages(font, dir / "prints", events());
+  frontend::PrintPages pages(font, dir / "prints", events());
   send(pages, "\f\f");
   EXPECT_TRUE(written.empty());
   EXPECT_EQ(errors.size(), 2u);
@@ -78,12 +78,12 @@ TEST_F(PrintPagesTest, PageIsBlackDotsOnWhiteOnePixelEach) {
   std::vector<uint8_t> columns(640, 0);
   columns[0] = 0x01;
   columns[639] = 0x80;
-  host::PrintPages pages(font, dir, events());
+  frontend::PrintPages pages(font, dir, events());
   send(pages, imageLine(columns) + "\f");
   ASSERT_EQ(written.size(), 1u);
-  host::RgbImage picture;
+  frontend::RgbImage picture;
   std::string error;
-  ASSERT_TRUE(host::readRgbPng(written[0], picture, error)) << error;
+  ASSERT_TRUE(frontend::readRgbPng(written[0], picture, error)) << error;
   EXPECT_EQ(picture.width, 640);
   EXPECT_EQ(picture.height, 660);
   EXPECT_EQ(picture.pixels[0], 0x000000u);
@@ -124,7 +124,7 @@ std::string dumpOf(bool (*dot)(int x, int y)) {
 }
 
 TEST_F(PrintPagesTest, ScreenDumpPageMatchesItsReference) {
-  host::PrintPages pages(font, dir, events());
+  frontend::PrintPages pages(font, dir, events());
   send(pages, dumpOf([](int x, int y) {
          const int dx = x - 320, dy = y - 200;
          const bool frame = x == 0 || y == 0 || x == 639 || y == 399;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/Headless.h"
-#include "host/Png.h"
+#include "frontend/common/Png.h"
+#include "frontend/headless/Headless.h"
 #include "pc98/Machine.h"
 
 namespace {
@@ -59,15 +59,15 @@ class Runner : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  int run(const std::string& script, const host::Program& program) {
+  int run(const std::string& script, const frontend::Program& program) {
     const fs::path file = dir_ / "script.txt";
     std::ofstream(file) << script;
-    host::Options options;
+    frontend::Options options;
     options.headless = true;
     options.script = file.string();
     options.logFile = dir_ / "log.txt";
     options.drives = {{'A', dir_}};
-    return host::runHeadless(options, program);
+    return frontend::runHeadless(options, program);
   }
 
   int record(const std::string& script) {
@@ -155,9 +155,9 @@ TEST_F(Runner, ShotAndDumpWaitUntilEarlierKeysAreTaken) {
   });
   EXPECT_EQ(status, 3);
   EXPECT_EQ(seenAtKey, (std::vector<std::string>{"no shot yet"}));
-  host::RgbImage image;
+  frontend::RgbImage image;
   std::string error;
-  ASSERT_TRUE(host::readRgbPng(shot, image, error)) << error;
+  ASSERT_TRUE(frontend::readRgbPng(shot, image, error)) << error;
   EXPECT_EQ(image.width, 640);
   EXPECT_EQ(image.height, 400);
   const std::string json = read(dump);
@@ -182,14 +182,14 @@ TEST_F(Runner, BadScriptStopsBeforeTheProgramStarts) {
 TEST_F(Runner, BeepsPrinterAndSerialGoToTheirFiles) {
   const fs::path script = dir_ / "script.txt";
   std::ofstream(script) << "";
-  host::Options options;
+  frontend::Options options;
   options.headless = true;
   options.script = script.string();
   options.logFile = dir_ / "log.txt";
   options.printerFile = dir_ / "printer.bin";
   options.serialFile = dir_ / "serial.bin";
   std::ofstream(dir_ / "printer.bin") << "old";
-  const int status = host::runHeadless(options, [](pc98::Machine& m) {
+  const int status = frontend::runHeadless(options, [](pc98::Machine& m) {
     for (uint16_t ticks : {30, 150}) {
       bool done = false;
       m.buzzerOn();

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "host/Script.h"
+#include "frontend/common/Script.h"
 
 namespace {
 
-using host::ButtonAction;
-using host::KeyStroke;
-using host::parseScript;
-using host::ScriptError;
-using host::Step;
-using host::StepKind;
+using frontend::ButtonAction;
+using frontend::KeyStroke;
+using frontend::parseScript;
+using frontend::ScriptError;
+using frontend::Step;
+using frontend::StepKind;
 
-std::vector<KeyStroke> keysOf(const host::Script& script) {
+std::vector<KeyStroke> keysOf(const frontend::Script& script) {
   std::vector<KeyStroke> keys;
   for (const Step& s : script) keys.insert(keys.end(), s.keys.begin(), s.keys.end());
   return keys;

@@ -1,8 +1,8 @@
-#include "host/Dump.h"
+#include "frontend/common/Dump.h"
 
 #include "pc98/Machine.h"
 
-namespace host {
+namespace frontend {
 
 namespace {
 
@@ -98,4 +98,4 @@ std::string dumpJson(const pc98::Machine& machine) {
   return out;
 }
 
-}  // namespace host
+}  // namespace frontend

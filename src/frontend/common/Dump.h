@@ -8,9 +8,9 @@ namespace pc98 {
 class Machine;
 }
 
-namespace host {
+namespace frontend {
 
 std::string dumpJson(const pc98::Machine& machine);
 std::string base64(const uint8_t* bytes, size_t count);
 
-}  // namespace host
+}  // namespace frontend

@@ -1,9 +1,9 @@
-#include "host/KeyMap.h"
+#include "frontend/common/KeyMap.h"
 
 #include <array>
 #include <string>
 
-namespace host {
+namespace frontend {
 
 namespace {
 
@@ -83,4 +83,4 @@ std::optional<uint8_t> scanOfCharacter(uint8_t character) {
   return std::nullopt;
 }
 
-}  // namespace host
+}  // namespace frontend

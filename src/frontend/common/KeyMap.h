@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace host {
+namespace frontend {
 
 struct KeyCode {
   uint8_t scan = 0;
@@ -30,4 +30,4 @@ inline bool isStateOnly(uint8_t scan) {
 // The key of a one-byte character: printable ASCII and half-width katakana (A1h–DFh).
 std::optional<uint8_t> scanOfCharacter(uint8_t character);
 
-}  // namespace host
+}  // namespace frontend

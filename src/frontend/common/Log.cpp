@@ -1,6 +1,6 @@
-#include "host/Log.h"
+#include "frontend/common/Log.h"
 
-namespace host {
+namespace frontend {
 
 bool EventLog::open(const std::filesystem::path& path, std::string& error) {
   file_.reset(std::fopen(path.c_str(), "w"));
@@ -15,4 +15,4 @@ void EventLog::line(const std::string& text) {
   std::fflush(file_.get());
 }
 
-}  // namespace host
+}  // namespace frontend

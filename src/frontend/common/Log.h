@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace host {
+namespace frontend {
 
 class EventLog {
  public:
@@ -27,4 +27,4 @@ class EventLog {
   std::unique_ptr<std::FILE, Closer> file_;
 };
 
-}  // namespace host
+}  // namespace frontend

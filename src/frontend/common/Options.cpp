@@ -1,10 +1,10 @@
-#include "host/Options.h"
+#include "frontend/common/Options.h"
 
 #include <cctype>
 #include <charconv>
 #include <string_view>
 
-namespace host {
+namespace frontend {
 
 namespace {
 
@@ -161,4 +161,4 @@ pc98::MachineConfig machineConfig(const Options& options) {
   return config;
 }
 
-}  // namespace host
+}  // namespace frontend

@@ -7,7 +7,7 @@
 
 #include "pc98/Machine.h"
 
-namespace host {
+namespace frontend {
 
 struct Options {
   std::vector<pc98::DriveMapping> drives;  // empty: A: is the current directory
@@ -30,4 +30,4 @@ std::string usageText();
 std::string versionText();
 pc98::MachineConfig machineConfig(const Options& options);
 
-}  // namespace host
+}  // namespace frontend

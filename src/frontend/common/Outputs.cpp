@@ -1,11 +1,11 @@
-#include "host/Outputs.h"
+#include "frontend/common/Outputs.h"
 
 #include <iostream>
 
-#include "host/PrintPages.h"
+#include "frontend/common/PrintPages.h"
 #include "pc98/Machine.h"
 
-namespace host {
+namespace frontend {
 
 bool ByteFile::open(const std::filesystem::path& path, std::string& error) {
   path_ = path;
@@ -65,4 +65,4 @@ void HostOutputs::finish(int status) {
   log_.end(status);
 }
 
-}  // namespace host
+}  // namespace frontend

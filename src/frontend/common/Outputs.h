@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "host/Log.h"
-#include "host/Options.h"
+#include "frontend/common/Log.h"
+#include "frontend/common/Options.h"
 
 namespace pc98 {
 class Machine;
 }
 
-namespace host {
+namespace frontend {
 
 // Receives every byte the program sends to the printer (the page renderer plugs in here).
 class PrinterSink {
@@ -68,4 +68,4 @@ class HostOutputs {
   std::vector<std::unique_ptr<PrinterSink>> printerSinks_;
 };
 
-}  // namespace host
+}  // namespace frontend

@@ -1,16 +1,16 @@
-#include "host/Player.h"
+#include "frontend/common/Player.h"
 
 #include <algorithm>
 #include <fstream>
 #include <memory>
 
-#include "host/Dump.h"
-#include "host/KeyMap.h"
-#include "host/Png.h"
+#include "frontend/common/Dump.h"
+#include "frontend/common/KeyMap.h"
+#include "frontend/common/Png.h"
 #include "pc98/DisplayPicture.h"
 #include "pc98/Machine.h"
 
-namespace host {
+namespace frontend {
 
 namespace {
 
@@ -146,4 +146,4 @@ void ScriptPlayer::capture(const pc98::Machine& machine, const Step& step) const
   if (!out) throw HostError(where + "cannot write " + step.path);
 }
 
-}  // namespace host
+}  // namespace frontend

@@ -7,13 +7,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "host/Script.h"
+#include "frontend/common/Script.h"
 
 namespace pc98 {
 class Machine;
 }
 
-namespace host {
+namespace frontend {
 
 // A host failure during the run (a screenshot or dump that cannot be written).
 class HostError : public std::runtime_error {
@@ -58,4 +58,4 @@ class ScriptPlayer {
   uint64_t resumeAtMs_ = 0;
 };
 
-}  // namespace host
+}  // namespace frontend

@@ -1,11 +1,11 @@
-#include "host/Png.h"
+#include "frontend/common/Png.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
 
-namespace host {
+namespace frontend {
 
 namespace {
 
@@ -110,4 +110,4 @@ bool readRgbPng(const std::filesystem::path& path, RgbImage& image, std::string&
   return true;
 }
 
-}  // namespace host
+}  // namespace frontend

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace frontend {
 
 struct RgbImage {
   int width = 0;
@@ -19,4 +19,4 @@ bool writeRgbPng(const std::filesystem::path& path, int width, int height, const
 // Any PNG, converted to 8-bit RGB; false with `error` set when it cannot be read.
 bool readRgbPng(const std::filesystem::path& path, RgbImage& image, std::string& error);
 
-}  // namespace host
+}  // namespace frontend

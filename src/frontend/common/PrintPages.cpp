@@ -1,4 +1,4 @@
-#include "host/PrintPages.h"
+#include "frontend/common/PrintPages.h"
 
 #include <array>
 #include <cerrno>
@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "host/Png.h"
+#include "frontend/common/Png.h"
 
-namespace host {
+namespace frontend {
 
 namespace {
 
@@ -64,4 +64,4 @@ void PrintPages::write(const pc98::PrintedPage& page) {
   fail("no free page number left in " + directory_.string());
 }
 
-}  // namespace host
+}  // namespace frontend

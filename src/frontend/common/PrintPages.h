@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "host/Outputs.h"
+#include "frontend/common/Outputs.h"
 #include "pc98/PrinterPaper.h"
 
-namespace host {
+namespace frontend {
 
 class PrintPages : public PrinterSink {
  public:
@@ -36,4 +36,4 @@ class PrintPages : public PrinterSink {
   pc98::PrinterPaper paper_;
 };
 
-}  // namespace host
+}  // namespace frontend

@@ -1,13 +1,13 @@
-#include "host/Script.h"
+#include "frontend/common/Script.h"
 
 #include <charconv>
 #include <limits>
 #include <optional>
 
-#include "host/KeyMap.h"
+#include "frontend/common/KeyMap.h"
 #include "pc98/Sjis.h"
 
-namespace host {
+namespace frontend {
 
 namespace {
 
@@ -242,4 +242,4 @@ Script parseScript(std::string_view text) {
   return script;
 }
 
-}  // namespace host
+}  // namespace frontend

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace host {
+namespace frontend {
 
 struct KeyStroke {
   uint8_t scan = 0;
@@ -47,4 +47,4 @@ class ScriptError : public std::runtime_error {
 // Throws ScriptError at the first bad item.
 Script parseScript(std::string_view text);
 
-}  // namespace host
+}  // namespace frontend

@@ -1,4 +1,4 @@
-#include "host/Window.h"
+#include "frontend/window/Window.h"
 
 #include <SDL.h>
 
@@ -6,13 +6,13 @@
 #include <optional>
 #include <string_view>
 
-#include "host/PrintPages.h"
-#include "host/WindowHost.h"
-#include "host/WindowQuiet.h"
+#include "frontend/common/PrintPages.h"
+#include "frontend/window/WindowHost.h"
+#include "frontend/window/WindowQuiet.h"
 #include "pc98/Machine.h"
 #include "viewer/Main.h"
 
-namespace host {
+namespace frontend {
 
 namespace {
 
@@ -99,4 +99,4 @@ int runWindow(const Options& options) {
   return runWindow(options, viewer::runViewer);
 }
 
-}  // namespace host
+}  // namespace frontend

@@ -1,4 +1,4 @@
-#include "host/WindowBuzzer.h"
+#include "frontend/window/WindowBuzzer.h"
 
 #include <SDL.h>
 
@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/WindowQuiet.h"
+#include "frontend/window/WindowQuiet.h"
 
-namespace host {
+namespace frontend {
 
 namespace {
 
@@ -115,4 +115,4 @@ void WindowBuzzer::fill(int16_t* samples, int count) {
     requested_ = started_ = false;
 }
 
-}  // namespace host
+}  // namespace frontend

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace host {
+namespace frontend {
 
 class WindowBuzzer {
  public:
@@ -32,13 +32,13 @@ class WindowBuzzer {
   int sampleRate_ = 0;
   int bufferSamples_ = 0;
   // Shared with the audio thread under the device lock.
-  uint64_t written_ = 0;    // samples handed to the device so far
-  bool requested_ = false;  // a tone waits or plays
-  bool started_ = false;    // its first sample is fixed
+  uint64_t written_ = 0;      // samples handed to the device so far
+  bool requested_ = false;    // a tone waits or plays
+  bool started_ = false;      // its first sample is fixed
   bool lengthKnown_ = false;  // the timer or the switch-off has told its length
   uint64_t startSample_ = 0;
   uint64_t lengthSamples_ = 0;
   uint64_t onSinceMs_ = 0;
 };
 
-}  // namespace host
+}  // namespace frontend

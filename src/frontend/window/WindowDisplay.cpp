@@ -1,11 +1,11 @@
-#include "host/WindowDisplay.h"
+#include "frontend/window/WindowDisplay.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
 
-namespace host {
+namespace frontend {
 
 void WindowDisplay::Deleter::operator()(SDL_Window* w) const {
   SDL_DestroyWindow(w);
@@ -73,4 +73,4 @@ void WindowDisplay::setTitle(const std::string& title) {
   SDL_SetWindowTitle(window_.get(), title.c_str());
 }
 
-}  // namespace host
+}  // namespace frontend

@@ -10,7 +10,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 
-namespace host {
+namespace frontend {
 
 class WindowDisplay {
  public:
@@ -39,4 +39,4 @@ class WindowDisplay {
   bool stale_ = true;
 };
 
-}  // namespace host
+}  // namespace frontend

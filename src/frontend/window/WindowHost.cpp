@@ -1,14 +1,14 @@
-#include "host/WindowHost.h"
+#include "frontend/window/WindowHost.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "host/Window.h"
+#include "frontend/window/Window.h"
 #include "pc98/Machine.h"
 
-namespace host {
+namespace frontend {
 
 namespace {
 
@@ -177,4 +177,4 @@ void WindowHost::updateTitle() {
   display_.setTitle(title);
 }
 
-}  // namespace host
+}  // namespace frontend

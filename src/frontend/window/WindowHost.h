@@ -9,17 +9,17 @@
 #include <optional>
 #include <string>
 
-#include "host/Outputs.h"
-#include "host/Player.h"
-#include "host/WindowBuzzer.h"
-#include "host/WindowDisplay.h"
-#include "host/WindowInput.h"
+#include "frontend/common/Outputs.h"
+#include "frontend/common/Player.h"
+#include "frontend/window/WindowBuzzer.h"
+#include "frontend/window/WindowDisplay.h"
+#include "frontend/window/WindowInput.h"
 #include "pc98/DisplayPicture.h"
 #include "pc98/Host.h"
 
 union SDL_Event;
 
-namespace host {
+namespace frontend {
 
 class WindowHost : public pc98::Host {
  public:
@@ -59,4 +59,4 @@ class WindowHost : public pc98::Host {
   bool capturedInTitle_ = false;
 };
 
-}  // namespace host
+}  // namespace frontend

@@ -1,13 +1,13 @@
-#include "host/WindowInput.h"
+#include "frontend/window/WindowInput.h"
 
 #include <SDL.h>
 
-#include "host/KeyMap.h"
-#include "host/WindowKeys.h"
+#include "frontend/common/KeyMap.h"
+#include "frontend/window/WindowKeys.h"
 #include "pc98/Machine.h"
 #include "pc98/Sjis.h"
 
-namespace host {
+namespace frontend {
 
 namespace {
 
@@ -146,4 +146,4 @@ void WindowInput::capture(bool on) {
   SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
 }
 
-}  // namespace host
+}  // namespace frontend

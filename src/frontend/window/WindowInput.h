@@ -21,7 +21,7 @@ namespace pc98 {
 class Machine;
 }
 
-namespace host {
+namespace frontend {
 
 class WindowInput {
  public:
@@ -48,4 +48,4 @@ class WindowInput {
   int swallowedButton_ = 0;  // the capturing click, whose release goes no further either
 };
 
-}  // namespace host
+}  // namespace frontend

@@ -1,11 +1,11 @@
-#include "host/WindowKeys.h"
+#include "frontend/window/WindowKeys.h"
 
 #include <SDL.h>
 
 #include <array>
 #include <string_view>
 
-namespace host {
+namespace frontend {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::optional<KeyCode> controlKeyOfSymbol(int32_t symbol) {
   return KeyCode{*scan, static_cast<uint8_t>(character - 0x40)};
 }
 
-}  // namespace host
+}  // namespace frontend

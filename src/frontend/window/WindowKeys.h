@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/KeyMap.h"
+#include "frontend/common/KeyMap.h"
 
-namespace host {
+namespace frontend {
 
 // The PC-98 key of a host key that types no text (SDL key symbol): the named keys, f·1–f·10,
 // STOP, COPY, SHIFT and CTRL. Characters come through text input instead.
@@ -15,4 +15,4 @@ std::optional<KeyCode> pc98KeyOfSymbol(int32_t symbol);
 // the key's scan code with the character less 40h.
 std::optional<KeyCode> controlKeyOfSymbol(int32_t symbol);
 
-}  // namespace host
+}  // namespace frontend

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace host {
+namespace frontend {
 
 class QuietStderr {
  public:
@@ -25,4 +25,4 @@ class QuietStderr {
   int saved_;
 };
 
-}  // namespace host
+}  // namespace frontend
