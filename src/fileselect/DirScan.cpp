@@ -48,10 +48,17 @@ Found readFound(const pc98::Memory& memory, uint32_t dta) {
   return found;
 }
 
+// A name too long for its 8 columns keeps all of its 12 bytes at most; "<DIR>" then moves to end
+// where a shown line ends (column 17 once the mark is dropped).
 void directoryLine(shared::MutableText line, std::string_view name) {
   line[0] = '+';
-  put(line, 1, name.substr(0, kNameColumns));
-  put(line, 9, kColumns.substr(0, 9));
+  if (name.size() <= kNameColumns) {
+    put(line, 1, name);
+    put(line, 9, kColumns.substr(0, 9));
+  } else {
+    put(line, 1, name.substr(0, kEntryNameLength));
+    put(line, 1 + kEntryNameLength, kColumns.substr(1, 5));
+  }
 }
 
 void fileLine(shared::MutableText line, std::string_view base, uint16_t dosDate) {
@@ -125,9 +132,12 @@ void DirScan::DIR_LIST(int32_t max, shared::Text pattern, const LineArray& lines
     const std::string_view entry = found.text();
     if (entry == ".") continue;
     const shared::MutableText line = lines.line(count + 1);
+    const shared::MutableText kept = lines.name(count + 1);
+    std::fill(kept.begin(), kept.end(), ' ');
     if (entry == ".." || found.attributes == kDirectoryOnly) {
       std::fill(line.begin(), line.end(), ' ');
       directoryLine(line, entry);
+      put(kept, 0, entry.substr(0, kept.size()));
     } else {
       const std::size_t entryDot = entry.find('.');
       if (!dot || entryDot == std::string_view::npos || threeAfter(entry, entryDot + 1) != filter) continue;

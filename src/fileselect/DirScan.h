@@ -15,15 +15,26 @@ class Machine;
 
 namespace fileselect {
 
-// An array of fixed-length texts that a routine fills, passed with its element length.
+// The most bytes of an 8.3 name.
+inline constexpr std::size_t kEntryNameLength = 12;
+
+// An array of fixed-length texts that a routine fills, passed with its element length. Beside it,
+// optionally, one name of kEntryNameLength bytes per line: a directory line's whole name (its line
+// may show less of it), blank for the other lines.
 struct LineArray {
   shared::MutableText bytes;
   std::size_t lineLength = 0;
+  shared::MutableText names = {};
 
   int32_t capacity() const { return lineLength ? static_cast<int32_t>(bytes.size() / lineLength) : 0; }
   // Line i, counted from 1.
   shared::MutableText line(int32_t i) const {
     return bytes.subspan(static_cast<std::size_t>(i - 1) * lineLength, lineLength);
+  }
+  // The name beside line i, empty when no names are kept.
+  shared::MutableText name(int32_t i) const {
+    if (names.size() < static_cast<std::size_t>(i) * kEntryNameLength) return {};
+    return names.subspan(static_cast<std::size_t>(i - 1) * kEntryNameLength, kEntryNameLength);
   }
 };
 
@@ -47,7 +58,8 @@ class DirScan {
   // lines(1..count): directories ("+"), the parent ("+.."), and files ("-") whose extension is the
   // three bytes after the first "." of the pattern's last component, with their dates. status: 0 when
   // cut at max, else the error code of the last search (18 at a normal end). The lines must be at
-  // least 19 bytes long.
+  // least 19 bytes long. A directory name longer than 8 bytes is shown whole, with "<DIR>" in
+  // columns 14 to 18, so that two such directories never share a line.
   void DIR_LIST(int32_t max, shared::Text pattern, const LineArray& lines, int32_t& count, int32_t& status);
   // text := the directory that holds the program, without a trailing "\", blank-padded; length:
   // its length (A:\MRIVIEW.EXE gives "A:" and 2).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "device/Library.h"
 #include "fileselect/Paths.h"
@@ -66,7 +65,9 @@ bool endsInBackslash(shared::Text text, std::size_t n) {
 }  // namespace
 
 LineArray FileSelect::lineArray() {
-  return {{lines_.front().bytes.data(), lines_.size() * kLineLength}, kLineLength};
+  return {{lines_.front().bytes.data(), lines_.size() * kLineLength},
+          kLineLength,
+          {names_.front().bytes.data(), names_.size() * kEntryNameLength}};
 }
 
 void FileSelect::FILE_SELECT(shared::MutableText dir, shared::Text ext, shared::MutableText path,
@@ -183,9 +184,21 @@ void FileSelect::showFileList(int32_t count) {
   showCount(count);
 }
 
+// Each name goes where its line goes.
 void FileSelect::sortLines(int32_t count) {
-  std::sort(lines_.begin(), lines_.begin() + count,
-            [](const auto& a, const auto& b) { return a.bytes < b.bytes; });
+  struct Entry {
+    shared::FixedText<kLineLength> line;
+    shared::FixedText<kEntryNameLength> name;
+  };
+  std::array<Entry, kMaxLines> entries;
+  const auto n = static_cast<std::size_t>(count);
+  for (std::size_t i = 0; i < n; ++i) entries[i] = {lines_[i], names_[i]};
+  std::sort(entries.begin(), entries.begin() + count,
+            [](const Entry& a, const Entry& b) { return a.line.bytes < b.line.bytes; });
+  for (std::size_t i = 0; i < n; ++i) {
+    lines_[i] = entries[i].line;
+    names_[i] = entries[i].name;
+  }
 }
 
 void FileSelect::showCount(int32_t count) {
@@ -227,7 +240,8 @@ void FileSelect::LIST_SELECT(int32_t count, shared::Text dir, shared::Text ext, 
   int32_t code = 0;
   for (;;) {
     device_.SET_ATTR_RECT(r, r, leftColumn, rightColumn, 0, 1, 0, 0, kWhite);
-    BUILD_PATH(dir, ext, path, line(r - kListTopRow + listTop));
+    const int32_t shown = r - kListTopRow + listTop;
+    BUILD_PATH(dir, ext, path, line(shown), lineName(shown));
     assign(field.span(), path.first(std::min(path.size(), kFieldLength)));
     device_.PUT_TEXT(kFieldRow, 1, textOf(kFieldLabel), kWhite, 0);
     device_.PUT_TEXT(kFieldRow, kFieldClose, shared::textOf("]"), kWhite, 0);
@@ -264,7 +278,8 @@ void FileSelect::LIST_SELECT(int32_t count, shared::Text dir, shared::Text ext, 
   }
 }
 
-void FileSelect::BUILD_PATH(shared::Text dir, shared::Text ext, shared::MutableText path, shared::Text line) {
+void FileSelect::BUILD_PATH(shared::Text dir, shared::Text ext, shared::MutableText path, shared::Text line,
+                            shared::Text dirName) {
   const std::size_t nd = trimmedLength(dir);
   const std::size_t m = trimmedLength(line.first(std::min<std::size_t>(9, line.size())));
   std::array<uint8_t, kDirLength + kLineLength + kExtLength> whole{};
@@ -280,9 +295,9 @@ void FileSelect::BUILD_PATH(shared::Text dir, shared::Text ext, shared::MutableT
   } else if (line.size() >= 2 && line[0] == '.' && line[1] == '.') {
     append(dir.first(nd));
     append(shared::textOf(".."));
-  } else if (line.size() >= 14 && std::memcmp(line.data() + 9, "<DIR>", 5) == 0) {
+  } else if (!isBlank(dirName)) {
     append(dir.first(nd));
-    append(name);
+    append(dirName.first(trimmedLength(dirName)));
     append(shared::textOf("\\"));
   } else {
     append(dir.first(nd));
@@ -326,6 +341,7 @@ void FileSelect::DRIVE_LIST(int32_t& count) {
   for (int32_t i = 1; i <= count; ++i) {
     auto& line = lines_[static_cast<std::size_t>(i - 1)];
     line.assign({});
+    names_[static_cast<std::size_t>(i - 1)].assign({});
     line.bytes[0] = static_cast<uint8_t>(64 + i);
     line.bytes[1] = ':';
     line.bytes[2] = '\\';

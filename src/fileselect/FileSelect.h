@@ -62,7 +62,9 @@ class FileSelect {
   // The parts of the dialog, public for their tests.
   void LIST_SELECT(int32_t count, shared::Text dir, shared::Text ext, shared::MutableText path,
                    int32_t& listTop, int32_t& listChoice);
-  static void BUILD_PATH(shared::Text dir, shared::Text ext, shared::MutableText path, shared::Text line);
+  // dirName: the whole name of a directory line's directory, blank for other lines.
+  static void BUILD_PATH(shared::Text dir, shared::Text ext, shared::MutableText path, shared::Text line,
+                         shared::Text dirName);
   void CHECK_PATH(shared::Text path, shared::MutableText dir, shared::MutableText name, int32_t& result);
   void DRIVE_LIST(int32_t& count);
 
@@ -72,6 +74,7 @@ class FileSelect {
   int32_t listTop() const { return listTop_; }
   int32_t listChoice() const { return listChoice_; }
   shared::Text line(int32_t i) const { return lines_[static_cast<std::size_t>(i - 1)].view(); }
+  shared::Text lineName(int32_t i) const { return names_[static_cast<std::size_t>(i - 1)].view(); }
 
  private:
   LineArray lineArray();
@@ -93,6 +96,7 @@ class FileSelect {
   int32_t listTop_ = 1;
   int32_t listChoice_ = 0;
   std::array<shared::FixedText<kLineLength>, kMaxLines> lines_{};
+  std::array<shared::FixedText<kEntryNameLength>, kMaxLines> names_{};
 };
 
 }  // namespace fileselect

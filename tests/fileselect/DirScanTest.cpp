@@ -56,6 +56,20 @@ TEST(DirList, SubdirectoryGivesParentDirectoriesAndMatchingFilesWithDates) {
                                                  "-CASE02   00-01-02  ", "+SUB      <DIR>     "}));
 }
 
+TEST(DirList, LongDirectoryNamesKeepEveryByteInTheLineAndBesideIt) {
+  Scan s;
+  fs::create_directories(s.folders.drive('A') / "ABCDEFGH.XYZ");
+  fs::create_directories(s.folders.drive('A') / "ABCDEFGH");
+  std::array<shared::FixedText<12>, 300> names{};
+  Listing l;
+  LineArray lines = l.lines();
+  lines.names = {names.front().bytes.data(), names.size() * 12};
+  s.scan.DIR_LIST(300, shared::textOf("A:\\*.IM2"), lines, l.count, l.status);
+  EXPECT_EQ(l.texts(), (std::vector<std::string>{"+ABCDEFGH <DIR>     ", "+ABCDEFGH.XYZ<DIR>  "}));
+  EXPECT_EQ(names[0].str(), "ABCDEFGH    ");
+  EXPECT_EQ(names[1].str(), "ABCDEFGH.XYZ");
+}
+
 TEST(DirList, PatternsAndTheirOutcomes) {
   Scan s;
   const fs::path a = s.folders.drive('A');

@@ -230,6 +230,26 @@ TEST_F(FileSelectTest, DottedDirectoryListsItsOwnFilesAndOneCanBeChosen) {
   EXPECT_TRUE(s.machine.beeps().empty());
 }
 
+// A directory name longer than 8 bytes shows whole, with "<DIR>" at the end of the shown width,
+// and RET on it lists that directory, not the one its first 8 bytes name.
+TEST_F(FileSelectTest, LongDirectoryNamesShowWholeAndListTheirOwnDirectory) {
+  makeFile(data / "LONGDIR1" / "SHORT.IM2");
+  makeFile(data / "LONGDIR1.XYZ" / "LONG.IM2");
+  fs::create_directory(data / "ABCDEF.XY");
+  View top, second, inside;
+  s.script({look(top), key(KEY_DOWN), look(second), key(KEY_DOWN), key(KEY_DOWN), key(KEY_RET), look(inside),
+            key(KEY_ESC)});
+  EXPECT_EQ(s.run(), KEY_ESC);
+  const std::vector<std::string> shown(top.rows.begin(), top.rows.begin() + 7);
+  EXPECT_EQ(shown, (std::vector<std::string>{"..       <DIR>", "ABCDEF.XY   <DIR>", "LONGDIR1 <DIR>",
+                                             "LONGDIR1.XYZ<DIR>", "SUB      <DIR>", "CASE01   91-05-23",
+                                             "CASE02   91-05-23"}));
+  EXPECT_EQ(second.field, "A:\\MRIDATA\\ABCDEF.XY\\");
+  EXPECT_EQ(inside.rows[1], "LONG     91-05-23");
+  EXPECT_EQ(inside.field, "A:\\MRIDATA\\LONGDIR1.XYZ\\..");
+  EXPECT_TRUE(s.machine.beeps().empty());
+}
+
 TEST_F(FileSelectTest, PagingMovesTheViewAndTheBarStays) {
   manyFiles(s.folders.drive('A') / "P", 30);  // with the parent line: 31 lines
   s.dir.assign("A:\\P\\");

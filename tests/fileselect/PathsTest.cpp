@@ -6,17 +6,20 @@ namespace {
 
 using fileselect::FileSelect;
 
-std::string built(std::string_view dir, std::string_view line) {
+std::string built(std::string_view dir, std::string_view line, std::string_view dirName = "") {
   shared::FixedText<50> path("garbage garbage garbage");
   shared::FixedText<19> shown(line);
-  FileSelect::BUILD_PATH(shared::textOf(dir), shared::textOf(".IM2"), path.span(), shown.view());
+  shared::FixedText<12> name(dirName);
+  FileSelect::BUILD_PATH(shared::textOf(dir), shared::textOf(".IM2"), path.span(), shown.view(), name.view());
   return trimmed(path.str());
 }
 
 TEST(BuildPath, EachKindOfLine) {
   EXPECT_EQ(built("", "B:\\"), "B:\\");
-  EXPECT_EQ(built("A:\\MRIDATA\\   ", "..       <DIR>"), "A:\\MRIDATA\\..");
-  EXPECT_EQ(built("A:\\MRIDATA\\", "SUB      <DIR>"), "A:\\MRIDATA\\SUB\\");
+  EXPECT_EQ(built("A:\\MRIDATA\\   ", "..       <DIR>", ".."), "A:\\MRIDATA\\..");
+  EXPECT_EQ(built("A:\\MRIDATA\\", "SUB      <DIR>", "SUB"), "A:\\MRIDATA\\SUB\\");
+  // The directory's whole name, not the line's first bytes.
+  EXPECT_EQ(built("A:\\MRIDATA\\", "ABCDEFGH.XYZ<DIR>", "ABCDEFGH.XYZ"), "A:\\MRIDATA\\ABCDEFGH.XYZ\\");
   EXPECT_EQ(built("A:\\MRIDATA\\", "CASE01   91-05-23"), "A:\\MRIDATA\\CASE01.IM2");
   // Cut to the path's 50 bytes.
   EXPECT_EQ(built(std::string(45, 'D'), "CASE01   91-05-23"), std::string(45, 'D') + "CASE0");
