@@ -1,12 +1,16 @@
 #include "pc98/Machine.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace pc98 {
 
 namespace {
-std::vector<DriveMapping> drivesOrDefault(std::vector<DriveMapping> drives) {
-  if (drives.empty()) drives.push_back({'A', std::filesystem::current_path()});
+// The program sits at A:\MRIVIEW.EXE, so there is always a drive A:.
+std::vector<DriveMapping> withDriveA(std::vector<DriveMapping> drives) {
+  const bool named = std::any_of(drives.begin(), drives.end(),
+                                 [](const DriveMapping& d) { return (d.letter & ~0x20) == 'A'; });
+  if (!named) drives.push_back({'A', std::filesystem::current_path()});
   return drives;
 }
 
@@ -21,7 +25,7 @@ Machine::Machine(const MachineConfig& config)
       keyboard_(memory_),
       mouse_(config.mouse),
       console_(*this),
-      dos_(drivesOrDefault(config.drives), clock_) {
+      dos_(withDriveA(config.drives), clock_) {
   uint8_t flags = 0;
   if (config.graphics == GraphicsOption::On) flags = 0x07;
   if (config.graphics == GraphicsOption::Off) flags = 0x06;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "pc98/DosTestFolder.h"
 #include "pc98/Machine.h"
 
 namespace {
@@ -64,6 +67,36 @@ TEST(Mouse, MickeysBecomeUnitsAtTheRatio) {
   m.mouse().setPosition(320, 200);
   m.mouse().move(0, 18);
   EXPECT_EQ(m.mouseStatus().y, 212);
+}
+
+// The program sits at A:\MRIVIEW.EXE, so A: is there whatever else is given: the current directory
+// unless a folder is named for it.
+TEST(Drives, DriveAIsTheCurrentDirectoryUnlessNamed) {
+  const dostest::TestFolder current, named, other;
+  current.write("HERE", "current");
+  named.write("HERE", "named");
+  struct InFolder {
+    explicit InFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+    ~InFolder() { std::filesystem::current_path(previous); }
+    std::filesystem::path previous = std::filesystem::current_path();
+  } inCurrent(current.path());
+  struct Case {
+    std::vector<pc98::DriveMapping> drives;
+    std::string_view expected;
+  };
+  for (const Case& c : {Case{{{'B', other.path()}}, "current"}, Case{{}, "current"},
+                        Case{{{'B', other.path()}, {'A', named.path()}}, "named"}}) {
+    pc98::MachineConfig config;
+    config.drives = c.drives;
+    pc98::Machine m(config);
+    EXPECT_EQ(m.dos().currentDrive(), 0);
+    uint16_t handle = 0, done = 0;
+    ASSERT_EQ(m.dos().open("A:\\HERE", 0, handle), 0) << c.expected;
+    std::array<uint8_t, 16> bytes{};
+    m.dos().read(handle, bytes, done);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + done), c.expected);
+    m.dos().close(handle);
+  }
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ std::string usageText() {
          "\n"
          "An MRI slice viewer for the PC-9801, on a stand-in machine.\n"
          "\n"
-         "  --drive X=DIR          DOS drive X: (A to O) is the folder DIR; repeatable (default A: = .)\n"
+         "  --drive X=DIR          DOS drive X: (A to O) is the folder DIR; repeatable (A: is .)\n"
          "  --headless             no window; virtual clock; input from --script\n"
          "  --script FILE          input script (- = standard input); in a window it is replayed first\n"
          "  --printer FILE         append every byte sent to the printer to FILE\n"
