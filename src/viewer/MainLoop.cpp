@@ -61,6 +61,7 @@ Viewer::Viewer(const ViewerLinks& links)
       plot_(links.plot),
       toolkit_(links.toolkit),
       fileSelect_(links.fileSelect),
+      hardCopy_(links.hardCopy),
       firstHalf_(machineBytes<kHalfBytes>(machine_, kFirstHalfSegment)),
       secondHalf_(machineBytes<kHalfBytes>(machine_, kSecondHalfSegment)),
       stageFirst_(machineBytes<kHalfBytes>(machine_, kStageFirstSegment)),

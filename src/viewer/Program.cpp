@@ -18,6 +18,6 @@ Program::Program(pc98::Machine& m)
       hardCopy(m, device, ports, driver),
       toolkit(plot, device, graphics, hardCopy),
       fileSelect(m, plot, device, graphics, toolkit),
-      viewer({m, device, dos, ports, graphics, plot, toolkit, fileSelect}) {}
+      viewer({m, device, dos, ports, graphics, plot, toolkit, fileSelect, hardCopy}) {}
 
 }  // namespace viewer

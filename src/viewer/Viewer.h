@@ -32,6 +32,9 @@ class Toolkit;
 namespace fileselect {
 class FileSelect;
 }
+namespace hardcopy {
+class HardCopy;
+}
 
 namespace viewer {
 
@@ -100,6 +103,7 @@ struct ViewerLinks {
   plot::Plot& plot;
   toolkit::Toolkit& toolkit;
   fileselect::FileSelect& fileSelect;
+  hardcopy::HardCopy& hardCopy;
 };
 
 class Viewer {
@@ -167,6 +171,7 @@ class Viewer {
   plot::Plot& plot_;
   toolkit::Toolkit& toolkit_;
   fileselect::FileSelect& fileSelect_;
+  hardcopy::HardCopy& hardCopy_;
   ViewerState state_;
   ImageHalf firstHalf_, secondHalf_;
   ImageHalf stageFirst_, stageSecond_;

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "device/Library.h"
+#include "hardcopy/HardCopy.h"
 #include "toolkit/NumberFormat.h"
 #include "toolkit/Toolkit.h"
 #include "viewer/TextViews.h"
@@ -42,11 +43,13 @@ void Viewer::numberField(int32_t row, int32_t& value, int32_t& result) {
 }
 
 // One key on the button; keys that mean nothing there are dropped with whatever was typed ahead.
+// COPY prints the screen as it stands, the button still lit, and the button waits on.
 void Viewer::buttonKeys(int32_t& result) {
   for (;;) {
     highlight(device_, kButtonRow, 1, kWhite);
     int32_t kind = 0, shift = 0;
     device_.GET_KEY(kind, shift, result);
+    if (result == device::KEY_COPY) hardCopy_.HARD_COPY();
     highlight(device_, kButtonRow, 0, kWhite);
     if (result == device::KEY_ESC || result == device::KEY_UP || result == device::KEY_DOWN) return;
     if (result == device::KEY_RET) {

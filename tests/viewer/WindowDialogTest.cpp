@@ -134,4 +134,18 @@ TEST(WindowDialog, KeysMoveBetweenTheElementsAndEndIt) {
   }
 }
 
+// COPY prints from wherever the program waits for input, the start button included; the button
+// then goes on waiting.
+TEST(WindowDialog, CopyOnTheButtonPrintsTheScreenAndTheButtonWaits) {
+  Rig rig;
+  rig.initialise();
+  Dialog d;
+  rig.script({key(device::KEY_UP), key(device::KEY_COPY), look(rig, d), key(device::KEY_RET)});
+  rig.viewer().WINDOW_DIALOG(d.level, d.width, d.result);
+  EXPECT_EQ(d.result, device::KEY_RET);
+  EXPECT_EQ(d.highlighted, std::vector<int>{17});
+  EXPECT_EQ(rig.host.printerBytes, 52414);
+  EXPECT_EQ(rig.machine.beeps(), std::vector<uint32_t>{500});
+}
+
 }  // namespace
