@@ -3,12 +3,12 @@
 #include <zlib.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "DicomReader.h"
+#include "NiftiHeader.h"
 #include "NiftiReader.h"
 #include "PgmReader.h"
 
@@ -19,7 +19,7 @@ enum class Format { nifti, pgm, dicom, unmarked };
 
 constexpr int dicomMarkerAt = 128;
 
-// A NIfTI header starts with its own size (348, or 540 for NIfTI-2), in either byte order, and
+// A NIfTI or Analyze header starts with its own size (348, or 540 for NIfTI-2), in either byte order, and
 // may be gzip-compressed; gzread passes plain files through.
 bool looksLikeNifti(const std::string& path) {
   gzFile f = gzopen(path.c_str(), "rb");
@@ -27,9 +27,7 @@ bool looksLikeNifti(const std::string& path) {
   unsigned char b[4]{};
   bool whole = gzread(f, b, 4) == 4;
   gzclose(f);
-  std::uint32_t little = b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-  std::uint32_t big = b[3] | b[2] << 8 | b[1] << 16 | static_cast<std::uint32_t>(b[0]) << 24;
-  return whole && (little == 348 || big == 348 || little == 540 || big == 540);
+  return whole && announcedHeaderBytes(b) != 0;
 }
 
 // DICOM's marker comes first: a Part-10 preamble is free bytes and may well start with 348.
@@ -51,6 +49,7 @@ Format detect(const std::string& path) {
 
 Volume readInput(const std::string& path, int volumeIndex) {
   try {
+    if (auto header = headerBesideImage(path)) return readNifti(*header, volumeIndex);
     switch (detect(path)) {
       case Format::nifti:
         return readNifti(path, volumeIndex);

@@ -5,23 +5,20 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <limits>
 #include <memory>
+#include <optional>
+
+#include "NiftiHeader.h"
 
 namespace importer {
 namespace {
-
-constexpr int headerBytes = 348;
-
-template <typename T>
-T byteSwapped(T v) {
-  auto bytes = std::bit_cast<std::array<unsigned char, sizeof(T)>>(v);
-  std::reverse(bytes.begin(), bytes.end());
-  return std::bit_cast<T>(bytes);
-}
 
 struct GzCloser {
   void operator()(gzFile f) const { gzclose(f); }
@@ -40,41 +37,6 @@ std::size_t readSome(gzFile f, unsigned char* out, std::size_t size) {
   }
   return done;
 }
-
-class Header {
- public:
-  explicit Header(const std::array<unsigned char, headerBytes>& bytes) : bytes_(bytes) {
-    std::int32_t size = i32(0);
-    if (size != headerBytes) {
-      swapped_ = true;
-      size = i32(0);
-    }
-    if (size == 540 || byteSwapped(size) == 540) throw ImportError("NIfTI-2 files are not supported");
-    if (size != headerBytes) throw ImportError("not a NIfTI-1 file");
-    if (std::memcmp(&bytes_[344], "ni1\0", 4) == 0)
-      throw ImportError("NIfTI header/image pairs (.hdr/.img) are not supported; use a single .nii file");
-    if (std::memcmp(&bytes_[344], "n+1\0", 4) != 0) throw ImportError("not a NIfTI-1 file (bad magic)");
-  }
-
-  std::int16_t i16(int at) const { return swap(load<std::int16_t>(at)); }
-  std::int32_t i32(int at) const { return swap(load<std::int32_t>(at)); }
-  float f32(int at) const { return std::bit_cast<float>(swap(load<std::uint32_t>(at))); }
-  bool swapped() const { return swapped_; }
-
- private:
-  template <typename T>
-  T load(int at) const {
-    T v;
-    std::memcpy(&v, &bytes_[at], sizeof v);
-    return v;
-  }
-  template <typename T>
-  T swap(T v) const {
-    return swapped_ ? byteSwapped(v) : v;
-  }
-  const std::array<unsigned char, headerBytes>& bytes_;
-  bool swapped_ = false;
-};
 
 int bytesPerVoxel(int datatype) {
   switch (datatype) {
@@ -129,105 +91,108 @@ double voxelValue(int datatype, const unsigned char* p, bool swapped) {
   }
 }
 
-using Matrix = std::array<std::array<double, 3>, 3>;
-
-Matrix orientationMatrix(const Header& h) {
-  float pixdim[4];
-  for (int i = 0; i < 4; ++i) pixdim[i] = h.f32(76 + 4 * i);
-  Matrix m{};
-  if (h.i16(254) > 0) {
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c) m[r][c] = h.f32(280 + 16 * r + 4 * c);
-  } else if (h.i16(252) > 0) {
-    double b = h.f32(256), c = h.f32(260), d = h.f32(264);
-    double a = std::sqrt(std::max(0.0, 1.0 - (b * b + c * c + d * d)));
-    Matrix q{{{a * a + b * b - c * c - d * d, 2 * (b * c - a * d), 2 * (b * d + a * c)},
-              {2 * (b * c + a * d), a * a + c * c - b * b - d * d, 2 * (c * d - a * b)},
-              {2 * (b * d - a * c), 2 * (c * d + a * b), a * a + d * d - c * c - b * b}}};
-    double qfac = pixdim[0] < 0 ? -1.0 : 1.0;
-    for (int r = 0; r < 3; ++r)
-      for (int k = 0; k < 3; ++k) m[r][k] = q[r][k] * std::fabs(pixdim[k + 1]) * (k == 2 ? qfac : 1.0);
-  } else {
-    for (int k = 0; k < 3; ++k) m[k][k] = std::fabs(pixdim[k + 1]);
-  }
-  return m;
+GzHandle open(const std::string& path) {
+  GzHandle file(gzopen(path.c_str(), "rb"));
+  if (!file) throw ImportError("cannot open " + path + ": " + std::strerror(errno));
+  return file;
 }
 
-// Each index axis goes to the patient axis it runs closest to, strongest pairing first.
-void orient(Volume& v, const Matrix& m) {
-  std::array<bool, 3> axisUsed{}, anatUsed{};
-  for (int round = 0; round < 3; ++round) {
-    int bestAxis = -1, bestAnat = -1;
-    double best = -1;
-    for (int k = 0; k < 3; ++k)
-      for (int a = 0; a < 3; ++a)
-        if (!axisUsed[k] && !anatUsed[a] && std::fabs(m[a][k]) > best) {
-          best = std::fabs(m[a][k]);
-          bestAxis = k;
-          bestAnat = a;
-        }
-    axisUsed[bestAxis] = anatUsed[bestAnat] = true;
-    v.axes[bestAxis] = {bestAnat, m[bestAnat][bestAxis] < 0 ? -1 : 1};
+NiftiHeader readHeader(gzFile file) {
+  std::vector<unsigned char> bytes(4);
+  if (readSome(file, bytes.data(), 4) != 4) throw ImportError("not a NIfTI or Analyze file");
+  std::size_t size = announcedHeaderBytes(bytes.data());
+  if (size == 0) throw ImportError("not a NIfTI or Analyze file");
+  bytes.resize(size);
+  if (readSome(file, bytes.data() + 4, size - 4) != size - 4) throw ImportError("header is truncated");
+  return parseNiftiHeader(bytes);
+}
+
+// The file beside `path` with the other extension, in either letter case, gzip-compressed or not.
+std::optional<std::string> partner(const std::string& path, const std::string& from, const std::string& to) {
+  std::string lower = path;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  bool gz = lower.ends_with(".gz");
+  std::string stem = path.substr(0, path.size() - (gz ? 3 : 0));
+  if (!std::string_view(lower).substr(0, stem.size()).ends_with(from)) return std::nullopt;
+  bool capitals = std::isupper(static_cast<unsigned char>(stem.back()));
+  stem.resize(stem.size() - from.size());
+  std::string upper = to;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const std::string& ext : capitals ? std::vector{upper, to} : std::vector{to, upper})
+    for (const char* suffix : {"", ".gz", ".GZ"}) {
+      std::error_code error;
+      if (std::filesystem::is_regular_file(stem + ext + suffix, error)) return stem + ext + suffix;
+    }
+  return std::nullopt;
+}
+
+void skipBytes(gzFile file, std::size_t skip) {
+  std::vector<unsigned char> scratch(1 << 16);
+  while (skip > 0) {
+    std::size_t step = std::min(skip, scratch.size());
+    if (readSome(file, scratch.data(), step) != step) throw ImportError("file is truncated");
+    skip -= step;
   }
-  for (int k = 0; k < 3; ++k) {
-    double norm = std::hypot(m[0][k], m[1][k], m[2][k]);
-    v.voxelMm[k] = std::isfinite(norm) && norm > 0 ? norm : 1.0;
+}
+
+// Grown as data arrives, so a header that lies about the size cannot make us allocate it all.
+std::vector<unsigned char> readBytes(gzFile file, std::size_t want) {
+  std::vector<unsigned char> raw;
+  while (raw.size() < want) {
+    std::size_t at = raw.size(), step = std::min<std::size_t>(want - at, 1 << 24);
+    raw.resize(at + step);
+    if (readSome(file, raw.data() + at, step) != step) throw ImportError("file is truncated");
   }
+  return raw;
 }
 
 }  // namespace
 
-Volume readNifti(const std::string& path, int volumeIndex) {
-  GzHandle file(gzopen(path.c_str(), "rb"));
-  if (!file) throw ImportError("cannot open: " + std::string(std::strerror(errno)));
-  std::array<unsigned char, headerBytes> bytes{};
-  if (readSome(file.get(), bytes.data(), headerBytes) != headerBytes) throw ImportError("not a NIfTI-1 file");
-  Header h(bytes);
+std::optional<std::string> headerBesideImage(const std::string& path) {
+  return partner(path, ".img", ".hdr");
+}
 
-  int rank = h.i16(40);
+Volume readNifti(const std::string& path, int volumeIndex) {
+  GzHandle file = open(path);
+  NiftiHeader h = readHeader(file.get());
+  std::size_t headerBytes = h.kind == HeaderKind::nifti2 ? nifti2HeaderBytes : nifti1HeaderBytes;
+  int rank = static_cast<int>(h.dim[0]);
   if (rank < 1 || rank > 7) throw ImportError("bad NIfTI dimension count " + std::to_string(rank));
   Volume v;
   long long volumes = 1;
   for (int i = 1; i <= rank; ++i) {
-    int d = h.i16(40 + 2 * i);
-    if (d <= 0) throw ImportError("bad NIfTI dimension " + std::to_string(d));
+    std::int64_t d = h.dim[i];
+    if (d <= 0 || d > std::numeric_limits<int>::max())
+      throw ImportError("bad NIfTI dimension " + std::to_string(d));
     if (i <= 3)
-      v.dims[i - 1] = d;
-    else
-      volumes *= d;
+      v.dims[i - 1] = static_cast<int>(d);
+    else if ((volumes *= d) > std::numeric_limits<int>::max())
+      throw ImportError("bad NIfTI dimension " + std::to_string(d));
   }
   if (volumeIndex < 0 || volumeIndex >= volumes)
     throw ImportError("volume " + std::to_string(volumeIndex) + " out of range (the file has " +
                       std::to_string(volumes) + ", from 0)");
-  int datatype = h.i16(70);
-  std::size_t voxelBytes = bytesPerVoxel(datatype);
+  std::size_t voxelBytes = bytesPerVoxel(h.datatype);
   std::size_t count = checkedVoxelCount(v.dims);
-  double offset = h.f32(108);
-  if (!(offset >= headerBytes) || offset > 1e9) throw ImportError("bad NIfTI data offset");
+  double firstByte = h.separateData ? 0 : static_cast<double>(headerBytes);
+  if (!(h.voxOffset >= firstByte) || h.voxOffset > 1e9) throw ImportError("bad NIfTI data offset");
   orient(v, orientationMatrix(h));
 
-  std::size_t skip = static_cast<std::size_t>(offset) - headerBytes + volumeIndex * count * voxelBytes;
-  std::vector<unsigned char> scratch(1 << 16);
-  while (skip > 0) {
-    std::size_t step = std::min(skip, scratch.size());
-    if (readSome(file.get(), scratch.data(), step) != step) throw ImportError("file is truncated");
-    skip -= step;
+  if (h.separateData) {
+    std::optional<std::string> image = partner(path, ".hdr", ".img");
+    if (!image) throw ImportError("no .img file beside the header");
+    file = open(*image);
+    headerBytes = 0;
   }
-  // Grown as data arrives, so a header that lies about the size cannot make us allocate it all.
-  std::vector<unsigned char> raw;
-  std::size_t want = count * voxelBytes;
-  while (raw.size() < want) {
-    std::size_t at = raw.size(), step = std::min<std::size_t>(want - at, 1 << 24);
-    raw.resize(at + step);
-    if (readSome(file.get(), raw.data() + at, step) != step) throw ImportError("file is truncated");
-  }
+  skipBytes(file.get(),
+            static_cast<std::size_t>(h.voxOffset) - headerBytes + volumeIndex * count * voxelBytes);
+  std::vector<unsigned char> raw = readBytes(file.get(), count * voxelBytes);
 
-  float slope = h.f32(112), inter = h.f32(116);
-  bool scaled = slope != 0 && std::isfinite(slope) && std::isfinite(inter);
+  bool scaled = h.slope != 0 && std::isfinite(h.slope) && std::isfinite(h.inter);
   v.voxels.resize(count);
   for (std::size_t n = 0; n < count; ++n) {
-    double x = voxelValue(datatype, &raw[n * voxelBytes], h.swapped());
-    v.voxels[n] = static_cast<float>(scaled ? x * slope + inter : x);
+    double x = voxelValue(h.datatype, &raw[n * voxelBytes], h.swapped);
+    v.voxels[n] = static_cast<float>(scaled ? x * h.slope + h.inter : x);
   }
   return v;
 }

@@ -15,9 +15,12 @@ Turns one slice of an MRI image into the data files NAME.IM2 and NAME.IM3 of the
 mriview slice viewer (put them in MRIDATA/ beside the viewer).
 
 INPUT is told apart by its contents:
-  NIfTI-1   .nii or .nii.gz; uint8, int8, int16, uint16, int32, uint32, float32,
-            float64; scl_slope/scl_inter applied; oriented by the sform, else
-            the qform, else taken as stored
+  NIfTI     NIfTI-1 or NIfTI-2, one .nii or a .hdr with its .img, gzipped or
+            not; uint8, int8, int16, uint16, int32, uint32, float32, float64;
+            scl_slope/scl_inter applied; oriented by the sform, else the qform,
+            else taken as stored
+  Analyze   7.5, a .hdr with its .img (either may be named); the patient's
+            left at increasing x, as its tools store it
   DICOM     a monochrome image (8, 12 or 16 bits, compressed transfer syntaxes
             too) read through DCMTK; rescale applied; each frame is a slice
   PGM       binary (P5) or plain (P2), 8 or 16 bits
