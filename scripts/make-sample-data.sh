@@ -6,6 +6,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-import}"
 template=/usr/share/mricron/templates/ch2better.nii.gz
 copyright=/usr/share/doc/mricron-data/copyright
+[ -f "$template" ] && [ -f "$copyright" ] || "$root/scripts/deps.sh" mricron-data
 if [ ! -f "$template" ] || [ ! -f "$copyright" ]; then
   echo "make-sample-data: needs Debian's mricron-data package (apt-get install mricron-data)" >&2
   exit 1
@@ -18,11 +19,11 @@ tool="$build/tools/import/mriview-import"
 out="$root/MRIDATA"
 mkdir -p "$out"
 
-# 0-190 puts white matter near 2400 counts, inside the viewer's start-up window (500-2500).
+# The default mapping: the volume's 0.5th-99.5th percentile onto the viewer's start-up window.
 slice() {
   local name=$1
   shift
-  "$tool" --force --range 0 190 "$@" "$template" "$out/$name"
+  "$tool" --force "$@" "$template" "$out/$name"
 }
 slice BRAINAX1 --plane axial --slice 158     # through the lateral ventricles
 slice BRAINAX2 --plane axial --slice 200     # above the ventricles

@@ -118,7 +118,7 @@ TEST(ExistingFiles, KeptWithoutForceReplacedWithIt) {
 TEST(AllSlices, NumberedPairsWithProgress) {
   ScratchDir dir;
   writeSmallVolume(dir / "vol.nii");
-  auto result = runTool({dir / "vol.nii", dir / "vol", "--all", "--range", "0", "4095"});
+  auto result = runTool({dir / "vol.nii", dir / "vol", "--all", "--full-range", "--range", "0", "4095"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(lines(result.err), 3) << result.err;
   EXPECT_NE(result.err.find("3/3 VOL002.IM2"), std::string::npos) << result.err;
@@ -153,8 +153,9 @@ TEST(AllSlices, ManySlicesTakeMoreDigits) {
 TEST(Help, DocumentsEveryOption) {
   auto result = runTool({"--help"});
   EXPECT_EQ(result.status, 0);
-  for (const char* option : {"--plane", "--slice", "--all", "--range", "--volume", "--neurological",
-                             "--force", "--quiet", "--phantom", "--as-stored", "8.3", "IM3"})
+  for (const char* option :
+       {"--plane", "--slice", "--all", "--range", "--volume", "--neurological", "--force", "--quiet",
+        "--phantom", "--as-stored", "--full-range", "500 to 2500", "8.3", "IM3"})
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 

@@ -26,7 +26,7 @@ TEST(DicomMarker, PreambleThatStartsWith348IsStillDicom) {
   bytes[0] = 0x5C;  // 348, little-endian, as some scanners leave it
   bytes[1] = 0x01;
   writeBytes(dir / "scan.dcm", bytes);
-  auto result = runTool({dir / "scan.dcm", dir / "OUT", "--range", "0", "4095"});
+  auto result = runTool({dir / "scan.dcm", dir / "OUT", "--full-range", "--range", "0", "4095"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(testing::loadPair(dir / "OUT.IM2").at(10, 20), ramp(10, 20));
 }

@@ -124,14 +124,14 @@ Slice filled(int width, int height, float value) {
 }
 
 TEST(MakePicture, PaddingIsZeroAndTheInsideKeepsItsValue) {
-  Picture p = makePicture(filled(100, 100, 2048), {0, 4095}, false);
+  Picture p = makePicture(filled(100, 100, 2048), {{0, 4095}, fullSpan});
   for (int r = 0; r < pictureRows; ++r)
     for (int c = 0; c < pictureColumns; ++c)
       ASSERT_EQ(p.at(r, c), c >= 2 && c < 253 ? 2048 : 0) << r << "," << c;
 }
 
 TEST(MakePicture, InvertedFlipsOnlyTheImage) {
-  Picture p = makePicture(filled(100, 100, 1000), {0, 4095}, true);
+  Picture p = makePicture(filled(100, 100, 1000), {{0, 4095}, fullSpan, true});
   EXPECT_EQ(p.at(125, 0), 0);
   EXPECT_EQ(p.at(125, 128), 3095);
 }
@@ -141,14 +141,14 @@ TEST(MakePicture, ShrinkingAveragesInsteadOfAliasing) {
   Slice s = filled(768, 753, 0);
   for (int r = 0; r < 753; ++r)
     for (int c = 0; c < 768; ++c) s.pixels[r * 768 + c] = (r + c) % 2 ? 4095.0f : 0.0f;
-  Picture p = makePicture(s, {0, 4095}, false);
+  Picture p = makePicture(s, {{0, 4095}, fullSpan});
   for (int r = 0; r < pictureRows; ++r)
     for (int c = 0; c < pictureColumns; ++c) ASSERT_NEAR(p.at(r, c), 2048, 230) << r << "," << c;
 }
 
 TEST(MakePicture, NotANumberBecomesZero) {
   Slice s = filled(256, 251, std::numeric_limits<float>::quiet_NaN());
-  Picture p = makePicture(s, {0, 1}, false);
+  Picture p = makePicture(s, {{0, 1}});
   EXPECT_EQ(p.at(100, 100), 0);
 }
 
@@ -162,18 +162,24 @@ TEST(Intensity, PercentilesIgnoreNonFiniteValues) {
   EXPECT_DOUBLE_EQ(r.high, 995.0);
 }
 
-TEST(Intensity, LinearAndClamped) {
-  IntensityRange r{100, 200};
+TEST(Intensity, LinearOntoTheSpanAndClamped) {
   struct Case {
     double value;
-    int count;
+    int full, startWindow, inverted;  // onto 0-4095, onto 500-2500, and 500-2500 inverted
   };
-  for (Case c : {Case{100, 0}, Case{200, 4095}, Case{150, 2048}, Case{50, 0}, Case{1e30, 4095},
-                 Case{-1e30, 0}, Case{std::nan(""), 0}})
-    EXPECT_EQ(toCount(c.value, r), c.count) << c.value;
-  // A constant input: what is above the single value is bright, the rest dark.
-  EXPECT_EQ(toCount(7, {7, 7}), 0);
-  EXPECT_EQ(toCount(8, {7, 7}), 4095);
+  const IntensityRange r{100, 200};
+  for (Case c :
+       {Case{100, 0, 500, 2500}, Case{200, 4095, 2500, 500}, Case{150, 2048, 1500, 1500},
+        Case{75, 0, 0, 3000}, Case{250, 4095, 3500, 0}, Case{50, 0, 0, 3500}, Case{300, 4095, 4095, 0},
+        Case{1e30, 4095, 4095, 0}, Case{-1e30, 0, 0, 4095}, Case{std::nan(""), 0, 0, 0}}) {
+    EXPECT_EQ(toCount(c.value, {r, fullSpan}), c.full) << c.value;
+    EXPECT_EQ(toCount(c.value, {r}), c.startWindow) << c.value;
+    EXPECT_EQ(toCount(c.value, {r, startWindowSpan, true}), c.inverted) << c.value;
+  }
+  // A constant input: what is above the single value is bright, the rest at the span's low end.
+  EXPECT_EQ(toCount(7, {{7, 7}, fullSpan}), 0);
+  EXPECT_EQ(toCount(8, {{7, 7}, fullSpan}), 4095);
+  EXPECT_EQ(toCount(7, {{7, 7}}), 500);
 }
 
 }  // namespace

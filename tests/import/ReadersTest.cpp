@@ -19,7 +19,7 @@ using testing::runTool;
 using testing::ScratchDir;
 
 constexpr int width = 256, height = 251;
-const std::vector<std::string> exactRange{"--range", "0", "4095"};
+const std::vector<std::string> exactRange{"--full-range", "--range", "0", "4095"};
 
 int coded(int a, int b, int c = 0) {
   return (a * 7 + b * 13 + c * 101) % 4096;
@@ -138,11 +138,40 @@ TEST(NiftiInput, VolumeOfASeriesAndSliceChoice) {
     for (int k = 0; k < 2; ++k)
       for (int n = 0; n < 16; ++n) voxels.push_back(static_cast<std::int16_t>(1000 * volume + 100 * k));
   testing::writeNifti(dir / "series.nii", layout, littleEndian(voxels));
-  auto rows =
-      importAndLoad(dir, {dir / "series.nii", "--volume", "1", "--slice", "0", "--range", "0", "4095"});
+  auto rows = importAndLoad(
+      dir, {dir / "series.nii", "--volume", "1", "--slice", "0", "--full-range", "--range", "0", "4095"});
   EXPECT_EQ(rows[125 * width + 128], 1000);
-  rows = importAndLoad(dir, {dir / "series.nii", "--force", "--volume", "1", "--range", "0", "4095"});
+  rows = importAndLoad(
+      dir, {dir / "series.nii", "--force", "--volume", "1", "--full-range", "--range", "0", "4095"});
   EXPECT_EQ(rows[125 * width + 128], 1100) << "the default slice is the middle one";
+}
+
+// Columns 0-1 of a 4 x 4 slice hold 0, columns 2-3 hold 2000; the picture shows column 3 on the left.
+TEST(NiftiInput, MappingPutsTheRangeWhereTheStartUpWindowShowsIt) {
+  ScratchDir dir;
+  NiftiLayout layout;
+  layout.dims[0] = layout.dims[1] = 4;
+  std::vector<std::int16_t> voxels;
+  for (int n = 0; n < 16; ++n) voxels.push_back(n % 4 < 2 ? 0 : 2000);
+  testing::writeNifti(dir / "in.nii", layout, littleEndian(voxels));
+  struct Case {
+    std::vector<std::string> options;
+    int bright, dark;
+    const char* summary;
+  };
+  for (const Case& c : {Case{{}, 2500, 500, "values 0 to 2000 as 500 to 2500"},
+                        Case{{"--range", "0", "4000"}, 1500, 500, "values 0 to 4000 as 500 to 2500"},
+                        Case{{"--range", "1000", "1500"}, 4095, 0, "values 1000 to 1500 as 500 to 2500"},
+                        Case{{"--full-range"}, 4095, 0, "values 0 to 2000 as 0 to 4095"}}) {
+    std::vector<std::string> args{dir / "in.nii", dir / "OUT", "--force"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    auto result = runTool(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(c.summary), std::string::npos) << result.out;
+    auto picture = loadPair(dir / "OUT.IM2");
+    EXPECT_EQ(picture.at(125, 10), c.bright) << c.summary;
+    EXPECT_EQ(picture.at(125, 245), c.dark) << c.summary;
+  }
 }
 
 TEST(NiftiInput, VoxelSizesKeepTheAspect) {
@@ -152,7 +181,7 @@ TEST(NiftiInput, VoxelSizesKeepTheAspect) {
   layout.dims[1] = 251;
   layout.pixdim[0] = layout.sformDiagonal[0] = 2;
   testing::writeNifti(dir / "wide.nii", layout, littleEndian(std::vector<std::int16_t>(128 * 251, 3000)));
-  auto rows = importAndLoad(dir, {dir / "wide.nii", "--range", "0", "4095"});
+  auto rows = importAndLoad(dir, {dir / "wide.nii", "--full-range", "--range", "0", "4095"});
   EXPECT_EQ(rows, std::vector<std::int16_t>(width * height, 3000));
 }
 
@@ -176,7 +205,7 @@ TEST_P(DicomRoundTrip, PictureArrivesAsStored) {
   const auto& c = GetParam();
   ScratchDir dir;
   testing::writeDicom(dir / "in.dcm", c.layout, c.stored);
-  std::vector<std::string> args{dir / "in.dcm", "--range"};
+  std::vector<std::string> args{dir / "in.dcm", "--full-range", "--range"};
   args.insert(args.end(), c.range.begin(), c.range.end());
   EXPECT_EQ(importAndLoad(dir, args), expectedPicture(c.expected));
 }
@@ -247,7 +276,7 @@ TEST_P(PgmRoundTrip, PictureArrivesAsStored) {
     for (int r = 0; r < height; ++r)
       for (int col = 0; col < width; ++col) out << c.sample(r, col);
   }
-  std::vector<std::string> args{dir / "in.pgm", "--range"};
+  std::vector<std::string> args{dir / "in.pgm", "--full-range", "--range"};
   args.insert(args.end(), c.range.begin(), c.range.end());
   EXPECT_EQ(importAndLoad(dir, args), expectedPicture(c.expected));
 }

@@ -64,22 +64,27 @@ class Exporter {
     if (volume.planar && o_.plane) throw ImportError(o_.input + ": --plane applies to volumes (NIfTI) only");
     if (volume.planar && o_.volume) throw ImportError(o_.input + ": --volume applies to NIfTI series only");
     Plane plane = o_.plane.value_or(Plane::axial);
-    IntensityRange range =
-        o_.range || o_.asStored ? o_.range.value_or(IntensityRange{}) : percentileRange(volume.voxels);
+    Mapping mapping = mappingFor(volume);
     int count = sliceCount(volume, plane);
-    if (o_.all) return every(volume, plane, range, count);
+    if (o_.all) return every(volume, plane, mapping, count);
     int slice = o_.slice.value_or(count / 2);
     if (slice >= count)
       throw ImportError(o_.input + ": slice " + std::to_string(slice) + " out of range (" + planeName(plane) +
                         " slices 0 to " + std::to_string(count - 1) + ")");
     Target t = splitOutput(o_.output);
     PairPaths paths = resolvePair(t.dir, dosBaseName(t.name), o_.force);
-    write(volume, plane, slice, range, paths);
-    report(paths, describe(plane, slice, count, range));
+    write(volume, plane, slice, mapping, paths);
+    report(paths, describe(plane, slice, count, mapping));
   }
 
  private:
-  void every(const Volume& volume, Plane plane, IntensityRange range, int count) {
+  Mapping mappingFor(const Volume& volume) const {
+    Mapping mapping{{}, o_.fullRange ? fullSpan : startWindowSpan, volume.inverted};
+    if (!o_.asStored) mapping.range = o_.range.value_or(percentileRange(volume.voxels));
+    return mapping;
+  }
+
+  void every(const Volume& volume, Plane plane, const Mapping& mapping, int count) {
     Target t = splitOutput(o_.output);
     int digits = digitsFor(count - 1);
     std::string prefix = dosBaseName(t.name);
@@ -94,7 +99,7 @@ class Exporter {
     for (int s = 0; s < count; ++s)
       paths.push_back(resolvePair(t.dir, numbered(prefix, s, digits), o_.force));
     for (int s = 0; s < count; ++s) {
-      write(volume, plane, s, range, paths[s]);
+      write(volume, plane, s, mapping, paths[s]);
       if (!o_.quiet)
         err_ << toolName << ": " << s + 1 << "/" << count << " " << paths[s].im2.filename().string() << '\n';
     }
@@ -102,19 +107,19 @@ class Exporter {
       out_ << count << " " << planeName(plane) << " slices written to " << t.dir.string() << '\n';
   }
 
-  void write(const Volume& volume, Plane plane, int slice, IntensityRange range, const PairPaths& paths) {
+  void write(const Volume& volume, Plane plane, int slice, const Mapping& mapping, const PairPaths& paths) {
     Slice cut = extractSlice(volume, plane, slice, o_.neurological);
-    writePair(paths,
-              layoutPicture(o_.asStored ? storedPicture(cut) : makePicture(cut, range, volume.inverted)));
+    writePair(paths, layoutPicture(o_.asStored ? storedPicture(cut) : makePicture(cut, mapping)));
   }
 
-  std::string describe(Plane plane, int slice, int count, IntensityRange range) const {
+  std::string describe(Plane plane, int slice, int count, const Mapping& mapping) const {
     std::ostringstream text;
     text << planeName(plane) << " slice " << slice << " of 0-" << count - 1;
     if (o_.asStored)
       text << ", samples as stored";
     else
-      text << ", values " << range.low << " to " << range.high << " as 0 to 4095";
+      text << ", values " << mapping.range.low << " to " << mapping.range.high << " as " << mapping.span.low
+           << " to " << mapping.span.high;
     return text.str();
   }
 

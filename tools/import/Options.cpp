@@ -36,10 +36,11 @@ Options:
                        files are NAME followed by the slice number with at least
                        3 digits (BRAIN000.IM2, BRAIN001.IM2, ...), so the prefix
                        has at most 5 characters (4 beyond 999 slices)
-  -r, --range LOW HIGH map LOW..HIGH linearly onto the samples 0..4095 (values
-                       outside are clamped); default: the 0.5th to the 99.5th
-                       percentile of the whole volume, so every slice of it gets
-                       the same mapping
+  -r, --range LOW HIGH map LOW..HIGH (the file's units) linearly onto the samples
+                       500..2500; default: the 0.5th to the 99.5th percentile of
+                       the whole volume, so every slice of it gets the same
+                       mapping. Values beyond go on linearly, clamped to 0..4095
+      --full-range     map onto 0..4095 instead of 500..2500
       --as-stored      take the samples unchanged: whole numbers from -32768 to
                        32767 (scaling of the file applied), no mapping, no
                        clamping, no inversion, placed pixel for pixel (voxel sizes
@@ -53,6 +54,12 @@ Options:
       --phantom        write a synthetic test picture with known samples instead
   -h, --help           this text
       --version        the version
+
+Samples and the viewer's window: the viewer starts with level 1500 and width 2000,
+which spans the samples 500 to 2500, so a picture imported with the default mapping
+or --range shows right away, the range's low end black and its high end at the top
+of the colour table. After --full-range, level 2048 and width 4096 show the range
+(0..4095). After --as-stored the file's own samples decide.
 
 Pictures: the slice is fitted into 256 x 251 pixels with its aspect kept (voxel
 sizes from the file), centred and padded with 0. Axial slices are seen from the
@@ -127,7 +134,9 @@ bool applyOption(const std::string& arg, Arguments& in, Options& o) {
     double high = parseReal(in.value(arg), arg);
     if (!(high > low)) throw ImportError(arg + " needs LOW below HIGH");
     o.range = IntensityRange{low, high};
-  } else if (arg == "--as-stored")
+  } else if (arg == "--full-range")
+    o.fullRange = true;
+  else if (arg == "--as-stored")
     o.asStored = true;
   else if (arg == "-a" || arg == "--all")
     o.all = true;
@@ -151,7 +160,9 @@ bool applyOption(const std::string& arg, Arguments& in, Options& o) {
 void checkCombinations(const Options& o) {
   if (o.help || o.version) return;
   if (o.all && o.slice) throw ImportError("--slice and --all exclude each other");
-  if (o.asStored && o.range) throw ImportError("--as-stored and --range exclude each other");
+  if (o.asStored && (o.range || o.fullRange))
+    throw ImportError(std::string("--as-stored and ") + (o.range ? "--range" : "--full-range") +
+                      " exclude each other");
   if (o.slice && *o.slice < 0) throw ImportError("--slice must not be negative");
   if (o.volume && *o.volume < 0) throw ImportError("--volume must not be negative");
   if (o.output.empty())

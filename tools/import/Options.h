@@ -17,6 +17,7 @@ struct Options {
   std::optional<int> volume;
   std::optional<IntensityRange> range;
   bool asStored = false;
+  bool fullRange = false;
   bool all = false;
   bool neurological = false;
   bool force = false;

@@ -83,10 +83,12 @@ IntensityRange percentileRange(const std::vector<float>& values, double lowQuant
   return {low, quantile(finite, highQuantile)};
 }
 
-int toCount(double value, IntensityRange range) {
+int toCount(double value, const Mapping& mapping) {
   if (std::isnan(value)) return 0;
-  if (!(range.high > range.low)) return value > range.low ? maxCount : 0;
-  double scaled = std::round((value - range.low) / (range.high - range.low) * maxCount);
+  const IntensityRange& range = mapping.range;
+  double t = range.high > range.low ? (value - range.low) / (range.high - range.low) : value > range.low;
+  if (mapping.inverted) t = 1 - t;
+  double scaled = std::round(mapping.span.low + t * (mapping.span.high - mapping.span.low));
   return static_cast<int>(std::clamp(scaled, 0.0, static_cast<double>(maxCount)));
 }
 
@@ -101,16 +103,14 @@ Placement placeSlice(const Slice& slice) {
   return p;
 }
 
-Picture makePicture(const Slice& slice, IntensityRange range, bool inverted) {
+Picture makePicture(const Slice& slice, const Mapping& mapping) {
   Placement place = placeSlice(slice);
   Resampler resample(slice, place);
   Picture picture;
   for (int y = 0; y < place.height; ++y)
-    for (int x = 0; x < place.width; ++x) {
-      int count = toCount(resample.at(x, y), range);
+    for (int x = 0; x < place.width; ++x)
       picture.at(place.row + y, place.column + x) =
-          static_cast<std::int16_t>(inverted ? maxCount - count : count);
-    }
+          static_cast<std::int16_t>(toCount(resample.at(x, y), mapping));
   return picture;
 }
 

@@ -13,7 +13,7 @@ using pairs::pictureColumns;
 using pairs::pictureRows;
 constexpr int maxCount = 4095;
 
-// Input values that become 0 and 4095.
+// Input values, in the file's units, that a mapping puts at the ends of its span.
 struct IntensityRange {
   double low = 0;
   double high = 0;
@@ -23,7 +23,23 @@ struct IntensityRange {
 IntensityRange percentileRange(const std::vector<float>& values, double lowQuantile = 0.005,
                                double highQuantile = 0.995);
 
-int toCount(double value, IntensityRange range);
+// The samples an input range lands on. The viewer starts with level 1500 and width 2000, which
+// spans the samples 500-2500: a picture mapped there looks right before any window is typed.
+struct CountSpan {
+  int low = 500;
+  int high = 2500;
+};
+constexpr CountSpan startWindowSpan{500, 2500};
+constexpr CountSpan fullSpan{0, maxCount};
+
+// range.low goes to span.low (span.high when inverted), linearly beyond, clamped to 0-4095.
+struct Mapping {
+  IntensityRange range;
+  CountSpan span = startWindowSpan;
+  bool inverted = false;  // low values bright (MONOCHROME1)
+};
+
+int toCount(double value, const Mapping& mapping);
 
 // Where a slice lands in the picture once fitted with its aspect kept and centred.
 struct Placement {
@@ -35,7 +51,7 @@ struct Placement {
 Placement placeSlice(const Slice& slice);
 
 // The slice fitted into the picture (resampled, padded with 0) and mapped to counts.
-Picture makePicture(const Slice& slice, IntensityRange range, bool inverted);
+Picture makePicture(const Slice& slice, const Mapping& mapping);
 
 // The slice's own samples, centred pixel for pixel and padded with 0; refuses a slice larger than
 // the picture and any value that is not a whole number a sample can hold.
