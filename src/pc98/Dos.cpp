@@ -92,18 +92,18 @@ DriveView Dos::driveView() const {
   return view;
 }
 
-uint16_t Dos::resolveFile(std::string_view dosName, std::filesystem::path& folder, DosName& name,
-                          std::optional<HostEntry>& entry) const {
+uint16_t Dos::resolveFile(std::string_view dosName, FileSpot& spot) const {
   ResolvedPath path;
   if (const uint16_t error = resolvePath(dosName, PathUse::File, driveView(), path)) return error;
   const DosFolder& drive = *drives_[path.drive];
   if (!path.named) return drive.walk(path.entries) ? dosError::kAccessDenied : dosError::kPathNotFound;
-  name = path.entries.back();
+  spot.drive = &drive;
+  spot.name = path.entries.back();
   path.entries.pop_back();
   auto parent = drive.walk(path.entries);
   if (!parent) return dosError::kPathNotFound;
-  folder = std::move(*parent);
-  entry = drive.find(folder, name);
+  spot.folder = std::move(*parent);
+  spot.entry = drive.find(spot.folder, spot.name);
   return 0;
 }
 
@@ -122,11 +122,12 @@ Dos::OpenFile* Dos::file(uint16_t handle) {
   return &files_[handle];
 }
 
-uint16_t Dos::openHost(const std::filesystem::path& path, int flags, uint8_t access, uint16_t& handle) {
+uint16_t Dos::openHost(const DosFolder& drive, const std::filesystem::path& path, int flags, uint8_t access,
+                       uint16_t& handle) {
   uint16_t slot = 0;
   if (const uint16_t error = freeHandle(slot)) return error;
-  // No following a link swapped in since the check, and no blocking on a FIFO swapped in either.
-  const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  // No blocking on a FIFO swapped in since the check.
+  const int fd = drive.open(path, flags | O_NONBLOCK, 0666);
   if (fd < 0) return errorOfErrno(errno);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -140,30 +141,27 @@ uint16_t Dos::openHost(const std::filesystem::path& path, int flags, uint8_t acc
 
 uint16_t Dos::open(std::string_view dosName, uint8_t access, uint16_t& handle) {
   if (!validAccess(access)) return dosError::kInvalidAccess;
-  std::filesystem::path folder;
-  DosName name;
-  std::optional<HostEntry> entry;
-  if (const uint16_t error = resolveFile(dosName, folder, name, entry)) return error;
+  FileSpot spot;
+  if (const uint16_t error = resolveFile(dosName, spot)) return error;
+  const auto& entry = spot.entry;
   if (!entry) return dosError::kFileNotFound;
   if (entry->isDirectory()) return dosError::kAccessDenied;
   const bool writes = (access & 0x07) != kAccessRead;
   if (writes && (entry->attributes & dosAttribute::kReadOnly)) return dosError::kAccessDenied;
-  return openHost(entry->path, hostFlags(access), access & 0x07, handle);
+  return openHost(*spot.drive, entry->path, hostFlags(access), access & 0x07, handle);
 }
 
 uint16_t Dos::create(std::string_view dosName, uint16_t& handle) {
-  std::filesystem::path folder;
-  DosName name;
-  std::optional<HostEntry> entry;
-  if (const uint16_t error = resolveFile(dosName, folder, name, entry)) return error;
-  if (entry) {
+  FileSpot spot;
+  if (const uint16_t error = resolveFile(dosName, spot)) return error;
+  if (const auto& entry = spot.entry) {
     if (entry->isDirectory() || (entry->attributes & dosAttribute::kReadOnly)) return dosError::kAccessDenied;
-    return openHost(entry->path, O_RDWR | O_TRUNC, kAccessReadWrite, handle);
+    return openHost(*spot.drive, entry->path, O_RDWR | O_TRUNC, kAccessReadWrite, handle);
   }
   // The host name is the DOS name itself in UTF-8: one checked component, no separator in it.
-  const std::string hostName = sjisToUtf8(name.text());
+  const std::string hostName = sjisToUtf8(spot.name.text());
   if (hostName.find("\xEF\xBF\xBD") != std::string::npos) return dosError::kAccessDenied;
-  return openHost(folder / hostName, O_RDWR | O_CREAT | O_EXCL, kAccessReadWrite, handle);
+  return openHost(*spot.drive, spot.folder / hostName, O_RDWR | O_CREAT | O_EXCL, kAccessReadWrite, handle);
 }
 
 uint16_t Dos::close(uint16_t handle) {

@@ -114,13 +114,21 @@ class Dos {
     uint32_t position = 0;
   };
 
+  // Where a file name lies: its drive, its folder, its name there and its entry when it has one.
+  struct FileSpot {
+    const DosFolder* drive = nullptr;
+    std::filesystem::path folder;
+    DosName name;
+    std::optional<HostEntry> entry;
+  };
+
   DriveView driveView() const;
-  // The folder a file name lies in, and its entry when there is one; 2 when it is missing.
-  uint16_t resolveFile(std::string_view dosName, std::filesystem::path& folder, DosName& name,
-                       std::optional<HostEntry>& entry) const;
+  // 3 when the folder is missing.
+  uint16_t resolveFile(std::string_view dosName, FileSpot& spot) const;
   uint16_t freeHandle(uint16_t& handle) const;
   OpenFile* file(uint16_t handle);
-  uint16_t openHost(const std::filesystem::path& path, int flags, uint8_t access, uint16_t& handle);
+  uint16_t openHost(const DosFolder& drive, const std::filesystem::path& path, int flags, uint8_t access,
+                    uint16_t& handle);
   void fillFindArea(Memory& memory, const HostEntry& entry) const;
   int driveNumber(uint8_t drive) const;
 

@@ -1,8 +1,12 @@
 #include "pc98/DosFolder.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -24,6 +28,23 @@ std::optional<DosName> dosNameOfHost(const std::string& hostName) {
   return exactName(sjis);
 }
 
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  bool statInto(struct stat& info) const { return fd_ >= 0 && ::fstat(fd_, &info) == 0; }
+
+ private:
+  int fd_;
+};
+
 constexpr DosStamp kEarliest{0, (1 << 5) | 1};
 constexpr DosStamp kLatest{(23 << 11) | (59 << 5) | 29, (127 << 9) | (12 << 5) | 31};
 
@@ -43,21 +64,32 @@ DosStamp dosStampOf(int64_t unixSeconds) {
   return stamp;
 }
 
-bool DosFolder::inside(const std::filesystem::path& path) const {
-  auto [r, p] = std::mismatch(root_.begin(), root_.end(), path.begin(), path.end());
-  return r == root_.end();
+std::optional<std::filesystem::path> DosFolder::target(const std::filesystem::path& link) const {
+  // The kernel's answer is only a candidate: the walk from the drive's folder checks it again.
+  std::error_code error;
+  const std::filesystem::path real = std::filesystem::canonical(root_ / link, error);
+  if (error) return std::nullopt;
+  auto [r, step] = std::mismatch(root_.begin(), root_.end(), real.begin(), real.end());
+  if (r != root_.end()) return std::nullopt;
+  std::filesystem::path relative;
+  for (; step != real.end(); ++step) relative /= *step;
+  return relative;
 }
 
 std::optional<HostEntry> DosFolder::examine(const std::filesystem::path& path, const DosName& name) const {
+  Descriptor fd(open(path, O_PATH));
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+  if (!fd.statInto(info)) return std::nullopt;
   std::filesystem::path real = path;
   if (S_ISLNK(info.st_mode)) {
-    std::error_code error;
-    real = std::filesystem::canonical(path, error);
-    if (error || !inside(real) || ::stat(real.c_str(), &info) != 0) return std::nullopt;
+    auto inside = target(path);
+    if (!inside) return std::nullopt;
+    real = std::move(*inside);
+    fd = Descriptor(open(real, O_PATH));
+    if (!fd.statInto(info)) return std::nullopt;
   }
-  // FIFOs, devices and sockets stay invisible: reading one could hang the program.
+  // Links met again (swapped in meanwhile), FIFOs, devices and sockets stay invisible: reading
+  // one could hang the program.
   if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return std::nullopt;
   HostEntry entry;
   entry.name = name;
@@ -72,14 +104,29 @@ std::optional<HostEntry> DosFolder::examine(const std::filesystem::path& path, c
   return entry;
 }
 
+bool DosFolder::hostNames(const std::filesystem::path& folder, std::vector<std::string>& names) const {
+  const int fd = open(folder, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  DIR* listing = ::fdopendir(fd);
+  if (!listing) {
+    ::close(fd);
+    return false;
+  }
+  errno = 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view host = entry->d_name;
+    if (host != "." && host != "..") names.emplace_back(host);
+  }
+  const bool complete = errno == 0;
+  ::closedir(listing);
+  return complete;
+}
+
 bool DosFolder::list(const std::filesystem::path& folder, std::vector<HostEntry>& entries) const {
-  std::error_code error;
-  std::filesystem::directory_iterator it(folder, error);
-  if (error) return false;
+  std::vector<std::string> hosts;
+  if (!hostNames(folder, hosts)) return false;
   std::vector<std::pair<DosName, std::string>> named;
-  for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
-    if (error) return false;
-    std::string host = it->path().filename().string();
+  for (auto& host : hosts) {
     if (auto name = dosNameOfHost(host)) named.emplace_back(*name, std::move(host));
   }
   std::sort(named.begin(), named.end());
@@ -91,15 +138,9 @@ bool DosFolder::list(const std::filesystem::path& folder, std::vector<HostEntry>
 }
 
 std::optional<HostEntry> DosFolder::find(const std::filesystem::path& folder, const DosName& name) const {
-  std::error_code error;
-  std::filesystem::directory_iterator it(folder, error);
-  if (error) return std::nullopt;
   std::vector<std::string> hosts;
-  for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
-    if (error) return std::nullopt;
-    std::string host = it->path().filename().string();
-    if (dosNameOfHost(host) == name) hosts.push_back(std::move(host));
-  }
+  if (!hostNames(folder, hosts)) return std::nullopt;
+  std::erase_if(hosts, [&](const std::string& host) { return dosNameOfHost(host) != name; });
   std::sort(hosts.begin(), hosts.end());
   for (const auto& host : hosts) {
     if (auto entry = examine(folder / host, name)) return entry;
@@ -108,7 +149,7 @@ std::optional<HostEntry> DosFolder::find(const std::filesystem::path& folder, co
 }
 
 std::optional<std::filesystem::path> DosFolder::walk(const std::vector<DosName>& directories) const {
-  std::filesystem::path folder = root_;
+  std::filesystem::path folder;
   for (const auto& name : directories) {
     auto entry = find(folder, name);
     if (!entry || !entry->isDirectory()) return std::nullopt;

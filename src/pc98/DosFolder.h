@@ -1,12 +1,19 @@
 #pragma once
 // What MS-DOS sees of a host folder: the entries whose names are valid 8.3 names in Shift-JIS,
 // regular files and directories only, and nothing that leads outside the drive's folder.
+//
+// Folders and files travel as paths from the drive's folder that hold no link: a link inside the
+// drive is replaced by where it leads when that lies inside too, and every access walks from the
+// drive's open folder again (DriveRoot.h), so nothing swapped in meanwhile is followed.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "pc98/DosPath.h"
+#include "pc98/DriveRoot.h"
 
 namespace pc98 {
 
@@ -26,7 +33,7 @@ DosStamp dosStampOf(int64_t unixSeconds);
 
 struct HostEntry {
   DosName name;
-  std::filesystem::path path;  // canonical, inside the drive's folder
+  std::filesystem::path path;  // from the drive's folder, through no link
   uint8_t attributes = 0;
   DosStamp stamp;
   uint32_t size = 0;
@@ -36,8 +43,8 @@ struct HostEntry {
 // A drive's folder. `root` must be canonical; every folder handed in is one this class gave out.
 class DosFolder {
  public:
-  explicit DosFolder(std::filesystem::path root) : root_(std::move(root)) {}
-  const std::filesystem::path& root() const { return root_; }
+  explicit DosFolder(std::filesystem::path root, DriveRoot::Walk walk = DriveRoot::Walk::Kernel)
+      : root_(std::move(root)), opened_(root_, walk) {}
 
   // The visible entries of a folder, sorted by DOS name. Of host names that read as the same DOS
   // name (README.TXT and readme.txt) the first in host byte order wins. False when the folder
@@ -49,12 +56,21 @@ class DosFolder {
   std::optional<std::filesystem::path> walk(const std::vector<DosName>& directories) const;
   // The entry the stamp and attributes of a folder itself come from ("." and "..").
   std::optional<HostEntry> describe(const std::filesystem::path& folder, const DosName& as) const;
+  // A path this class gave out (or a new name in one of its folders), opened without following
+  // any link; the descriptor, or -1 with errno set.
+  int open(const std::filesystem::path& path, int flags, mode_t mode = 0) const {
+    return opened_.open(path, flags, mode);
+  }
 
  private:
+  // The host names of a folder, "." and ".." left out; false when it cannot be read.
+  bool hostNames(const std::filesystem::path& folder, std::vector<std::string>& names) const;
   std::optional<HostEntry> examine(const std::filesystem::path& path, const DosName& name) const;
-  bool inside(const std::filesystem::path& path) const;
+  // Where a link leads, as a path from the drive's folder; nothing when that is outside.
+  std::optional<std::filesystem::path> target(const std::filesystem::path& link) const;
 
   std::filesystem::path root_;
+  DriveRoot opened_;
 };
 
 }  // namespace pc98
