@@ -21,7 +21,7 @@ using pc98::Dos;
 namespace fs = std::filesystem;
 
 // Enough that the unguarded walk from the drive's root let something through in every run.
-constexpr int kTrials = 4000;
+constexpr int kTrials = 10000;
 
 class Swapper {
  public:
