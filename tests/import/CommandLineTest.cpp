@@ -144,10 +144,74 @@ TEST(AllSlices, ManySlicesTakeMoreDigits) {
   EXPECT_NE(tooLong.err.find("at most 4 characters"), std::string::npos) << tooLong.err;
   // The last name is checked before anything is written.
   writeBytes(dir / "ABCD1000.IM2", {9});
-  auto last = runTool({dir / "vol.nii", dir / "ABCD", "--all", "-q"});
+  auto last = runTool({dir / "vol.nii", dir / "ABCD", "--all", "--one-folder", "-q"});
   EXPECT_EQ(last.status, 1);
   EXPECT_NE(last.err.find("ABCD1000.IM2 exists"), std::string::npos) << last.err;
   EXPECT_EQ(dir.names().size(), 2u);
+}
+
+struct FolderCase {
+  const char* name;
+  int slices;
+  std::vector<std::string> existingFolders, options;
+  std::vector<std::pair<std::string, int>> folders;  // made by the run, with their pairs; none: all in place
+  std::string summary;
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+int pairsIn(const std::filesystem::path& dir) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    count += entry.path().extension() == ".IM2";
+  return count;
+}
+
+class ListedFolders : public ::testing::TestWithParam<FolderCase> {};
+
+// The file list shows 300 lines, ".." among them: 299 pairs fit beside it, 300 go into two subfolders.
+TEST_P(ListedFolders, EveryPairVisibleInTheFileList) {
+  const auto& c = GetParam();
+  ScratchDir dir;
+  writeSmallVolume(dir / "vol.nii", c.slices);
+  for (const auto& folder : c.existingFolders) std::filesystem::create_directory(dir / folder);
+  std::vector<std::string> args{dir / "vol.nii", dir / "b", "--all"};
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  auto result = runTool(args);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(lines(result.err), c.slices);
+  EXPECT_NE(result.out.find(c.summary), std::string::npos) << result.out;
+  EXPECT_EQ(pairsIn(dir.path()), c.folders.empty() ? c.slices : 0);
+  for (const auto& [folder, pairs] : c.folders) EXPECT_EQ(pairsIn(dir.path() / folder), pairs) << folder;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListedFolders,
+    ::testing::Values(
+        FolderCase{"fits", 299, {}, {}, {}, "299 axial slices written to"},
+        FolderCase{"split",
+                   300,
+                   {},
+                   {},
+                   {{"B000", 299}, {"B299", 1}},
+                   "in 2 folders, as the viewer's file list shows 300 lines: B000 (0-298) B299 (299-299)"},
+        FolderCase{"subfoldersCount", 298, {"X1", "X2"}, {}, {{"B000", 298}}, "in 1 folder, "},
+        FolderCase{"unlistedNamesDoNot", 298, {"LONGFOLDERNAME", "A.B.C"}, {}, {}, "298 axial"},
+        FolderCase{"oneFolderAsked", 300, {}, {"--one-folder"}, {}, "300 axial slices"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AllSlices, AnExistingSubfolderIsNotWrittenIntoWithoutForce) {
+  ScratchDir dir;
+  writeSmallVolume(dir / "vol.nii", 300);
+  std::filesystem::create_directory(dir / "B299");
+  auto refused = runTool({dir / "vol.nii", dir / "B", "--all", "-q"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("B299 exists (use --force to write into it)"), std::string::npos) << refused.err;
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"B299", "vol.nii"}));
+  ASSERT_EQ(runTool({dir / "vol.nii", dir / "B", "--all", "-q", "--force"}).status, 0);
+  EXPECT_EQ(pairsIn(dir.path() / "B299"), 1);
 }
 
 TEST(Help, DocumentsEveryOption) {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "DataFiles.h"
+#include "FileList.h"
 #include "InputReader.h"
 #include "Options.h"
 #include "Phantom.h"
@@ -91,20 +92,54 @@ class Exporter {
     if (prefix.size() + digits > 8)
       throw ImportError("'" + t.name + "' is too long for --all: at most " + std::to_string(8 - digits) +
                         " characters leave room for the slice number");
+    auto name = [&](int slice) { return numbered(prefix, slice, digits); };
+    if (!fs::is_directory(t.dir)) throw ImportError("no such directory: " + t.dir.string());
+    std::vector<Batch> batches = planBatches(t.dir, count, o_.oneFolder, name);
     // Every name and every slice is checked before the first file is written, so a refusal changes
     // nothing.
     if (o_.asStored)
       for (int s = 0; s < count; ++s) storedPicture(extractSlice(volume, plane, s, o_.neurological));
+    for (const Batch& batch : batches) checkFolder(batch, name);
     std::vector<PairPaths> paths;
-    for (int s = 0; s < count; ++s)
-      paths.push_back(resolvePair(t.dir, numbered(prefix, s, digits), o_.force));
+    for (const Batch& batch : batches) {
+      if (!batch.folder.empty()) fs::create_directory(batch.dir);
+      for (int s = batch.first; s <= batch.last; ++s)
+        paths.push_back(resolvePair(batch.dir, name(s), o_.force));
+    }
     for (int s = 0; s < count; ++s) {
       write(volume, plane, s, mapping, paths[s]);
       if (!o_.quiet)
-        err_ << toolName << ": " << s + 1 << "/" << count << " " << paths[s].im2.filename().string() << '\n';
+        err_ << toolName << ": " << s + 1 << "/" << count << " " << shownName(batches, s, paths[s]) << '\n';
     }
-    if (!o_.quiet)
-      out_ << count << " " << planeName(plane) << " slices written to " << t.dir.string() << '\n';
+    if (!o_.quiet) out_ << summary(batches, count, plane, t.dir) << '\n';
+  }
+
+  // A subfolder of the run is made afresh, or written into with --force.
+  template <typename Name>
+  void checkFolder(const Batch& batch, Name name) const {
+    std::error_code error;
+    if (!fs::exists(batch.dir, error)) return;
+    if (!batch.folder.empty() && !o_.force)
+      throw ImportError(batch.dir.string() + " exists (use --force to write into it)");
+    if (!fs::is_directory(batch.dir, error)) throw ImportError(batch.dir.string() + " is not a folder");
+    for (int s = batch.first; s <= batch.last; ++s) resolvePair(batch.dir, name(s), o_.force);
+  }
+
+  static std::string shownName(const std::vector<Batch>& batches, int slice, const PairPaths& paths) {
+    std::string file = paths.im2.filename().string();
+    for (const Batch& b : batches)
+      if (!b.folder.empty() && slice >= b.first && slice <= b.last) return b.folder + "/" + file;
+    return file;
+  }
+
+  static std::string summary(const std::vector<Batch>& batches, int count, Plane plane, const fs::path& dir) {
+    std::ostringstream text;
+    text << count << " " << planeName(plane) << " slices written to " << dir.string();
+    if (batches.front().folder.empty()) return text.str();
+    text << " in " << batches.size() << (batches.size() == 1 ? " folder" : " folders")
+         << ", as the viewer's file list shows " << fileListLines << " lines:";
+    for (const Batch& b : batches) text << " " << b.folder << " (" << b.first << "-" << b.last << ")";
+    return text.str();
   }
 
   void write(const Volume& volume, Plane plane, int slice, const Mapping& mapping, const PairPaths& paths) {

@@ -35,7 +35,13 @@ Options:
   -a, --all            every slice of the plane; NAME is then a prefix and the
                        files are NAME followed by the slice number with at least
                        3 digits (BRAIN000.IM2, BRAIN001.IM2, ...), so the prefix
-                       has at most 5 characters (4 beyond 999 slices)
+                       has at most 5 characters (4 beyond 999 slices). The
+                       viewer's file list shows 300 lines of a folder ("..",
+                       subfolders, .IM2 files): when DIR cannot list them all,
+                       they go into subfolders of at most 299 pairs, each named
+                       after its first pair (BRAIN000/, BRAIN299/, ...)
+      --one-folder     with --all: every pair in DIR, even beyond what the file
+                       list shows
   -r, --range LOW HIGH map LOW..HIGH (the file's units) linearly onto the samples
                        500..2500; default: the 0.5th to the 99.5th percentile of
                        the whole volume, so every slice of it gets the same
@@ -140,6 +146,8 @@ bool applyOption(const std::string& arg, Arguments& in, Options& o) {
     o.asStored = true;
   else if (arg == "-a" || arg == "--all")
     o.all = true;
+  else if (arg == "--one-folder")
+    o.oneFolder = true;
   else if (arg == "--neurological")
     o.neurological = true;
   else if (arg == "-f" || arg == "--force")
@@ -160,6 +168,7 @@ bool applyOption(const std::string& arg, Arguments& in, Options& o) {
 void checkCombinations(const Options& o) {
   if (o.help || o.version) return;
   if (o.all && o.slice) throw ImportError("--slice and --all exclude each other");
+  if (o.oneFolder && !o.all) throw ImportError("--one-folder goes with --all");
   if (o.asStored && (o.range || o.fullRange))
     throw ImportError(std::string("--as-stored and ") + (o.range ? "--range" : "--full-range") +
                       " exclude each other");

@@ -19,6 +19,7 @@ struct Options {
   bool asStored = false;
   bool fullRange = false;
   bool all = false;
+  bool oneFolder = false;
   bool neurological = false;
   bool force = false;
   bool quiet = false;
