@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev libsdl2-dev
-  unifont libdcmtk-dev dcmtk xvfb xdotool imagemagick "$@")
+  unifont libdcmtk-dev dcmtk xvfb xdotool imagemagick libgdcm-dev libgdcm-tools "$@")
+# GDCM's CMake package looks for its tools too, so libgdcm-tools comes with the library.
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

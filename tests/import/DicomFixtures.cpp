@@ -3,7 +3,16 @@
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcrleerg.h>
 #include <dcmtk/dcmdata/dcuid.h>
+#include <dcmtk/dcmjpeg/djencode.h>
+#include <dcmtk/dcmjpeg/djrploss.h>
+#include <dcmtk/dcmjpls/djencode.h>
+#include <dcmtk/dcmjpls/djrparam.h>
+#include <gdcmImageChangeTransferSyntax.h>
+#include <gdcmImageReader.h>
+#include <gdcmImageWriter.h>
+#include <gdcmJPEG2000Codec.h>
 
 #include <stdexcept>
 #include <vector>
@@ -26,7 +35,60 @@ void putPixels(DcmDataset& d, const DicomSpec& s, const std::function<int(int, i
     d.putAndInsertUint16Array(DCM_PixelData, words.data(), words.size());
 }
 
+void compressWithDcmtk(const std::string& path, E_TransferSyntax syntax) {
+  DJEncoderRegistration::registerCodecs();
+  DJLSEncoderRegistration::registerCodecs();
+  DcmRLEEncoderRegistration::registerCodecs();
+  DcmFileFormat file;
+  bool ok = file.loadFile(path.c_str()).good() &&
+            file.getDataset()->chooseRepresentation(syntax, nullptr).good() &&
+            file.saveFile(path.c_str(), syntax).good();
+  DcmRLEEncoderRegistration::cleanup();
+  DJLSEncoderRegistration::cleanup();
+  DJEncoderRegistration::cleanup();
+  if (!ok) throw std::runtime_error("DCMTK cannot compress " + path);
+}
+
+void compressWithGdcm(const std::string& path, bool lossy) {
+  gdcm::ImageReader reader;
+  reader.SetFileName(path.c_str());
+  gdcm::JPEG2000Codec codec;
+  codec.SetReversible(!lossy);
+  if (lossy) codec.SetRate(0, 4);  // a quarter of the bytes
+  gdcm::ImageChangeTransferSyntax change;
+  change.SetTransferSyntax(lossy ? gdcm::TransferSyntax::JPEG2000 : gdcm::TransferSyntax::JPEG2000Lossless);
+  change.SetUserCodec(&codec);
+  bool ok = reader.Read();
+  if (ok) {
+    change.SetInput(reader.GetImage());
+    ok = change.Change();
+  }
+  gdcm::ImageWriter writer;
+  if (ok) {
+    writer.SetFileName(path.c_str());
+    writer.SetFile(reader.GetFile());
+    writer.SetImage(change.GetOutput());
+    ok = writer.Write();
+  }
+  if (!ok) throw std::runtime_error("GDCM cannot compress " + path);
+}
+
 }  // namespace
+
+void compress(const std::string& path, Compression compression) {
+  switch (compression) {
+    case Compression::jpegLossless:
+      return compressWithDcmtk(path, EXS_JPEGProcess14SV1);
+    case Compression::jpegLs:
+      return compressWithDcmtk(path, EXS_JPEGLSLossless);
+    case Compression::rle:
+      return compressWithDcmtk(path, EXS_RLELossless);
+    case Compression::jpeg2000Lossless:
+      return compressWithGdcm(path, false);
+    case Compression::jpeg2000Lossy:
+      return compressWithGdcm(path, true);
+  }
+}
 
 void writeDicom(const std::string& path, const DicomSpec& s, const std::function<int(int, int)>& pixel) {
   DcmFileFormat file;

@@ -19,4 +19,9 @@ struct DicomSpec {
 // pixel(row, column) is the stored value; a colour image repeats it in every sample.
 void writeDicom(const std::string& path, const DicomSpec& spec, const std::function<int(int, int)>& pixel);
 
+enum class Compression { jpegLossless, jpegLs, rle, jpeg2000Lossless, jpeg2000Lossy };
+
+// Rewrites the file at path with its pixel data compressed (DCMTK's encoders, GDCM's for JPEG 2000).
+void compress(const std::string& path, Compression compression);
+
 }  // namespace importer::testing

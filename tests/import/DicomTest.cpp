@@ -1,6 +1,7 @@
 // DICOM files as scanners and archives write them: what is recognised, and what each refusal says.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "DicomFixtures.h"
@@ -30,6 +31,41 @@ TEST(DicomMarker, PreambleThatStartsWith348IsStillDicom) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(testing::loadPair(dir / "OUT.IM2").at(10, 20), ramp(10, 20));
 }
+
+struct Syntax {
+  const char* name;
+  testing::Compression compression;
+  double meanError;  // allowed mean difference from the stored samples
+};
+
+void PrintTo(const Syntax& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CompressedDicom : public ::testing::TestWithParam<Syntax> {};
+
+TEST_P(CompressedDicom, DecodesToTheStoredSamples) {
+  ScratchDir dir;
+  testing::writeDicom(dir / "in.dcm", {}, ramp);
+  testing::compress(dir / "in.dcm", GetParam().compression);
+  auto result = runTool({dir / "in.dcm", dir / "OUT", "--range", "0", "4095", "-q"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  auto picture = testing::loadPair(dir / "OUT.IM2");
+  double error = 0;
+  for (int r = 0; r < 251; ++r)
+    for (int c = 0; c < 256; ++c) error += std::abs(picture.at(r, c) - ramp(r, c));
+  EXPECT_LE(error / (251 * 256), GetParam().meanError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Syntaxes, CompressedDicom,
+                         ::testing::Values(Syntax{"jpegLossless", testing::Compression::jpegLossless, 0},
+                                           Syntax{"jpegLs", testing::Compression::jpegLs, 0},
+                                           Syntax{"rle", testing::Compression::rle, 0},
+                                           Syntax{"jpeg2000Lossless", testing::Compression::jpeg2000Lossless,
+                                                  0},
+                                           Syntax{"jpeg2000Lossy", testing::Compression::jpeg2000Lossy, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BadFile {
   const char* name;

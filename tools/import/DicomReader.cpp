@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "Jpeg2000.h"
+
 namespace importer {
 
 const char* const unrecognised = "not a NIfTI, Analyze, DICOM or PGM file";
@@ -97,7 +99,12 @@ Volume readDicom(const std::string& path, bool marked) {
   DcmDataset& data = *file.getDataset();
   if (!data.tagExists(DCM_PixelData)) throw ImportError("DICOM file holds no image");
   checkMonochrome(data);
-  DicomImage image(&data, data.getOriginalXfer());
+  E_TransferSyntax syntax = data.getOriginalXfer();
+  if (isJpeg2000(data)) {
+    decodeJpeg2000(path, data);
+    syntax = EXS_LittleEndianExplicit;
+  }
+  DicomImage image(&data, syntax);
   if (image.getStatus() != EIS_Normal) throw ImportError(undecodable(image.getStatus(), data));
   const DiPixel* pixels = image.getInterData();
   Volume v;

@@ -21,8 +21,9 @@ INPUT is told apart by its contents:
             else taken as stored
   Analyze   7.5, a .hdr with its .img (either may be named); the patient's
             left at increasing x, as its tools store it
-  DICOM     a monochrome image (8, 12 or 16 bits, compressed transfer syntaxes
-            too) read through DCMTK; rescale applied; each frame is a slice
+  DICOM     a monochrome image (8, 12 or 16 bits; uncompressed, JPEG, JPEG-LS
+            and RLE through DCMTK, JPEG 2000 lossless and lossy through GDCM);
+            rescale applied; each frame is a slice
   PGM       binary (P5) or plain (P2), 8 or 16 bits
 NAME is an MS-DOS (8.3) name of 1 to 8 letters, digits or !#$%&'()-@^_`{}~ (a trailing
 .IM2 is dropped); the files are written in capitals into DIR (default: the
