@@ -48,7 +48,7 @@ TEST_P(CompressedDicom, DecodesToTheStoredSamples) {
   ScratchDir dir;
   testing::writeDicom(dir / "in.dcm", {}, ramp);
   testing::compress(dir / "in.dcm", GetParam().compression);
-  auto result = runTool({dir / "in.dcm", dir / "OUT", "--range", "0", "4095", "-q"});
+  auto result = runTool({dir / "in.dcm", dir / "OUT", "--as-stored", "-q"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   auto picture = testing::loadPair(dir / "OUT.IM2");
