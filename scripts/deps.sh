@@ -1,11 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing; names given as
-# arguments (scripts/deps.sh mricron-data) are installed too.
+# Installs the Debian packages that are missing:
+#   scripts/deps.sh [PACKAGE...]        what building and running the programs need (./run)
+#   scripts/deps.sh test [PACKAGE...]   that and the test tools as well (./test)
+# and the packages named (scripts/deps.sh mricron-data).
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev libsdl2-dev
-  unifont libdcmtk-dev dcmtk xvfb xdotool imagemagick libgdcm-dev libgdcm-tools "$@")
-# GDCM's CMake package looks for its tools too, so libgdcm-tools comes with the library.
+# One line a need, so that packages added side by side do not collide.
+# Building and running the programs:
+run_packages=(
+  cmake ninja-build g++ pkg-config
+  libpng-dev zlib1g-dev libsdl2-dev
+  unifont
+  libdcmtk-dev
+  # GDCM's CMake package looks for its tools too, so libgdcm-tools comes with the library.
+  libgdcm-dev libgdcm-tools
+)
+# Testing as well:
+test_packages=(
+  clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  dcmtk
+  xvfb xdotool imagemagick
+  # The Debian package's checks.
+  dpkg-dev lintian desktop-file-utils bash-completion
+)
+
+packages=("${run_packages[@]}")
+if [ "${1:-}" = test ]; then
+  packages+=("${test_packages[@]}")
+  shift
+fi
+packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -15,5 +39,7 @@ echo "Installing: ${missing[*]}" >&2
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq || true
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Another apt-get (an unattended upgrade, a second checkout's script) may hold the lock a while.
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+$sudo "${apt[@]}" update -qq || true
+$sudo "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
