@@ -3,7 +3,7 @@
 # the same script does headless. After each step the window, read back, must show the headless
 # screenshot of that step pixel for pixel (scale 1), so a slow machine only makes the test wait.
 # First a probe program (every text effect, a log of keys, modifiers, mouse, STOP and COPY, a
-# timed beep), then the viewer on the sample data; then closing the window.
+# timed beep), then the viewer on the sample data; then closing the window, Ctrl+C and SIGTERM.
 # Usage: window_xvfb.sh MRIVIEW REPO
 set -uo pipefail
 bin_dir="$(cd "$(dirname "$1")" && pwd)"
@@ -203,11 +203,26 @@ window_end 0
 grep -qx "end 0" "$work/viewer.log" || fail "the viewer did not end by itself"
 grep -q "^page $work/viewer-prints/page-" "$work/viewer.log" || fail "COPY printed no page"
 
-# --- closing the window switches the machine off -------------------------------------------------
+# --- closing the window switches the machine off; Ctrl+C and SIGTERM end with 130 and 143 ---------
 window_start closed "$probe" --scale 2 --log "$work/closed.log"
-kill -TERM "$pid"
+"$bin_dir/window_close" "$window" || fail "the window could not be asked to close"
 window_end 0
 grep -qx "end 0" "$work/closed.log" || fail "closing the window did not end the run"
+# A script's background job ignores SIGINT; with job control on it takes it as the terminal's
+# foreground program takes Ctrl+C.
+set -m
+window_start interrupted "$probe" --log "$work/interrupted.log"
+set +m
+kill -INT "$pid"
+window_end 130
+grep -qx "end 130" "$work/interrupted.log" || fail "Ctrl+C did not switch the machine off"
+# Started with SIGINT ignored (nohup, a background job), the run keeps ignoring it; SIGINT comes
+# first of the two when both wait.
+window_start terminated "$probe" --log "$work/terminated.log"
+kill -INT "$pid"
+kill -TERM "$pid"
+window_end 143
+grep -qx "end 143" "$work/terminated.log" || fail "SIGTERM did not switch the machine off"
 # Here the sound drivers are tried as they come; their complaints must not reach the terminal.
 if grep -qi "ALSA\|XDG_RUNTIME_DIR" "$work/closed.out"; then fail "a driver's complaints reached the terminal"; fi
 

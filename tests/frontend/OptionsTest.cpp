@@ -51,6 +51,15 @@ TEST(Options, DefaultsAreAWindowWithMouseAndGraphics) {
   EXPECT_FALSE(frontend::machineConfig(o).virtualClock);
 }
 
+TEST(Options, ShortHelpIsHelp) {
+  for (const char* arg : {"-h", "--help"}) {
+    frontend::Options o;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless", arg}, o, error)) << arg << ": " << error;
+    EXPECT_TRUE(o.help) << arg;
+  }
+}
+
 class BadOptions : public testing::TestWithParam<std::vector<const char*>> {};
 
 TEST_P(BadOptions, AreRefusedWithAMessage) {
@@ -63,8 +72,9 @@ TEST_P(BadOptions, AreRefusedWithAMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BadOptions,
     testing::Values(std::vector<const char*>{"--frobnicate"}, std::vector<const char*>{"-x"},
-                    std::vector<const char*>{"file.im2"}, std::vector<const char*>{"--script"},
-                    std::vector<const char*>{"--script="}, std::vector<const char*>{"--headless=yes"},
+                    std::vector<const char*>{"-hh"}, std::vector<const char*>{"file.im2"},
+                    std::vector<const char*>{"--script"}, std::vector<const char*>{"--script="},
+                    std::vector<const char*>{"--headless=yes"},
                     std::vector<const char*>{"--graphics", "maybe"}, std::vector<const char*>{"--scale", "0"},
                     std::vector<const char*>{"--scale", "2x"}, std::vector<const char*>{"--drive", "P=/tmp"},
                     std::vector<const char*>{"--drive", "A"},

@@ -47,6 +47,7 @@ class Parser {
   }
 
   bool option(std::string_view name, std::optional<std::string_view> inlineValue) {
+    if (name == "-h") name = "--help";
     const bool flag = name == "--headless" || name == "--no-mouse" || name == "--help" || name == "--version";
     if (flag && inlineValue) return fail(std::string(name) + " takes no value");
     if (flag) {
@@ -142,10 +143,10 @@ std::string usageText() {
          "  --scale N              window scale factor (default 2)\n"
          "  --serial FILE          append the bytes of serial channel 1 to FILE\n"
          "  --log FILE             one line per host event (beep MS, page FILE, end STATUS)\n"
-         "  --help, --version\n"
+         "  -h, --help, --version\n"
          "\n"
          "Exit status: 0 the program ended, 3 the script ran out, 4 the start-up check refused,\n"
-         "1 a host error.\n";
+         "1 a host error, 130 (143) stopped by Ctrl+C (SIGTERM); closing the window is 0.\n";
 }
 
 std::string versionText() {

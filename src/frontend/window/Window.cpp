@@ -9,6 +9,7 @@
 #include "frontend/common/PrintPages.h"
 #include "frontend/window/WindowHost.h"
 #include "frontend/window/WindowQuiet.h"
+#include "frontend/window/WindowSignals.h"
 #include "pc98/Machine.h"
 #include "viewer/Main.h"
 
@@ -28,6 +29,8 @@ bool showsNothing(const char* driver) {
 class SdlSession {
  public:
   SdlSession() {
+    // Ctrl+C and SIGTERM are StopSignals' to take.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     QuietStderr quiet;
     ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
   }
@@ -54,6 +57,7 @@ int runWindow(const Options& options, const Program& program) {
     std::cerr << "mriview: " << error << '\n';
     return kExitHostError;
   }
+  StopSignals signals;
   SdlSession sdl;
   if (!sdl.ok()) return noDisplay(SDL_GetError());
   if (showsNothing(SDL_GetCurrentVideoDriver()))
@@ -78,7 +82,7 @@ int runWindow(const Options& options, const Program& program) {
 
   std::optional<ScriptPlayer> player;
   if (options.script) player.emplace(std::move(script));
-  WindowHost host(display, buzzer, outputs, player ? &*player : nullptr);
+  WindowHost host(display, buzzer, outputs, player ? &*player : nullptr, signals);
   PrintPages::Events events{[&](const std::filesystem::path& file) {
                               outputs.log().page(file);
                               host.pagePrinted(file);
@@ -88,6 +92,7 @@ int runWindow(const Options& options, const Program& program) {
       machine.font(), options.printDir.value_or(kDefaultPrintDir), std::move(events)));
 
   machine.setHost(&host);
+  signals.watch();
   const int status = runProgram(machine, program);
   machine.setHost(nullptr);
   buzzer.sound(false, machine.clock().nowMs());

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "frontend/window/Window.h"
 #include "pc98/Machine.h"
 
 namespace frontend {
@@ -40,11 +39,12 @@ bool screenBlinks(pc98::Machine& machine) {
 }  // namespace
 
 WindowHost::WindowHost(WindowDisplay& display, WindowBuzzer& buzzer, HostOutputs& outputs,
-                       ScriptPlayer* player)
+                       ScriptPlayer* player, const StopSignals& signals)
     : display_(display),
       buzzer_(buzzer),
       outputs_(outputs),
       player_(player),
+      signals_(signals),
       frame_(std::make_unique<pc98::ScreenPixels>()) {
   updateTitle();
 }
@@ -123,7 +123,7 @@ bool WindowHost::pollEvents(pc98::Machine& machine) {
 bool WindowHost::handle(const SDL_Event& event, pc98::Machine& machine) {
   switch (event.type) {
     case SDL_QUIT:
-      throw pc98::Halt{kExitWindowClosed};
+      throw pc98::Halt{signals_.quitStatus()};
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         input_.letGo(machine);

@@ -14,6 +14,7 @@
 #include "frontend/window/WindowBuzzer.h"
 #include "frontend/window/WindowDisplay.h"
 #include "frontend/window/WindowInput.h"
+#include "frontend/window/WindowSignals.h"
 #include "pc98/DisplayPicture.h"
 #include "pc98/Host.h"
 
@@ -23,8 +24,9 @@ namespace frontend {
 
 class WindowHost : public pc98::Host {
  public:
-  // player: the script to replay first, or none.
-  WindowHost(WindowDisplay& display, WindowBuzzer& buzzer, HostOutputs& outputs, ScriptPlayer* player);
+  // player: the script to replay first, or none. signals: what an SDL_QUIT ends the run with.
+  WindowHost(WindowDisplay& display, WindowBuzzer& buzzer, HostOutputs& outputs, ScriptPlayer* player,
+             const StopSignals& signals);
 
   void idle(pc98::Machine& machine) override;
   void sleepUntil(pc98::Machine& machine, uint64_t deadlineMs) override;
@@ -50,6 +52,7 @@ class WindowHost : public pc98::Host {
   WindowBuzzer& buzzer_;
   HostOutputs& outputs_;
   ScriptPlayer* player_;
+  const StopSignals& signals_;
   WindowInput input_;
   std::unique_ptr<pc98::ScreenPixels> frame_;
   uint64_t shownAtMs_ = 0;
