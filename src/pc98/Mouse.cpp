@@ -45,6 +45,7 @@ uint16_t Mouse::reset() {
 }
 
 MouseStatus Mouse::status(bool& changed) {
+  ++reads_;
   MouseStatus s{left_, right_, x_, y_};
   changed = dirty_;
   dirty_ = false;

@@ -21,6 +21,8 @@ class Mouse {
   void setButton(bool left, bool down);
   // A click: the button is down until the program has seen it once.
   void click(bool left);
+  // How often the program has asked for the buttons and position (function 3).
+  uint64_t reads() const { return reads_; }
 
   // Driver functions. reset answers 0xFFFF when a mouse is present, else 0.
   uint16_t reset();
@@ -41,10 +43,11 @@ class Mouse {
   int x_ = 320, y_ = 200;
   int ratioX_ = 8, ratioY_ = 16;  // mickeys per 8 units
   int minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 399;
-  int restX_ = 0, restY_ = 0;     // mickeys not yet worth a unit
+  int restX_ = 0, restY_ = 0;  // mickeys not yet worth a unit
   bool left_ = false, right_ = false;
   bool leftClick_ = false, rightClick_ = false;
   bool dirty_ = true;
+  uint64_t reads_ = 0;
 };
 
 }  // namespace pc98

@@ -10,6 +10,7 @@
 #include "frontend/common/Png.h"
 #include "frontend/headless/Headless.h"
 #include "pc98/Machine.h"
+#include "viewer/Main.h"
 
 namespace {
 
@@ -130,6 +131,14 @@ TEST_F(Runner, MouseItemsReachTheDriver) {
   EXPECT_EQ(record("mouse 16 -32 click left press right release right"), 3);
   EXPECT_EQ(recorder_.events, (Events{"mouse 336 184", "mouse 336 184 L", "mouse 336 184", "mouse 336 184 R",
                                       "mouse 336 184"}));
+}
+
+// Both buttons down, then both up: the viewer takes the left as RET and opens the file selector,
+// and the right, still down when it next looks, as ESC, which closes it. ESC RET then ends the
+// program from the menu. The second release must not be handed over before the viewer looks at
+// the buttons again.
+TEST_F(Runner, EachButtonReleaseIsSeenByTheViewer) {
+  EXPECT_EQ(run("press left press right release left release right ESC RET", viewer::runViewer), 0);
 }
 
 TEST_F(Runner, WaitMovesTheVirtualClock) {

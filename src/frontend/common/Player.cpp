@@ -27,13 +27,15 @@ bool mouseChangePending(const pc98::Mouse& mouse) {
 
 ScriptPlayer::Result ScriptPlayer::onIdle(pc98::Machine& machine) {
   if (!settled(machine) && ++stalledIdles_ < kStallIdles) return Result::Pending;
+  if (!readsWhenTaken_) readsWhenTaken_ = machine.mouse().reads();
+  if (awaitsMouseRead(machine) && ++stalledIdles_ < kStallIdles) return Result::Pending;
   stalledIdles_ = 0;
   taps_.clear();
   mouseUnseen_ = false;
   // Letting go of the modifiers takes an idle of its own, as pressing them does.
   if (!modifiersAhead_ && !modifiers_.empty()) {
     releaseModifiers(machine);
-    return Result::Delivered;
+    return delivered();
   }
   while (next_ < script_.size()) {
     const Step& step = script_[next_];
@@ -44,12 +46,27 @@ ScriptPlayer::Result ScriptPlayer::onIdle(pc98::Machine& machine) {
     }
     // The modifiers go down one idle ahead of their key: the program looks at them before it
     // looks into the buffer.
-    if (step.kind == StepKind::Keys && pressModifiers(machine, step)) return Result::Delivered;
+    if (step.kind == StepKind::Keys && pressModifiers(machine, step)) return delivered();
     ++next_;
     deliver(machine, step);
-    return Result::Delivered;
+    return delivered();
   }
   return Result::Exhausted;
+}
+
+ScriptPlayer::Result ScriptPlayer::delivered() {
+  readsWhenTaken_.reset();
+  return Result::Delivered;
+}
+
+// A button step waits for an idle at which the program is reading the mouse, not one in the key
+// reader's release wait, where a change would come and go unseen.
+bool ScriptPlayer::awaitsMouseRead(pc98::Machine& machine) const {
+  auto next =
+      std::find_if(script_.begin() + static_cast<std::ptrdiff_t>(next_), script_.end(),
+                   [](const Step& s) { return s.kind != StepKind::Shot && s.kind != StepKind::Dump; });
+  return next != script_.end() && next->kind == StepKind::MouseButton && machine.mouse().installed() &&
+         machine.mouse().reads() == *readsWhenTaken_;
 }
 
 bool ScriptPlayer::settled(pc98::Machine& machine) const {

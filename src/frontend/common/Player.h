@@ -3,6 +3,7 @@
 // who types one key at a time. Used by the headless runner and, before the person takes over,
 // by the window.
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -40,6 +41,8 @@ class ScriptPlayer {
   static constexpr int kStallIdles = 1000;
 
   bool settled(pc98::Machine& machine) const;
+  bool awaitsMouseRead(pc98::Machine& machine) const;
+  Result delivered();
   void releaseModifiers(pc98::Machine& machine);
   void deliver(pc98::Machine& machine, const Step& step);
   // True when SHIFT/CTRL for the step had to go down first.
@@ -55,6 +58,9 @@ class ScriptPlayer {
   bool modifiersAhead_ = false;     // down, their keys not typed yet
   std::set<uint8_t> held_;          // keys down through `hold`
   bool mouseUnseen_ = false;
+  // The program's mouse reads when the last step was found taken: a button changes only once the
+  // program has looked at the mouse again, so each press and release is seen for itself.
+  std::optional<uint64_t> readsWhenTaken_;
   uint64_t resumeAtMs_ = 0;
 };
 
