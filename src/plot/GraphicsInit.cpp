@@ -29,10 +29,9 @@ void Plot::GRAPHICS_INIT(int32_t colour, int32_t mode) {
   loadPalette();
   graphics_.GR_CLEAR(3);
   device_.CURSOR_VISIBLE(0);
-  if (magnitude(state_.layoutMode) <= 3) {
-    drawBands(1);
-    drawBands(2);
-  }
+  // Both pages are cleared in every mode, mode 4 too, though it draws no bands.
+  preparePage(1);
+  preparePage(2);
   graphics_.GR_SCREEN(1, 1);
   graphics_.GR_LINE_STYLE(pen_.lineStyleIndex);
   if (state_.layoutMode < 0) paintWorkArea();
@@ -92,12 +91,13 @@ void Plot::loadPalette() {
 }
 
 // The upper band lies over text row 1, the lower one between the work area and the hint row.
-void Plot::drawBands(int32_t page) {
+void Plot::preparePage(int32_t page) {
   const Area& plot = deviceAreas_.plotArea;
   int32_t x0 = plot.x0;
   int32_t xe = magnitude(state_.layoutMode) == 3 ? plot.x1 : kBandRightEdge;
   graphics_.GR_SCREEN(page, 0);
   graphics_.GR_CLEAR(3);
+  if (magnitude(state_.layoutMode) == 4) return;
   if (magnitude(state_.layoutMode) != 1) {
     graphics_.GR_BOX_PATTERN(x0 - 1, xe + 1, 379, 400, 0, 2, 1, 1, 1, 0);
     graphics_.GR_BOX_PATTERN(x0 - 1, xe + 1, 19, 39, 0, 2, 1, 1, 1, 0);

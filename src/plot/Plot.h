@@ -62,7 +62,8 @@ class Plot {
  private:
   void fillRecords(int32_t colour, int32_t mode);
   void loadPalette();
-  void drawBands(int32_t page);
+  // Clears the page and draws its bands (none in mode 4).
+  void preparePage(int32_t page);
   void paintWorkArea();
 
   struct TextFrame;

@@ -95,6 +95,19 @@ TEST(GraphicsInit, CheckerboardAndAbsentBandsByMode) {
   }
 }
 
+// Mode 4 draws no bands, but both pages are still cleared: the bands of an earlier call go.
+TEST(GraphicsInit, ModeFourClearsBothPagesOfAnEarlierCallsBands) {
+  Screen s;
+  s.plot.GRAPHICS_INIT(4, 1);
+  s.plot.GRAPHICS_INIT(0, 4);
+  for (int page : {0, 1}) {
+    int lit = 0;
+    for (int sy = 0; sy < 400; ++sy)
+      for (int x = 0; x < 640; ++x) lit += s.pixel(page, x, sy) != 0;
+    EXPECT_EQ(lit, 0) << page;
+  }
+}
+
 TEST(GraphicsInit, NegativeModePaintsTheWorkAreaWhiteAndDrawsInBlack) {
   Screen s;
   s.plot.GRAPHICS_INIT(-6, -2);
