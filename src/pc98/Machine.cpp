@@ -227,11 +227,13 @@ void Machine::timerStart(uint16_t ticks, std::function<void()> callback) {
   if (buzzer_) buzzerTimedMs_ += 10u * ticks;
 }
 
-void Machine::timerService() {
+void Machine::timerService(uint64_t atMostMs) {
   if (!timerActive_) return;
-  if (clock_.nowMs() < timerDeadlineMs_) {
-    clock_.advanceTo(timerDeadlineMs_);
-    if (clock_.nowMs() < timerDeadlineMs_) host().sleepUntil(*this, timerDeadlineMs_);
+  const uint64_t now = clock_.nowMs();
+  if (now < timerDeadlineMs_) {
+    const uint64_t until = timerDeadlineMs_ - now > atMostMs ? now + atMostMs : timerDeadlineMs_;
+    clock_.advanceTo(until);
+    if (clock_.nowMs() < until) host().sleepUntil(*this, until);
   }
   if (clock_.nowMs() >= timerDeadlineMs_) {
     timerActive_ = false;

@@ -109,8 +109,9 @@ class Machine {
 
   // Timer BIOS (interrupt 1Ch, 02h): calls back once after `ticks` × 10 ms.
   void timerStart(uint16_t ticks, std::function<void()> callback);
-  // The program spins on its completion flag; each spin lets time pass.
-  void timerService();
+  // The program spins on its completion flag; each spin lets time pass, up to the deadline or at
+  // most atMostMs of it, for a spin that has something else to look at in between.
+  void timerService(uint64_t atMostMs = UINT64_MAX);
   // Cancels the interval timer before it expires; its callback never runs.
   void timerStop();
 

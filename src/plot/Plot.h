@@ -45,6 +45,11 @@ class Plot {
   void PLOT_TEXT_MODE(int32_t n);
   void PLOT_TEXT(shared::Text text);
   void PLOT_SEND();
+  // The serial line to the plotter (Serial.h); without one, SERIAL_OPEN gives 9999 and nothing is
+  // sent.
+  void SERIAL_OPEN(int32_t channel, int32_t baudRate, int32_t dataBits, int32_t parity, int32_t stopBits,
+                   int32_t timeoutMs, int32_t& result);
+  void SERIAL_SEND_LINE(int32_t channel, shared::Text text);
   // The program's own choices, which nothing in the viewer makes: the output device and the text
   // angle in degrees.
   void selectPlotDevice(int32_t device);

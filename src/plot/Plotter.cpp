@@ -139,11 +139,23 @@ void Plot::PLOT_SEND() {
   ensureInitialised();
   shared::Text line(plotterSettings_.commandBuffer);
   if (state_.plotDevice == 2) {
-    if (serial_) serial_->SERIAL_SEND_LINE(plotterSettings_.channel, line);
+    SERIAL_SEND_LINE(plotterSettings_.channel, line);
   } else {
     device_.PRINT_LINE(line);
   }
   plotterSettings_.commandBuffer.fill(' ');
+}
+
+void Plot::SERIAL_OPEN(int32_t channel, int32_t baudRate, int32_t dataBits, int32_t parity, int32_t stopBits,
+                       int32_t timeoutMs, int32_t& result) {
+  ensureInitialised();
+  result = Serial::kFailed;
+  if (serial_) serial_->open(channel, baudRate, dataBits, parity, stopBits, timeoutMs, result);
+}
+
+void Plot::SERIAL_SEND_LINE(int32_t channel, shared::Text text) {
+  ensureInitialised();
+  if (serial_) serial_->sendLine(channel, text);
 }
 
 // The pen goes to a world point, up or down, without touching PlotterPosition.

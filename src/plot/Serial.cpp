@@ -30,6 +30,8 @@ constexpr int32_t kMemorySwitch1 = 0x3FE2;
 constexpr int32_t kMemorySwitch2 = 0x3FE6;
 constexpr uint8_t kEscape = 0x1B;
 constexpr int32_t kLongestTicks = 0xFFFF;
+// How much time one look at a busy transmitter lets pass while a time-out runs.
+constexpr uint64_t kPollMs = 1;
 
 uint8_t modeByte(int32_t dataBits, int32_t parity, int32_t stopBits) {
   const uint8_t stop = stopBits == 1 ? 0x40 : 0xC0;
@@ -47,8 +49,8 @@ bool Serial::portsOf(int32_t channel, Ports& ports) {
   return true;
 }
 
-void Serial::SERIAL_OPEN(int32_t channel, int32_t baudRate, int32_t dataBits, int32_t parity,
-                         int32_t stopBits, int32_t timeoutMs, int32_t& result) {
+void Serial::open(int32_t channel, int32_t baudRate, int32_t dataBits, int32_t parity, int32_t stopBits,
+                  int32_t timeoutMs, int32_t& result) {
   result = kFailed;
   Ports ports{};
   if (!portsOf(channel, ports)) return;
@@ -126,7 +128,7 @@ bool Serial::clearToSend(const Ports& ports) {
   return (signals & kSignalClearToSendOff) == 0;
 }
 
-void Serial::SERIAL_SEND_LINE(int32_t channel, shared::Text text) {
+void Serial::sendLine(int32_t channel, shared::Text text) {
   checkEscape();
   Ports ports{};
   if (!portsOf(channel, ports)) return;
@@ -150,7 +152,7 @@ void Serial::sendByte(const Ports& ports, int32_t ticks, uint8_t byte) {
   for (;;) {
     ports_.PORT_IN(ports.command, status);
     if ((status & kStatusTransmitterReady) || abort_) break;
-    if (ticks > 0) machine_.timerService();
+    if (ticks > 0) machine_.timerService(kPollMs);
   }
   if (status & kStatusTransmitterReady) ports_.PORT_OUT(ports.data, byte);
   if (ticks > 0) machine_.timerStop();

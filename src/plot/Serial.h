@@ -23,11 +23,13 @@ class Serial {
   Serial(const Serial&) = delete;
   Serial& operator=(const Serial&) = delete;
 
-  // parity: 0 none, 1 odd, else even. timeoutMs: per byte, 0 waits for ever.
-  void SERIAL_OPEN(int32_t channel, int32_t baudRate, int32_t dataBits, int32_t parity, int32_t stopBits,
-                   int32_t timeoutMs, int32_t& result);
+  // The driver under the plot package's SERIAL_OPEN and SERIAL_SEND_LINE (Plot.h), which see to
+  // the graphics system first. parity: 0 none, 1 odd, else even. timeoutMs: per byte, 0 waits for
+  // ever.
+  void open(int32_t channel, int32_t baudRate, int32_t dataBits, int32_t parity, int32_t stopBits,
+            int32_t timeoutMs, int32_t& result);
   // The text up to its trimmed length, NUL bytes as blanks, then CR.
-  void SERIAL_SEND_LINE(int32_t channel, shared::Text text);
+  void sendLine(int32_t channel, shared::Text text);
 
   bool aborted() const { return abort_; }
 

@@ -138,4 +138,22 @@ TEST(GraphicsInit, ToolkitDefaultRunsOnlyOnce) {
   EXPECT_EQ(s.plot.graphicsState().layoutMode, 1);
 }
 
+// The serial routines are plot routines too: each starts the graphics system when nothing has.
+TEST(GraphicsInit, SerialRoutinesStartTheGraphicsSystemFirst) {
+  {
+    Screen s;
+    int32_t result = -1;
+    s.plot.SERIAL_OPEN(1, 2400, 8, 0, 1, 0, result);
+    EXPECT_EQ(s.plot.graphicsState().plotDevice, 1);
+    EXPECT_EQ(s.plot.graphicsState().layoutMode, 3);
+    EXPECT_EQ(result, 9999) << "no serial line in this rig";
+  }
+  {
+    Screen s;
+    s.plot.SERIAL_SEND_LINE(1, shared::textOf("PU;"));
+    EXPECT_EQ(s.plot.graphicsState().plotDevice, 1);
+    EXPECT_EQ(s.device.textState().windowTop, 2);
+  }
+}
+
 }  // namespace

@@ -128,7 +128,7 @@ TEST(PlotterCommands, PenMovesGoOutRightAlignedInSixColumns) {
 TEST(PlotterCommands, SerialPlotterGetsTheSameLinesAsThePrinter) {
   Rig rig(kSerialPlotter);
   int32_t result = -1;
-  rig.serial.SERIAL_OPEN(1, 2400, 8, 0, 1, 1000, result);
+  rig.plot.SERIAL_OPEN(1, 2400, 8, 0, 1, 1000, result);
   ASSERT_EQ(result, plot::Serial::kReady);
   rig.plot.PLOT_DRAW(3.375f, 2.9028f);
   rig.plot.PLOT_LINE_TYPE(2);

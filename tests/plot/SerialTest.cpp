@@ -12,12 +12,14 @@ using plot::Serial;
 
 // Records the serial line; idles count, and a run that keeps idling is stopped as a front-end would.
 struct LineHost : pc98::Host {
-  void idle(pc98::Machine&) override {
+  void idle(pc98::Machine& machine) override {
     if (++idles > idleLimit) throw pc98::Halt{3};
+    if (idles == readyAtIdle) machine.setSerialReady(true);
   }
   void serialByte(uint8_t byte) override { sent.push_back(static_cast<char>(byte)); }
   int idles = 0;
   int idleLimit = 1000;
+  int readyAtIdle = 0;  // the transmitter becomes ready at that idle
   std::string sent;
 };
 
@@ -26,7 +28,7 @@ struct Line {
   int32_t open(int32_t channel, int32_t baud, int32_t timeoutMs = 0, int32_t dataBits = 8, int32_t parity = 0,
                int32_t stopBits = 1) {
     int32_t result = -1;
-    serial.SERIAL_OPEN(channel, baud, dataBits, parity, stopBits, timeoutMs, result);
+    serial.open(channel, baud, dataBits, parity, stopBits, timeoutMs, result);
     return result;
   }
   uint8_t memorySwitch(uint32_t offset) const { return machine.memory().read8(0xA0000 + offset); }
@@ -97,13 +99,13 @@ TEST(SerialSendLine, SendsTheTrimmedTextNulAsBlankThenCr) {
   Line line;
   ASSERT_EQ(line.open(1, 9600), Serial::kReady);
   const uint8_t text[] = {'P', 'U', 0, '1', ';', ' ', 0, ' '};
-  line.serial.SERIAL_SEND_LINE(1, shared::Text(text));
+  line.serial.sendLine(1, shared::Text(text));
   EXPECT_EQ(line.host.sent, std::string("PU 1;\r"));
   line.host.sent.clear();
-  line.serial.SERIAL_SEND_LINE(1, shared::textOf("          "));
+  line.serial.sendLine(1, shared::textOf("          "));
   EXPECT_EQ(line.host.sent, "\r");
   line.host.sent.clear();
-  line.serial.SERIAL_SEND_LINE(7, shared::textOf("PD;"));
+  line.serial.sendLine(7, shared::textOf("PD;"));
   EXPECT_EQ(line.host.sent, "");
 }
 
@@ -111,25 +113,37 @@ TEST(SerialSendLine, TimeOutDropsTheRestUntilTheLineIsOpenedAgain) {
   Line line;
   ASSERT_EQ(line.open(1, 2400, 250), Serial::kReady);
   line.machine.setSerialReady(false);
-  line.serial.SERIAL_SEND_LINE(1, shared::textOf("PD   100   200;"));
+  line.serial.sendLine(1, shared::textOf("PD   100   200;"));
   EXPECT_TRUE(line.serial.aborted());
   EXPECT_EQ(line.host.sent, "");
   EXPECT_EQ(line.machine.clock().nowMs(), 250u) << "one byte waited its 25 ticks, the rest were skipped";
 
   line.machine.setSerialReady(true);
-  line.serial.SERIAL_SEND_LINE(1, shared::textOf("PU;"));
+  line.serial.sendLine(1, shared::textOf("PU;"));
   EXPECT_EQ(line.host.sent, "");
   ASSERT_EQ(line.open(1, 2400, 250), Serial::kReady);
-  line.serial.SERIAL_SEND_LINE(1, shared::textOf("PU;"));
+  line.serial.sendLine(1, shared::textOf("PU;"));
   EXPECT_EQ(line.host.sent, "PU;\r");
   EXPECT_EQ(line.machine.clock().nowMs(), 250u) << "a ready line does not wait";
+}
+
+// The wait keeps reading the status: a transmitter busy for a few looks is then seen ready.
+TEST(SerialSendLine, TransmitterBusyForAFewPollsGetsEveryByte) {
+  Line line;
+  ASSERT_EQ(line.open(1, 2400, 250), Serial::kReady);
+  line.machine.setSerialReady(false);
+  line.host.readyAtIdle = 3;
+  line.serial.sendLine(1, shared::textOf("PU;"));
+  EXPECT_FALSE(line.serial.aborted());
+  EXPECT_EQ(line.host.sent, "PU;\r");
+  EXPECT_LT(line.machine.clock().nowMs(), 250u);
 }
 
 TEST(SerialSendLine, WithoutTimeOutAStalledLineWaitsAtAnIdlePoint) {
   Line line;
   ASSERT_EQ(line.open(1, 2400, 0), Serial::kReady);
   line.machine.setSerialReady(false);
-  EXPECT_THROW(line.serial.SERIAL_SEND_LINE(1, shared::textOf("PU;")), pc98::Halt);
+  EXPECT_THROW(line.serial.sendLine(1, shared::textOf("PU;")), pc98::Halt);
   EXPECT_EQ(line.host.sent, "");
 }
 
@@ -137,15 +151,15 @@ TEST(SerialSendLine, EscWaitingStopsTheOutputAndTheBufferIsEmptied) {
   Line line;
   ASSERT_EQ(line.open(1, 2400), Serial::kReady);
   line.machine.keyboard().type(0x1C, 0x0D);
-  line.serial.SERIAL_SEND_LINE(1, shared::textOf("LT;"));
+  line.serial.sendLine(1, shared::textOf("LT;"));
   EXPECT_EQ(line.host.sent, "LT;\r");
   EXPECT_TRUE(line.machine.keyboard().empty());
 
   line.machine.keyboard().type(0x00, 0x1B);
-  line.serial.SERIAL_SEND_LINE(1, shared::textOf("LT;"));
+  line.serial.sendLine(1, shared::textOf("LT;"));
   EXPECT_TRUE(line.serial.aborted());
   EXPECT_TRUE(line.machine.keyboard().empty());
-  line.serial.SERIAL_SEND_LINE(1, shared::textOf("PU;"));
+  line.serial.sendLine(1, shared::textOf("PU;"));
   EXPECT_EQ(line.host.sent, "LT;\r");
 }
 
