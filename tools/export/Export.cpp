@@ -1,0 +1,205 @@
+#include "Export.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "DicomWriter.h"
+#include "NiftiWriter.h"
+#include "Options.h"
+#include "PngWriter.h"
+#include "pairs/PairReader.h"
+#include "pairs/Placement.h"
+
+namespace exporter {
+namespace fs = std::filesystem;
+namespace {
+
+using pairs::PairError;
+using pairs::Picture;
+
+constexpr const char* toolName = "mriview-export";
+constexpr int maxStackSlices = 32767;  // NIfTI-1 counts slices in 16 bits
+
+bool isFirstFileName(const fs::path& path) {
+  std::string name = path.filename().string();
+  if (name.size() <= 4) return false;
+  std::string ending = name.substr(name.size() - 4);
+  std::transform(ending.begin(), ending.end(), ending.begin(),
+                 [](unsigned char c) { return std::toupper(c); });
+  return ending == ".IM2";
+}
+
+std::string baseName(const fs::path& im2) {
+  std::string name = im2.filename().string();
+  return name.substr(0, name.size() - 4);
+}
+
+// The folder's pairs by their first files, in name order.
+std::vector<fs::path> pairsIn(const fs::path& dir) {
+  std::vector<fs::path> found;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(dir, error))
+    if (isFirstFileName(entry.path()) && entry.is_regular_file(error)) found.push_back(entry.path());
+  if (error) throw PairError("cannot read the folder " + dir.string() + ": " + error.message());
+  if (found.empty()) throw PairError("no pairs (NAME.IM2 with NAME.IM3) in " + dir.string());
+  std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
+    return a.filename().string() < b.filename().string();
+  });
+  return found;
+}
+
+std::string sampleRange(const Picture& p) {
+  auto [low, high] = std::minmax_element(p.samples.begin(), p.samples.end());
+  return "samples " + std::to_string(*low) + " to " + std::to_string(*high);
+}
+
+class Exporter {
+ public:
+  Exporter(const Options& o, std::ostream& out, std::ostream& err) : o_(o), out_(out), err_(err) {}
+
+  int start() {
+    std::error_code error;
+    fs::path input(o_.input);
+    if (fs::is_directory(input, error)) return o_.stack ? stack(input) : folder(input);
+    if (o_.stack) throw PairError("--stack needs a folder of pairs as INPUT");
+    if (!isFirstFileName(input))
+      throw PairError("INPUT must be a pair's NAME.IM2 or a folder of pairs, not " + o_.input);
+    fs::path target = targetFor(input);
+    Picture picture = pairs::readPair(input);
+    write(picture, formatFor(target), target, baseName(input));
+    if (!o_.quiet)
+      out_ << target.string() << ": " << input.filename().string() << ", " << sampleRange(picture) << '\n';
+    return 0;
+  }
+
+ private:
+  Format formatFor(const fs::path& target) const {
+    std::optional<Format> named = formatOfName(target.filename().string());
+    if (!named)
+      throw PairError("cannot tell the format of " + target.string() +
+                      ": end it in .nii, .nii.gz, .png or .dcm");
+    if (o_.format && *o_.format != *named)
+      throw PairError("--format " + std::string(extensionOf(*o_.format) + 1) + " and the name " +
+                      target.string() + " disagree");
+    return *named;
+  }
+
+  fs::path outputFolder() const {
+    std::error_code error;
+    if (!fs::is_directory(o_.output, error)) throw PairError("no such folder: " + o_.output);
+    if (!o_.format) throw PairError("OUTPUT " + o_.output + " is a folder: name the format with --format");
+    return o_.output;
+  }
+
+  fs::path inFolder(const fs::path& dir, const fs::path& im2) const {
+    return dir / (baseName(im2) + extensionOf(*o_.format));
+  }
+
+  fs::path targetFor(const fs::path& im2) const {
+    std::error_code error;
+    return fs::is_directory(o_.output, error) ? inFolder(outputFolder(), im2) : fs::path(o_.output);
+  }
+
+  int folder(const fs::path& input) {
+    fs::path dir = outputFolder();
+    std::vector<fs::path> firstFiles = pairsIn(input);
+    std::vector<std::string> failed;
+    for (std::size_t n = 0; n < firstFiles.size(); ++n) {
+      fs::path target = inFolder(dir, firstFiles[n]);
+      try {
+        write(pairs::readPair(firstFiles[n]), *o_.format, target, baseName(firstFiles[n]));
+        if (!o_.quiet)
+          err_ << toolName << ": " << n + 1 << "/" << firstFiles.size() << " "
+               << firstFiles[n].filename().string() << " -> " << target.string() << '\n';
+      } catch (const std::exception& e) {
+        err_ << toolName << ": " << firstFiles[n].filename().string() << ": " << e.what() << '\n';
+        failed.push_back(firstFiles[n].filename().string());
+      }
+    }
+    if (!o_.quiet) summarise(firstFiles.size(), failed, dir);
+    return failed.empty() ? 0 : 1;
+  }
+
+  void summarise(std::size_t total, const std::vector<std::string>& failed, const fs::path& dir) {
+    out_ << total - failed.size() << " of " << total << " pairs exported to " << dir.string();
+    if (!failed.empty()) {
+      out_ << "; failed:";
+      for (const std::string& name : failed) out_ << ' ' << name;
+    }
+    out_ << '\n';
+  }
+
+  int stack(const fs::path& input) {
+    fs::path target(o_.output);
+    Format format = formatFor(target);
+    if (format != Format::nifti && format != Format::niftiGz)
+      throw PairError("--stack writes a NIfTI volume: OUTPUT must end in .nii or .nii.gz");
+    std::vector<fs::path> firstFiles = pairsIn(input);
+    if (firstFiles.size() > maxStackSlices)
+      throw PairError(std::to_string(firstFiles.size()) +
+                      " pairs are more than a NIfTI-1 volume holds (32767)");
+    std::vector<Picture> slices;
+    bool complete = true;
+    for (const fs::path& im2 : firstFiles) try {
+        slices.push_back(pairs::readPair(im2));
+      } catch (const std::exception& e) {
+        err_ << toolName << ": " << im2.filename().string() << ": " << e.what() << '\n';
+        complete = false;
+      }
+    if (!complete) throw PairError("nothing written: the stack needs every pair of " + input.string());
+    pairs::writeFile(target, nifti(slices, format, input.filename().string()), o_.force);
+    if (!o_.quiet)
+      out_ << target.string() << ": " << slices.size() << " slices, "
+           << firstFiles.front().filename().string() << " (slice 0) to "
+           << firstFiles.back().filename().string() << '\n';
+    return 0;
+  }
+
+  std::vector<unsigned char> nifti(const std::vector<Picture>& slices, Format format,
+                                   const std::string& name) {
+    double pixel = o_.pixelMm.value_or(1);
+    auto file = niftiFile(slices, {pixel, o_.sliceMm.value_or(pixel)}, "mriview " + name);
+    return format == Format::niftiGz ? gzipped(file) : file;
+  }
+
+  void write(const Picture& picture, Format format, const fs::path& target, const std::string& name) {
+    switch (format) {
+      case Format::nifti:
+      case Format::niftiGz:
+        return pairs::writeFile(target, nifti({picture}, format, name), o_.force);
+      case Format::png:
+        return pairs::writeFile(target, pngFile(picture), o_.force);
+      case Format::dicom: {
+        pairs::TemporaryFile file(target.parent_path());
+        writeDicom(file.path(), picture, {"mriview " + name, o_.pixelMm});
+        return file.place(target, o_.force);
+      }
+    }
+  }
+
+  const Options& o_;
+  std::ostream& out_;
+  std::ostream& err_;
+};
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    Options o = parseOptions(args);
+    if (o.help) {
+      out << helpText;
+      return 0;
+    }
+    if (o.version) {
+      out << toolName << " 0.1.0\n";
+      return 0;
+    }
+    return Exporter(o, out, err).start();
+  } catch (const std::exception& e) {
+    err << toolName << ": " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace exporter

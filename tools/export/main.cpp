@@ -1,0 +1,7 @@
+#include <iostream>
+
+#include "Export.h"
+
+int main(int argc, char** argv) {
+  return exporter::run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}

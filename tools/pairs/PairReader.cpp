@@ -1,0 +1,62 @@
+#include "pairs/PairReader.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "pairs/DataFiles.h"
+
+namespace pairs {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr int firstFileRows = secondFileFirstRow;
+constexpr int secondFileRows = pictureRows - secondFileFirstRow;
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+void readRows(const fs::path& file, int rows, Picture& picture, int firstRow) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw PairError("cannot read " + file.string() + ": " + std::strerror(errno));
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(rows) * pictureColumns * 2);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  auto got = static_cast<std::size_t>(in.gcount());
+  if (got != bytes.size())
+    throw PairError(file.string() + " holds " + std::to_string(got) + " bytes, too few for its " +
+                    std::to_string(rows) + " picture rows (" + std::to_string(bytes.size()) + ")");
+  for (std::size_t k = 0; k < bytes.size() / 2; ++k)
+    picture.samples[static_cast<std::size_t>(firstRow) * pictureColumns + k] =
+        static_cast<std::int16_t>(bytes[2 * k] | bytes[2 * k + 1] << 8);
+}
+
+}  // namespace
+
+fs::path secondFileOf(const fs::path& im2) {
+  std::string name = im2.filename().string();
+  std::string wanted = name.substr(0, name.size() < 3 ? 0 : name.size() - 3) + "IM3";
+  fs::path dir = im2.parent_path().empty() ? fs::path(".") : im2.parent_path();
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(dir, error))
+    if (sameIgnoringCase(entry.path().filename().string(), wanted))
+      return im2.parent_path() / entry.path().filename();
+  return im2.parent_path() / wanted;
+}
+
+Picture readPair(const fs::path& im2) {
+  std::error_code error;
+  if (!fs::is_regular_file(im2, error)) throw PairError("no such file: " + im2.string());
+  fs::path im3 = secondFileOf(im2);
+  if (!fs::is_regular_file(im3, error))
+    throw PairError(im2.filename().string() + " has no " + im3.filename().string() + " beside it");
+  Picture picture;
+  readRows(im2, firstFileRows, picture, 0);
+  readRows(im3, secondFileRows, picture, firstFileRows);
+  return picture;
+}
+
+}  // namespace pairs
