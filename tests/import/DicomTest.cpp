@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DicomRefusals,
                                                    [](const ScratchDir&, const std::string& p) {
                                                      writeBytes(p, std::vector<unsigned char>(400, 'x'));
                                                    },
-                                                   "not a NIfTI, Analyze, DICOM or PGM file"}),
+                                                   "not a NIfTI, Analyze, DICOM, PGM or PNG file"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -74,11 +74,10 @@ double parseMillimetres(const std::string& text, const std::string& option) {
 }
 
 Format parseFormat(const std::string& text) {
-  std::string name = text.starts_with(".") ? text : "." + text;
-  std::optional<Format> format = formatOfName(name);
-  if (!format || lowerCase(name) != extensionOf(*format))
-    throw PairError("--format must be nii, nii.gz, png or dcm, not '" + text + "'");
-  return *format;
+  std::string name = lowerCase(text.starts_with(".") ? text : "." + text);
+  for (Format f : {Format::nifti, Format::niftiGz, Format::png, Format::dicom})
+    if (name == extensionOf(f)) return f;
+  throw PairError("--format must be nii, nii.gz, png or dcm, not '" + text + "'");
 }
 
 // Returns false when the argument is not an option this function knows.

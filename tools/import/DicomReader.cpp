@@ -16,7 +16,7 @@
 
 namespace importer {
 
-const char* const unrecognised = "not a NIfTI, Analyze, DICOM or PGM file";
+const char* const unrecognised = "not a NIfTI, Analyze, DICOM, PGM or PNG file";
 
 namespace {
 

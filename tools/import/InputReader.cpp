@@ -11,11 +11,12 @@
 #include "NiftiHeader.h"
 #include "NiftiReader.h"
 #include "PgmReader.h"
+#include "PngReader.h"
 
 namespace importer {
 namespace {
 
-enum class Format { nifti, pgm, dicom, unmarked };
+enum class Format { nifti, pgm, png, dicom, unmarked };
 
 constexpr int dicomMarkerAt = 128;
 
@@ -42,6 +43,7 @@ Format detect(const std::string& path) {
   if (in.gcount() < 2) throw ImportError("file is empty or too short");
   if (in.gcount() == sizeof start && std::memcmp(start + dicomMarkerAt, "DICM", 4) == 0) return Format::dicom;
   if (start[0] == 'P' && (start[1] == '5' || start[1] == '2')) return Format::pgm;
+  if (in.gcount() >= 8 && std::memcmp(start, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::png;
   return looksLikeNifti(path) ? Format::nifti : Format::unmarked;
 }
 
@@ -55,6 +57,8 @@ Volume readInput(const std::string& path, int volumeIndex) {
         return readNifti(path, volumeIndex);
       case Format::pgm:
         return readPgm(path);
+      case Format::png:
+        return readPng(path);
       case Format::dicom:
         return readDicom(path, true);
       case Format::unmarked:

@@ -6,7 +6,7 @@
 
 namespace importer {
 
-// Reads a NIfTI-1, DICOM or PGM file, told apart by their contents, not their names.
+// Reads a NIfTI, Analyze, DICOM, PGM or PNG file, told apart by their contents, not their names.
 Volume readInput(const std::string& path, int volumeIndex);
 
 }  // namespace importer

@@ -25,6 +25,7 @@ INPUT is told apart by its contents:
             and RLE through DCMTK, JPEG 2000 lossless and lossy through GDCM);
             rescale applied; each frame is a slice
   PGM       binary (P5) or plain (P2), 8 or 16 bits
+  PNG       grey, 1 to 16 bits (alpha ignored)
 NAME is an MS-DOS (8.3) name of 1 to 8 letters, digits or !#$%&'()-@^_`{}~ (a trailing
 .IM2 is dropped); the files are written in capitals into DIR (default: the
 current directory), which must exist.
@@ -72,7 +73,7 @@ Pictures: the slice is fitted into 256 x 251 pixels with its aspect kept (voxel
 sizes from the file), centred and padded with 0. Axial slices are seen from the
 feet, anterior at the top; coronal ones from the front; sagittal ones with the
 face on the left; coronal and sagittal ones have the top of the head at the top.
-DICOM and PGM pictures are shown as stored.
+DICOM, PGM and PNG pictures are shown as stored.
 
 Files: 65536 bytes each, 128 rows of 256 signed 16-bit little-endian samples;
 NAME.IM2 holds picture rows 0-127, NAME.IM3 rows 127-254 (rows past 250 are 0),

@@ -27,7 +27,7 @@ void readRows(const fs::path& file, int rows, Picture& picture, int firstRow) {
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   auto got = static_cast<std::size_t>(in.gcount());
   if (got != bytes.size())
-    throw PairError(file.string() + " holds " + std::to_string(got) + " bytes, too few for its " +
+    throw PairError(file.filename().string() + " holds " + std::to_string(got) + " bytes, too few for its " +
                     std::to_string(rows) + " picture rows (" + std::to_string(bytes.size()) + ")");
   for (std::size_t k = 0; k < bytes.size() / 2; ++k)
     picture.samples[static_cast<std::size_t>(firstRow) * pictureColumns + k] =
