@@ -13,6 +13,8 @@ run_packages=(
   libdcmtk-dev
   # GDCM's CMake package looks for its tools too, so libgdcm-tools comes with the library.
   libgdcm-dev libgdcm-tools
+  # The exporter writes NIfTI headers from the NIfTI library's own definition.
+  libnifti2-dev
 )
 # Testing as well:
 test_packages=(
@@ -20,6 +22,8 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   dcmtk
   xvfb xdotool imagemagick
+  # The exporter's files read back by the tools people use.
+  nifti-bin python3-nibabel python3-pydicom
   # The Debian package's checks.
   dpkg-dev lintian desktop-file-utils bash-completion
 )
