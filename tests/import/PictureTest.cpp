@@ -1,9 +1,13 @@
 // Cutting, orienting, fitting and mapping a slice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
+#include "Percentile.h"
 #include "Picture.h"
 #include "Slice.h"
 
@@ -16,9 +20,10 @@ Volume codedVolume(std::array<AxisDirection, 3> axes) {
   v.dims = {2, 3, 4};
   v.voxelMm = {1, 2, 3};
   v.axes = axes;
+  auto& stored = v.voxels.store<float>(0);
   for (int k = 0; k < 4; ++k)
     for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 2; ++i) v.voxels.push_back(static_cast<float>(100 * k + 10 * j + i));
+      for (int i = 0; i < 2; ++i) stored.push_back(static_cast<float>(100 * k + 10 * j + i));
   return v;
 }
 
@@ -157,9 +162,63 @@ TEST(Intensity, PercentilesIgnoreNonFiniteValues) {
   for (int v = 0; v <= 1000; ++v) values.push_back(static_cast<float>(v));
   values.push_back(std::numeric_limits<float>::infinity());
   values.push_back(std::numeric_limits<float>::quiet_NaN());
-  IntensityRange r = percentileRange(values);
+  IntensityRange r = percentileRange(Voxels{values});
   EXPECT_DOUBLE_EQ(r.low, 5.0);
   EXPECT_DOUBLE_EQ(r.high, 995.0);
+}
+
+// The quantile of the finite values, the plain way: all of them as floats, sorted.
+double referenceQuantile(const Voxels& voxels, double q) {
+  std::vector<float> values;
+  std::visit(
+      [&](const auto& stored) {
+        for (auto raw : stored)
+          if (std::isfinite(voxels.value(raw))) values.push_back(voxels.value(raw));
+      },
+      voxels.stored);
+  std::sort(values.begin(), values.end());
+  double pos = q * static_cast<double>(values.size() - 1);
+  auto at = static_cast<std::size_t>(std::floor(pos));
+  if (at + 1 >= values.size()) return values[at];
+  return values[at] + (static_cast<double>(values[at + 1]) - values[at]) * (pos - at);
+}
+
+template <typename T>
+Voxels randomVoxels(double slope, double inter) {
+  std::mt19937_64 random(sizeof(T) * 7 + std::is_signed_v<T>);
+  Voxels voxels{std::vector<T>(997), slope, inter};
+  for (T& v : std::get<std::vector<T>>(voxels.stored)) {
+    std::uint64_t bits = random();
+    std::memcpy(&v, &bits, sizeof v);
+    if constexpr (std::is_floating_point_v<T>)
+      if (!std::isfinite(v) || std::fabs(v) > 1e30)
+        v = static_cast<T>(static_cast<double>(bits % 20001) - 10000);
+  }
+  if constexpr (std::is_floating_point_v<T>) {
+    auto& stored = std::get<std::vector<T>>(voxels.stored);
+    stored[3] = std::numeric_limits<T>::quiet_NaN();
+    stored[5] = -std::numeric_limits<T>::infinity();
+    stored[8] = T(-0.0);
+  }
+  return voxels;
+}
+
+TEST(Intensity, PercentilesOnEveryStoredTypeMatchASortedCopy) {
+  std::vector<std::pair<const char*, Voxels>> cases{{"uint8", randomVoxels<std::uint8_t>(1, 0)},
+                                                    {"int8", randomVoxels<std::int8_t>(2, 5)},
+                                                    {"uint16", randomVoxels<std::uint16_t>(1, 0)},
+                                                    {"int16", randomVoxels<std::int16_t>(-1, 0)},
+                                                    {"uint32", randomVoxels<std::uint32_t>(1, 0)},
+                                                    {"int32", randomVoxels<std::int32_t>(0.5, -3)},
+                                                    {"float", randomVoxels<float>(1, 0)},
+                                                    {"double", randomVoxels<double>(-0.25, 100)},
+                                                    {"constant", Voxels{std::vector<std::int16_t>(50, 7)}}};
+  for (const auto& [name, voxels] : cases)
+    for (auto [low, high] : {std::pair{0.005, 0.995}, std::pair{0.0, 1.0}, std::pair{0.5, 0.75}}) {
+      IntensityRange r = percentileRange(voxels, low, high);
+      EXPECT_DOUBLE_EQ(r.low, referenceQuantile(voxels, low)) << name << " " << low;
+      EXPECT_DOUBLE_EQ(r.high, referenceQuantile(voxels, high)) << name << " " << high;
+    }
 }
 
 TEST(Intensity, LinearOntoTheSpanAndClamped) {

@@ -10,6 +10,7 @@
 #include <dcmtk/dcmjpls/djdecode.h>
 #include <dcmtk/oflog/oflog.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "Jpeg2000.h"
@@ -36,25 +37,25 @@ struct Codecs {
 };
 
 template <typename T>
-void copyPixels(const DiPixel& pixels, std::vector<float>& out) {
+void copyPixels(const DiPixel& pixels, std::size_t count, Voxels& out) {
   const T* p = static_cast<const T*>(pixels.getData());
-  for (std::size_t n = 0; n < out.size(); ++n) out[n] = static_cast<float>(p[n]);
+  std::copy(p, p + count, out.store<T>(count).begin());
 }
 
-void copyInterData(const DiPixel& pixels, std::vector<float>& out) {
+void copyInterData(const DiPixel& pixels, std::size_t count, Voxels& out) {
   switch (pixels.getRepresentation()) {
     case EPR_Uint8:
-      return copyPixels<std::uint8_t>(pixels, out);
+      return copyPixels<std::uint8_t>(pixels, count, out);
     case EPR_Sint8:
-      return copyPixels<std::int8_t>(pixels, out);
+      return copyPixels<std::int8_t>(pixels, count, out);
     case EPR_Uint16:
-      return copyPixels<std::uint16_t>(pixels, out);
+      return copyPixels<std::uint16_t>(pixels, count, out);
     case EPR_Sint16:
-      return copyPixels<std::int16_t>(pixels, out);
+      return copyPixels<std::int16_t>(pixels, count, out);
     case EPR_Uint32:
-      return copyPixels<std::uint32_t>(pixels, out);
+      return copyPixels<std::uint32_t>(pixels, count, out);
     case EPR_Sint32:
-      return copyPixels<std::int32_t>(pixels, out);
+      return copyPixels<std::int32_t>(pixels, count, out);
   }
   throw ImportError("unsupported DICOM pixel representation");
 }
@@ -114,8 +115,7 @@ Volume readDicom(const std::string& path, bool marked) {
             static_cast<int>(image.getFrameCount())};
   std::size_t count = checkedVoxelCount(v.dims);
   if (pixels == nullptr || pixels->getCount() < count) throw ImportError("DICOM pixel data incomplete");
-  v.voxels.resize(count);
-  copyInterData(*pixels, v.voxels);
+  copyInterData(*pixels, count, v.voxels);
   readSpacing(data, v);
   return v;
 }

@@ -7,6 +7,7 @@
 #include "FileList.h"
 #include "InputReader.h"
 #include "Options.h"
+#include "Percentile.h"
 #include "Phantom.h"
 
 namespace importer {
@@ -14,6 +15,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* toolName = "mriview-import";
+// Never the exception's own name.
+constexpr const char* outOfMemory = "not enough memory for this image";
+
+int failed(std::ostream& err, const std::string& message) {
+  err << toolName << ": " << message << '\n';
+  return 1;
+}
 
 struct Target {
   fs::path dir;
@@ -187,9 +195,12 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     else
       exporter.slices();
     return 0;
+  } catch (const std::bad_alloc&) {
+    return failed(err, outOfMemory);
+  } catch (const std::length_error&) {
+    return failed(err, outOfMemory);
   } catch (const std::exception& e) {
-    err << toolName << ": " << e.what() << '\n';
-    return 1;
+    return failed(err, e.what());
   }
 }
 

@@ -59,36 +59,48 @@ int bytesPerVoxel(int datatype) {
 }
 
 template <typename T>
-double decode(const unsigned char* p, bool swapped) {
-  using U = std::conditional_t<
-      sizeof(T) == 1, std::uint8_t,
-      std::conditional_t<sizeof(T) == 2, std::uint16_t,
-                         std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
-  U raw;
-  std::memcpy(&raw, p, sizeof raw);
-  if (swapped && sizeof raw > 1) raw = byteSwapped(raw);
-  return static_cast<double>(std::bit_cast<T>(raw));
+void readTyped(gzFile file, bool swapped, std::size_t count, Voxels& out) {
+  std::vector<T>& data = out.store<T>(count);
+  std::size_t bytes = count * sizeof(T);
+  if (readSome(file, reinterpret_cast<unsigned char*>(data.data()), bytes) != bytes)
+    throw ImportError("file is truncated");
+  if constexpr (sizeof(T) > 1)
+    if (swapped)
+      for (T& x : data) x = byteSwapped(x);
 }
 
-double voxelValue(int datatype, const unsigned char* p, bool swapped) {
-  switch (datatype) {
+void readVoxels(gzFile file, const NiftiHeader& h, std::size_t count, Voxels& out) {
+  switch (h.datatype) {
     case 2:
-      return decode<std::uint8_t>(p, swapped);
+      return readTyped<std::uint8_t>(file, h.swapped, count, out);
     case 256:
-      return decode<std::int8_t>(p, swapped);
+      return readTyped<std::int8_t>(file, h.swapped, count, out);
     case 4:
-      return decode<std::int16_t>(p, swapped);
+      return readTyped<std::int16_t>(file, h.swapped, count, out);
     case 512:
-      return decode<std::uint16_t>(p, swapped);
+      return readTyped<std::uint16_t>(file, h.swapped, count, out);
     case 8:
-      return decode<std::int32_t>(p, swapped);
+      return readTyped<std::int32_t>(file, h.swapped, count, out);
     case 768:
-      return decode<std::uint32_t>(p, swapped);
+      return readTyped<std::uint32_t>(file, h.swapped, count, out);
     case 16:
-      return decode<float>(p, swapped);
+      return readTyped<float>(file, h.swapped, count, out);
     default:
-      return decode<double>(p, swapped);
+      return readTyped<double>(file, h.swapped, count, out);
   }
+}
+
+// A header that declares more data than its file can hold is refused before anything is
+// allocated or inflated; deflate turns at most 1032 bytes into one.
+void checkFileHolds(const std::string& path, gzFile file, std::uint64_t bytes) {
+  std::error_code error;
+  std::uint64_t size = std::filesystem::file_size(path, error);
+  if (error) return;
+  bool compressed = gzdirect(file) == 0;
+  std::uint64_t most = compressed ? size * 1032 + 1024 : size;
+  if (bytes > most)
+    throw ImportError("file is truncated: the header declares " + sizeText(bytes) + " of data, the " +
+                      (compressed ? "compressed file can hold at most " : "file holds ") + sizeText(most));
 }
 
 GzHandle open(const std::string& path) {
@@ -135,17 +147,6 @@ void skipBytes(gzFile file, std::size_t skip) {
   }
 }
 
-// Grown as data arrives, so a header that lies about the size cannot make us allocate it all.
-std::vector<unsigned char> readBytes(gzFile file, std::size_t want) {
-  std::vector<unsigned char> raw;
-  while (raw.size() < want) {
-    std::size_t at = raw.size(), step = std::min<std::size_t>(want - at, 1 << 24);
-    raw.resize(at + step);
-    if (readSome(file, raw.data() + at, step) != step) throw ImportError("file is truncated");
-  }
-  return raw;
-}
-
 }  // namespace
 
 std::optional<std::string> headerBesideImage(const std::string& path) {
@@ -178,21 +179,22 @@ Volume readNifti(const std::string& path, int volumeIndex) {
   if (!(h.voxOffset >= firstByte) || h.voxOffset > 1e9) throw ImportError("bad NIfTI data offset");
   orient(v, orientationMatrix(h));
 
+  std::string dataPath = path;
   if (h.separateData) {
     std::optional<std::string> image = partner(path, ".hdr", ".img");
     if (!image) throw ImportError("no .img file beside the header");
-    file = open(*image);
+    dataPath = *image;
+    file = open(dataPath);
     headerBytes = 0;
   }
-  skipBytes(file.get(),
-            static_cast<std::size_t>(h.voxOffset) - headerBytes + volumeIndex * count * voxelBytes);
-  std::vector<unsigned char> raw = readBytes(file.get(), count * voxelBytes);
-
-  bool scaled = h.slope != 0 && std::isfinite(h.slope) && std::isfinite(h.inter);
-  v.voxels.resize(count);
-  for (std::size_t n = 0; n < count; ++n) {
-    double x = voxelValue(h.datatype, &raw[n * voxelBytes], h.swapped);
-    v.voxels[n] = static_cast<float>(scaled ? x * h.slope + h.inter : x);
+  std::uint64_t volumeBytes = count * voxelBytes, before = static_cast<std::uint64_t>(h.voxOffset);
+  checkFileHolds(dataPath, file.get(), before + (volumeIndex + 1) * volumeBytes);
+  checkMemoryFor(volumeBytes, v.dims);
+  skipBytes(file.get(), before - headerBytes + volumeIndex * volumeBytes);
+  readVoxels(file.get(), h, count, v.voxels);
+  if (h.slope != 0 && std::isfinite(h.slope) && std::isfinite(h.inter)) {
+    v.voxels.slope = h.slope;
+    v.voxels.inter = h.inter;
   }
   return v;
 }

@@ -1,7 +1,9 @@
 #include "PgmReader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -68,16 +70,23 @@ Volume readPgm(const std::string& path) {
   if (plain) {
     // Every plain sample takes at least two bytes, so the size check comes before the allocation.
     if (count > data.size() / 2 + 1) throw ImportError("PGM file is truncated");
-    v.voxels.resize(count);
-    for (float& x : v.voxels) x = static_cast<float>(scan.number("sample"));
+    for (std::uint16_t& x : v.voxels.store<std::uint16_t>(count)) {
+      long sample = scan.number("sample");
+      if (sample > maxValue) throw ImportError("bad PGM file: a sample above the maximum value");
+      x = static_cast<std::uint16_t>(sample);
+    }
     return v;
   }
   std::size_t at = scan.binaryStart(), bytes = maxValue > 255 ? 2 : 1;
   if (data.size() - at < count * bytes) throw ImportError("PGM file is truncated");
-  v.voxels.resize(count);
   const auto* p = reinterpret_cast<const unsigned char*>(data.data() + at);
-  for (std::size_t n = 0; n < count; ++n)
-    v.voxels[n] = bytes == 2 ? static_cast<float>(p[2 * n] << 8 | p[2 * n + 1]) : p[n];
+  if (bytes == 1) {
+    auto& out = v.voxels.store<std::uint8_t>(count);
+    std::copy(p, p + count, out.begin());
+    return v;
+  }
+  auto& out = v.voxels.store<std::uint16_t>(count);
+  for (std::size_t n = 0; n < count; ++n) out[n] = static_cast<std::uint16_t>(p[2 * n] << 8 | p[2 * n + 1]);
   return v;
 }
 

@@ -10,16 +10,6 @@
 namespace importer {
 namespace {
 
-double quantile(std::vector<float>& values, double q) {
-  double pos = q * static_cast<double>(values.size() - 1);
-  auto lowAt = static_cast<std::size_t>(std::floor(pos));
-  std::nth_element(values.begin(), values.begin() + lowAt, values.end());
-  double low = values[lowAt];
-  if (lowAt + 1 >= values.size()) return low;
-  double high = *std::min_element(values.begin() + lowAt + 1, values.end());
-  return low + (high - low) * (pos - lowAt);
-}
-
 float sampleAt(const Slice& s, int column, int row) {
   column = std::clamp(column, 0, s.width - 1);
   row = std::clamp(row, 0, s.height - 1);
@@ -72,16 +62,6 @@ std::int16_t storedSample(float value) {
 }
 
 }  // namespace
-
-IntensityRange percentileRange(const std::vector<float>& values, double lowQuantile, double highQuantile) {
-  std::vector<float> finite;
-  finite.reserve(values.size());
-  std::copy_if(values.begin(), values.end(), std::back_inserter(finite),
-               [](float v) { return std::isfinite(v); });
-  if (finite.empty()) return {};
-  double low = quantile(finite, lowQuantile);
-  return {low, quantile(finite, highQuantile)};
-}
 
 int toCount(double value, const Mapping& mapping) {
   if (std::isnan(value)) return 0;

@@ -19,10 +19,6 @@ struct IntensityRange {
   double high = 0;
 };
 
-// From the given quantiles of the finite values (0.5th and 99.5th percentile by default).
-IntensityRange percentileRange(const std::vector<float>& values, double lowQuantile = 0.005,
-                               double highQuantile = 0.995);
-
 // The samples an input range lands on. The viewer starts with level 1500 and width 2000, which
 // spans the samples 500-2500: a picture mapped there looks right before any window is typed.
 struct CountSpan {

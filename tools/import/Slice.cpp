@@ -64,16 +64,20 @@ Slice extractSlice(const Volume& volume, Plane plane, int index, bool neurologic
   s.columnMm = volume.voxelMm[across.axis];
   s.rowMm = volume.voxelMm[down.axis];
   s.pixels.resize(static_cast<std::size_t>(s.width) * s.height);
-  std::array<int, 3> ijk{};
-  ijk[normal] = index;
-  for (int r = 0; r < s.height; ++r) {
-    ijk[down.axis] = down.at(volume, r);
-    for (int c = 0; c < s.width; ++c) {
-      ijk[across.axis] = across.at(volume, c);
-      s.pixels[static_cast<std::size_t>(r) * s.width + c] =
-          volume.voxels[volume.index(ijk[0], ijk[1], ijk[2])];
-    }
-  }
+  std::visit(
+      [&](const auto& stored) {
+        std::array<int, 3> ijk{};
+        ijk[normal] = index;
+        for (int r = 0; r < s.height; ++r) {
+          ijk[down.axis] = down.at(volume, r);
+          for (int c = 0; c < s.width; ++c) {
+            ijk[across.axis] = across.at(volume, c);
+            s.pixels[static_cast<std::size_t>(r) * s.width + c] =
+                volume.voxels.value(stored[volume.index(ijk[0], ijk[1], ijk[2])]);
+          }
+        }
+      },
+      volume.voxels.stored);
   return s;
 }
 

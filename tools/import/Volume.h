@@ -1,11 +1,14 @@
 #pragma once
-// The in-memory form every reader produces: voxel values as floats (scaling already applied),
-// the first index fastest, and where each index axis points in the patient.
+// The in-memory form every reader produces: the voxels in the type the file stores them (so a
+// volume costs no more memory than its data), with the file's scaling beside them, the first index
+// fastest, and where each index axis points in the patient.
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace importer {
@@ -21,6 +24,31 @@ struct AxisDirection {
   int sign = 1;  // +1 when the index grows toward right / anterior / superior
 };
 
+using StoredVoxels =
+    std::variant<std::vector<std::uint8_t>, std::vector<std::int8_t>, std::vector<std::uint16_t>,
+                 std::vector<std::int16_t>, std::vector<std::uint32_t>, std::vector<std::int32_t>,
+                 std::vector<float>, std::vector<double>>;
+
+// A voxel's value is stored * slope + inter, as a float.
+struct Voxels {
+  StoredVoxels stored;
+  double slope = 1;
+  double inter = 0;
+
+  // Makes the store hold count zeros of type T and returns it for the reader to fill.
+  template <typename T>
+  std::vector<T>& store(std::size_t count) {
+    return stored.emplace<std::vector<T>>(count);
+  }
+  std::size_t size() const {
+    return std::visit([](const auto& v) { return v.size(); }, stored);
+  }
+  template <typename T>
+  float value(T raw) const {
+    return static_cast<float>(static_cast<double>(raw) * slope + inter);
+  }
+};
+
 struct Volume {
   std::array<int, 3> dims{1, 1, 1};
   std::array<double, 3> voxelMm{1, 1, 1};
@@ -29,7 +57,7 @@ struct Volume {
   bool planar = false;
   std::array<AxisDirection, 3> axes{{{0, 1}, {1, 1}, {2, 1}}};
   bool inverted = false;  // low values are bright (MONOCHROME1)
-  std::vector<float> voxels;
+  Voxels voxels;
 
   std::size_t index(int i, int j, int k) const {
     return (static_cast<std::size_t>(k) * dims[1] + j) * dims[0] + i;
@@ -38,5 +66,12 @@ struct Volume {
 
 // Refuses dimensions whose product would not fit in memory sensibly; returns the voxel count.
 std::size_t checkedVoxelCount(const std::array<int, 3>& dims);
+
+// Refuses a volume whose stored voxels (bytes) this process could not hold, saying how much it
+// needs, before any of it is allocated.
+void checkMemoryFor(std::uint64_t bytes, const std::array<int, 3>& dims);
+
+// 1536 -> "1.5 KiB".
+std::string sizeText(std::uint64_t bytes);
 
 }  // namespace importer
