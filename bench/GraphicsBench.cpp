@@ -5,20 +5,15 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/Driver.h"
-#include "graphics/Interface.h"
 #include "pc98/Machine.h"
+#include "viewer/Program.h"
 
 namespace {
 
-using graphics::FarAddress;
-
 struct Rig {
   pc98::Machine machine;
-  graphics::Driver driver{machine};
-  uint16_t mousePresent = 0;
-  graphics::Interface gr{machine, driver, {mousePresent, FarAddress{0x1000, 0}, FarAddress{0x1010, 0}}};
-  Rig() { driver.GRAPHICS_DRIVER(graphics::DRV_INIT, {}); }
+  viewer::DeviceLayers layers{machine};
+  Rig() { layers.driver.GRAPHICS_DRIVER(graphics::DRV_INIT, {}); }
 };
 
 // memcpy of `bytes` bytes: the yardstick. 256 pixels touch 4 × 32 plane bytes, the full screen
@@ -45,7 +40,7 @@ void PixelRow256(benchmark::State& state) {
   for (int i = 0; i < 256; ++i) colours[i] = static_cast<uint8_t>(i & 15);
   const int x = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    rig.gr.GR_PIXEL_ROW(x, 200, colours, 256);
+    rig.layers.graphics.GR_PIXEL_ROW(x, 200, colours, 256);
     benchmark::ClobberMemory();
   }
 }
@@ -54,7 +49,7 @@ BENCHMARK(PixelRow256)->Arg(141)->Arg(136);
 void BoxFillFullScreen(benchmark::State& state) {
   Rig rig;
   for (auto _ : state) {
-    rig.gr.GR_BOX_FILL(0, 639, 0, 399);
+    rig.layers.graphics.GR_BOX_FILL(0, 639, 0, 399);
     benchmark::ClobberMemory();
   }
 }
@@ -63,7 +58,7 @@ BENCHMARK(BoxFillFullScreen);
 void BoxFillImageArea(benchmark::State& state) {
   Rig rig;
   for (auto _ : state) {
-    rig.gr.GR_BOX_FILL(141, 396, 71, 326);
+    rig.layers.graphics.GR_BOX_FILL(141, 396, 71, 326);
     benchmark::ClobberMemory();
   }
 }
@@ -72,7 +67,7 @@ BENCHMARK(BoxFillImageArea);
 void ClearViewFullScreen(benchmark::State& state) {
   Rig rig;
   for (auto _ : state) {
-    rig.gr.GR_CLEAR_VIEW();
+    rig.layers.graphics.GR_CLEAR_VIEW();
     benchmark::ClobberMemory();
   }
 }
@@ -91,7 +86,7 @@ void Line640(benchmark::State& state) {
   block.set8(10, state.range(0) == 1 ? 1 : 0);
   block.set16(11, 0xF0F0);
   for (auto _ : state) {
-    rig.driver.GRAPHICS_DRIVER(graphics::DRV_LINE, block);
+    rig.layers.driver.GRAPHICS_DRIVER(graphics::DRV_LINE, block);
     benchmark::ClobberMemory();
   }
 }

@@ -4,13 +4,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "device/Library.h"
-#include "device/PortAccess.h"
 #include "frontend/common/PrintPages.h"
-#include "graphics/Driver.h"
-#include "hardcopy/HardCopy.h"
 #include "pc98/Machine.h"
 #include "pc98/PrinterPaper.h"
+#include "viewer/Program.h"
 
 namespace {
 
@@ -23,10 +20,7 @@ struct Tape : pc98::Host {
 struct BusyScreen {
   Tape tape;
   pc98::Machine machine;
-  graphics::Driver driver{machine};
-  device::Library device{machine, driver};
-  device::PortAccess ports{machine};
-  hardcopy::HardCopy hardCopy{machine, device, ports, driver};
+  viewer::DrawingLayers layers{machine};
 
   BusyScreen() {
     machine.setHost(&tape);
@@ -43,7 +37,7 @@ void hardCopyOfTheScreen(benchmark::State& state) {
   BusyScreen screen;
   for (auto _ : state) {
     screen.tape.bytes.clear();
-    screen.hardCopy.DUMP_SCREEN();
+    screen.layers.hardCopy.DUMP_SCREEN();
     benchmark::DoNotOptimize(screen.tape.bytes.data());
   }
 }
@@ -51,7 +45,7 @@ BENCHMARK(hardCopyOfTheScreen)->Unit(benchmark::kMillisecond);
 
 void renderThePage(benchmark::State& state) {
   BusyScreen screen;
-  screen.hardCopy.HARD_COPY();
+  screen.layers.hardCopy.HARD_COPY();
   int pages = 0;
   for (auto _ : state) {
     pc98::PrinterPaper renderer(screen.machine.font(), [&](const pc98::PrintedPage&) { ++pages; });
@@ -63,7 +57,7 @@ BENCHMARK(renderThePage)->Unit(benchmark::kMillisecond);
 
 void writeThePageFile(benchmark::State& state) {
   BusyScreen screen;
-  screen.hardCopy.HARD_COPY();
+  screen.layers.hardCopy.HARD_COPY();
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "mriview-print-bench";
   for (auto _ : state) {
     state.PauseTiming();

@@ -9,14 +9,9 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "device/Library.h"
-#include "device/PortAccess.h"
-#include "graphics/Driver.h"
-#include "graphics/Interface.h"
-#include "hardcopy/HardCopy.h"
+#include "MachineRig.h"
 #include "pc98/Machine.h"
-#include "plot/Plot.h"
-#include "toolkit/Toolkit.h"
+#include "viewer/Program.h"
 
 namespace {
 
@@ -127,18 +122,8 @@ class FuzzHost : public pc98::Host {
   int stalls_ = 0;
 };
 
-struct Rig {
-  Rig()
-      : driver(machine),
-        device(machine, driver),
-        graphics(machine, driver,
-                 {mousePresent,
-                  {device::Library::kCrossCursorSegment, device::Library::kCrossCursorOffset},
-                  {0x1020, 0x0000}}),
-        plot(device, graphics) {
-    machine.setHost(&host);
-    plot.ensureInitialised();
-  }
+struct Rig : testrig::MachineWith<FuzzHost>, viewer::ToolkitLayers {
+  Rig() : ToolkitLayers(machine) { plot.ensureInitialised(); }
 
   // No key down or waiting, no click pending, and no half character or long key-state run
   // carried over from the run before.
@@ -159,17 +144,6 @@ struct Rig {
     pc98::KeyEntry entry;
     machine.keySense(entry);
   }
-
-  FuzzHost host;
-  pc98::Machine machine;
-  graphics::Driver driver;
-  device::Library device;
-  uint16_t mousePresent = 0;
-  graphics::Interface graphics;
-  plot::Plot plot;
-  device::PortAccess ports{machine};
-  hardcopy::HardCopy hardCopy{machine, device, ports, driver};
-  toolkit::Toolkit kit{plot, device, graphics, hardCopy};
 };
 
 constexpr int kCells = 80 * 25;
@@ -268,8 +242,8 @@ void fieldEdit(Rig& rig, Reader& in, bool copyAllowed) {
   const Saved outside = saved(rig.device);
   int32_t key = 0x7777, shift = -1;
   const bool ended = runs(rig, in, copyAllowed, [&] {
-    rig.kit.FIELD_EDIT(row, col, {reinterpret_cast<uint8_t*>(text.data()), text.size()}, width, kind, key,
-                       shift);
+    rig.toolkit.FIELD_EDIT(row, col, {reinterpret_cast<uint8_t*>(text.data()), text.size()}, width, kind, key,
+                           shift);
   });
   checkOtherCells(before, textCells(rig.machine), row, col, col + width);
   check(text.compare(static_cast<size_t>(width), extra, original, static_cast<size_t>(width), extra) == 0,
@@ -299,8 +273,8 @@ void numberEntry(Rig& rig, Reader& in, bool copyAllowed) {
   const std::vector<uint8_t> before = textCells(rig.machine);
   const Saved outside = saved(rig.device);
   int32_t value = start, key = 0x7777;
-  const bool ended =
-      runs(rig, in, copyAllowed, [&] { rig.kit.NUMBER_ENTRY(row, col, value, shared::textOf(format), key); });
+  const bool ended = runs(rig, in, copyAllowed,
+                          [&] { rig.toolkit.NUMBER_ENTRY(row, col, value, shared::textOf(format), key); });
   // The 20-byte field text and the window one cell beyond it.
   checkOtherCells(before, textCells(rig.machine), row, col, col + 20);
   if (!ended) return;

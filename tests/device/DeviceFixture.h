@@ -1,6 +1,6 @@
 #pragma once
-// A fresh machine, driver and device library per test, and a host that feeds scripted input at
-// the program's idle points.
+// A fresh machine with the program's layers up to the device library per test, and a host that feeds scripted
+// input at the program's idle points.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "device/Library.h"
-#include "graphics/Driver.h"
+#include "MachineRig.h"
 #include "pc98/Machine.h"
+#include "viewer/Program.h"
 
 namespace devicetest {
 
@@ -39,11 +39,8 @@ class ScriptHost : public pc98::Host {
   std::string console;
 };
 
-struct Device {
-  explicit Device(pc98::MachineConfig config = {})
-      : machine(config), driver(machine), library(machine, driver) {
-    machine.setHost(&host);
-  }
+struct Device : testrig::MachineWith<ScriptHost>, viewer::DeviceLayers {
+  explicit Device(pc98::MachineConfig config = {}) : MachineWith(config), DeviceLayers(machine) {}
   uint16_t code(int row, int column) const {
     return machine.memory().read16(pc98::Memory::kTextCodes + 2 * ((row - 1) * 80 + column - 1));
   }
@@ -60,16 +57,11 @@ struct Device {
         machine.memory().write16(pc98::Memory::kTextAttributes + offset, 0x41);
       }
   }
-  int cursorRow() const { return library.textState().cursorRow; }
-  int cursorColumn() const { return library.textState().cursorColumn; }
+  int cursorRow() const { return device.textState().cursorRow; }
+  int cursorColumn() const { return device.textState().cursorColumn; }
   uint16_t hardwareCursorOf(int row, int column) const {
     return static_cast<uint16_t>(2 * ((row - 1) * 80 + column - 1));
   }
-
-  ScriptHost host;
-  pc98::Machine machine;
-  graphics::Driver driver;
-  device::Library library;
 };
 
 }  // namespace devicetest

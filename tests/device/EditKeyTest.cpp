@@ -22,13 +22,13 @@ struct Outcome {
 
 Outcome edit(int32_t key, const Field& field, int32_t& insertMode) {
   Device d;
-  d.library.SET_WINDOW(1, 20, 30, 60);
-  d.library.PUT_TEXT(5, 30, shared::textOf(field.text), 7, 0);
-  d.library.SET_CURSOR(5, 30);
-  for (int i = 0; i < field.cursorOffset; ++i) d.library.CONTROL(7);
+  d.device.SET_WINDOW(1, 20, 30, 60);
+  d.device.PUT_TEXT(5, 30, shared::textOf(field.text), 7, 0);
+  d.device.SET_CURSOR(5, 30);
+  for (int i = 0; i < field.cursorOffset; ++i) d.device.CONTROL(7);
   Outcome out{field.text, field.length, -1, 0};
-  d.library.EDIT_KEY(key, shared::MutableText(reinterpret_cast<uint8_t*>(out.text.data()), out.text.size()),
-                     out.length, insertMode, out.changed, out.position);
+  d.device.EDIT_KEY(key, shared::MutableText(reinterpret_cast<uint8_t*>(out.text.data()), out.text.size()),
+                    out.length, insertMode, out.changed, out.position);
   EXPECT_EQ(d.machine.cursorOffset(), d.hardwareCursorOf(5, 30 + out.position - 1));
   return out;
 }

@@ -28,7 +28,7 @@ Step typeChar(char c) {
 
 Event getKey(Device& d) {
   Event e{-1, -1, -1};
-  d.library.GET_KEY(e.kind, e.shift, e.code);
+  d.device.GET_KEY(e.kind, e.shift, e.code);
   return e;
 }
 
@@ -54,7 +54,7 @@ TEST(GetKey, CharactersWithModifiers) {
     for (uint8_t scan : c.held) d.machine.keyboard().hold(scan);
     d.host.steps = {typeChar('A')};
     EXPECT_EQ(events(d), (std::vector<Event>{{1, c.shift, 0x41}}));
-    EXPECT_EQ(d.library.keyState().shiftState, c.shift);
+    EXPECT_EQ(d.device.keyState().shiftState, c.shift);
   }
 }
 
@@ -91,11 +91,11 @@ TEST(GetKey, TwoByteCharacterArrivesInTwoCalls) {
   }};
   const Event first = getKey(d);
   EXPECT_EQ(first, (Event{2, 0, 0x8A}));
-  EXPECT_EQ(d.library.keyState().pendingTrailByte, 1);
+  EXPECT_EQ(d.device.keyState().pendingTrailByte, 1);
   // The second byte comes at once, before anything else is looked at.
   d.machine.keyboard().tap(kCopy);
   EXPECT_EQ(getKey(d), (Event{3, 0, 0xBF}));
-  EXPECT_EQ(d.library.keyState().pendingTrailByte, 0);
+  EXPECT_EQ(d.device.keyState().pendingTrailByte, 0);
 }
 
 TEST(GetKey, FunctionKeysAreDroppedWithTheirBurst) {
@@ -170,7 +170,7 @@ TEST(GetKey, MouseStandsInForKeys) {
     Device d;
     d.host.steps.assign(c.steps.begin(), c.steps.end());
     EXPECT_EQ(events(d), c.events);
-    EXPECT_EQ(d.library.keyState().mousePresent, 1);
+    EXPECT_EQ(d.device.keyState().mousePresent, 1);
   }
 }
 
@@ -212,21 +212,21 @@ TEST(GetKey, WithoutAMouseOnlyTheKeyboardCounts) {
   Device d(config);
   d.host.steps = {typeChar('A')};
   EXPECT_EQ(events(d), (std::vector<Event>{{1, 0, 'A'}}));
-  EXPECT_EQ(d.library.keyState().mousePresent, 0);
+  EXPECT_EQ(d.device.keyState().mousePresent, 0);
 }
 
 TEST(Keys, WaitingAndFlush) {
   Device d;
   d.machine.setHost(nullptr);
   int32_t flag = -1;
-  d.library.KEY_WAITING(flag);
+  d.device.KEY_WAITING(flag);
   EXPECT_EQ(flag, 0);
   d.machine.keyboard().type(0x20, 'A');
-  d.library.KEY_WAITING(flag);
+  d.device.KEY_WAITING(flag);
   EXPECT_EQ(flag, 1);
   EXPECT_EQ(d.machine.keyboard().count(), 1);
-  d.library.FLUSH_KEYS();
-  d.library.KEY_WAITING(flag);
+  d.device.FLUSH_KEYS();
+  d.device.KEY_WAITING(flag);
   EXPECT_EQ(flag, 0);
 }
 
@@ -240,7 +240,7 @@ TEST(Beep, DurationsInTicks) {
   for (const Case& c : cases) {
     Device d;
     const uint64_t start = d.machine.clock().nowMs();
-    d.library.BEEP(c.ms);
+    d.device.BEEP(c.ms);
     ASSERT_EQ(d.machine.beeps().size(), 1u) << c.ms;
     EXPECT_EQ(d.machine.beeps()[0], c.soundedMs) << c.ms;
     EXPECT_EQ(d.machine.clock().nowMs() - start, c.soundedMs) << c.ms;

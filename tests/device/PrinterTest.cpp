@@ -39,9 +39,9 @@ TEST(Printer, PutSendsTextAndLineEnd) {
   for (const Case& c : cases) {
     Device d;
     d.fillScreen();
-    d.library.SET_CURSOR(3, 4);
-    d.library.SET_OUTPUT(2);
-    d.library.PUT(shared::textOf(c.text), c.lineEnd);
+    d.device.SET_CURSOR(3, 4);
+    d.device.SET_OUTPUT(2);
+    d.device.PUT(shared::textOf(c.text), c.lineEnd);
     EXPECT_EQ(d.host.printed, c.sent) << c.text;
     EXPECT_EQ(d.code(3, 4), 0x0304);  // the screen and the cursor are not touched
     EXPECT_EQ(d.cursorColumn(), 4);
@@ -62,7 +62,7 @@ TEST(Printer, PrintLineSendsTheTrimmedText) {
   };
   for (const Case& c : cases) {
     Device d;
-    d.library.PRINT_LINE(shared::textOf(c.text));
+    d.device.PRINT_LINE(shared::textOf(c.text));
     EXPECT_EQ(d.host.printed, c.sent) << c.text;
   }
 }
@@ -78,7 +78,7 @@ TEST(Printer, Setup) {
                         {-1, other},   {0x10000, textMode}, {0x100, textMode}};
   for (const Case& c : cases) {
     Device d;
-    d.library.PRINTER_SETUP(c.flag);
+    d.device.PRINTER_SETUP(c.flag);
     EXPECT_EQ(d.host.printed, c.sent) << c.flag;
   }
 }

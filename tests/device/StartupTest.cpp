@@ -40,7 +40,7 @@ TEST(Startup, RefusesMachinesWithoutTheSixteenColourFunction) {
     Device d(withGraphics(c.option));
     const uint32_t vector23 = d.machine.vector(0x23);
     try {
-      d.library.DEVICE_INIT(20);
+      d.device.DEVICE_INIT(20);
       ADD_FAILURE() << "the library started";
     } catch (const pc98::Halt& halt) {
       EXPECT_EQ(halt.status, 4);
@@ -53,12 +53,12 @@ TEST(Startup, RefusesMachinesWithoutTheSixteenColourFunction) {
     EXPECT_EQ(d.machine.memory().read16(pc98::Memory::kTextAttributes + 2 * 160), 0xC1);
     EXPECT_EQ(d.machine.console().attribute(), 0xE1);
     // Nothing else is touched.
-    EXPECT_FALSE(d.library.initialised());
+    EXPECT_FALSE(d.device.initialised());
     EXPECT_EQ(d.machine.console().lines(), 25);
     EXPECT_TRUE(d.machine.console().functionKeyLine());
     EXPECT_FALSE(d.machine.display().analog16);
     EXPECT_EQ(d.machine.vector(0x23), vector23);
-    EXPECT_EQ(d.library.keyState().mousePresent, 0);
+    EXPECT_EQ(d.device.keyState().mousePresent, 0);
   }
 }
 
@@ -69,20 +69,20 @@ TEST(Startup, LineModes) {
   const Case cases[] = {{20, 20}, {25, 25}, {0, 25}, {0x10014, 20}};
   for (const Case& c : cases) {
     Device d;
-    d.library.DEVICE_INIT(c.requested);
+    d.device.DEVICE_INIT(c.requested);
     int32_t count = 0;
-    d.library.GET_LINES(count);
+    d.device.GET_LINES(count);
     EXPECT_EQ(count, c.lines) << c.requested;
     EXPECT_EQ(d.machine.console().lines(), c.lines) << c.requested;
     EXPECT_FALSE(d.machine.console().functionKeyLine()) << c.requested;
     int32_t top = 0, bottom = 0, left = 0, right = 0;
-    d.library.GET_WINDOW(top, bottom, left, right);
+    d.device.GET_WINDOW(top, bottom, left, right);
     EXPECT_EQ(top, 1);
     EXPECT_EQ(bottom, c.lines);
     EXPECT_EQ(left, 1);
     EXPECT_EQ(right, 80);
     EXPECT_EQ(d.machine.cursorOffset(), 0);
-    EXPECT_TRUE(d.library.initialised());
+    EXPECT_TRUE(d.device.initialised());
     EXPECT_EQ(d.machine.display().grcgMode, 0);
   }
 }
@@ -92,19 +92,19 @@ TEST(Startup, HooksVectorsAndFindsTheMouse) {
   d.machine.setVector(0x05, 0x1234'5678);
   d.machine.setVector(0x23, 0x2345'6789);
   d.machine.setVector(0x24, 0x3456'789A);
-  d.library.DEVICE_INIT(20);
+  d.device.DEVICE_INIT(20);
   EXPECT_EQ(d.machine.vector(0x05), device::Library::kBreakHandler);
   EXPECT_EQ(d.machine.vector(0x23), device::Library::kBreakHandler);
   EXPECT_EQ(d.machine.vector(0x24), device::Library::kCriticalErrorHandler);
-  EXPECT_EQ(d.library.keyState().mousePresent, 1);
-  d.library.DEVICE_TERM();
+  EXPECT_EQ(d.device.keyState().mousePresent, 1);
+  d.device.DEVICE_TERM();
   EXPECT_EQ(d.machine.vector(0x05), 0x1234'5678u);
   EXPECT_EQ(d.machine.vector(0x23), 0x2345'6789u);
   EXPECT_EQ(d.machine.vector(0x24), 0x3456'789Au);
   // A second start keeps the handlers it found the first time.
-  d.library.DEVICE_INIT(20);
-  d.library.DEVICE_INIT(20);
-  d.library.DEVICE_TERM();
+  d.device.DEVICE_INIT(20);
+  d.device.DEVICE_INIT(20);
+  d.device.DEVICE_TERM();
   EXPECT_EQ(d.machine.vector(0x05), 0x1234'5678u);
 }
 
@@ -112,14 +112,14 @@ TEST(Startup, NoMouseIsNoError) {
   pc98::MachineConfig config;
   config.mouse = false;
   Device d(config);
-  d.library.DEVICE_INIT(20);
-  EXPECT_TRUE(d.library.initialised());
-  EXPECT_EQ(d.library.keyState().mousePresent, 0);
+  d.device.DEVICE_INIT(20);
+  EXPECT_TRUE(d.device.initialised());
+  EXPECT_EQ(d.device.keyState().mousePresent, 0);
 }
 
 TEST(Startup, CapturesTheCrossCursorAndLeavesTheScreenBlack) {
   Device d;
-  d.library.DEVICE_INIT(20);
+  d.device.DEVICE_INIT(20);
   const uint8_t* image = d.machine.memory().data(
       pc98::Memory::linear(device::Library::kCrossCursorSegment, device::Library::kCrossCursorOffset));
   // 17 × 17 pixels, 3 bytes per plane row, four plane rows per image row after a 4-byte header.
@@ -140,14 +140,14 @@ TEST(Startup, CapturesTheCrossCursorAndLeavesTheScreenBlack) {
 
 TEST(Startup, SecondInitKeepsLineModeWindowAndMouse) {
   Device d;
-  d.library.DEVICE_INIT(20);
-  d.library.SET_WINDOW(3, 10, 5, 60);
-  d.library.SET_CURSOR(7, 9);
+  d.device.DEVICE_INIT(20);
+  d.device.SET_WINDOW(3, 10, 5, 60);
+  d.device.SET_CURSOR(7, 9);
   d.machine.mouse().move(40, 0);
-  d.library.DEVICE_INIT(25);
+  d.device.DEVICE_INIT(25);
   int32_t count = 0, top = 0, bottom = 0, left = 0, right = 0;
-  d.library.GET_LINES(count);
-  d.library.GET_WINDOW(top, bottom, left, right);
+  d.device.GET_LINES(count);
+  d.device.GET_WINDOW(top, bottom, left, right);
   EXPECT_EQ(count, 20);
   EXPECT_EQ(d.machine.console().lines(), 20);
   EXPECT_EQ(top, 3);
@@ -155,45 +155,45 @@ TEST(Startup, SecondInitKeepsLineModeWindowAndMouse) {
   EXPECT_EQ(left, 5);
   EXPECT_EQ(right, 60);
   EXPECT_EQ(d.cursorRow(), 7);
-  EXPECT_EQ(d.library.keyState().mousePresent, 1);
+  EXPECT_EQ(d.device.keyState().mousePresent, 1);
 }
 
 TEST(Startup, TermClearsAndRestoresTheDisplay) {
   Device d;
-  d.library.DEVICE_INIT(20);
-  d.library.SET_COLOR(2, 0);
+  d.device.DEVICE_INIT(20);
+  d.device.SET_COLOR(2, 0);
   for (int page = 0; page < 2; ++page)
     for (int p = 0; p < 4; ++p) d.machine.memory().plane(page, p)[1234] = 0x5A;
-  d.library.PUT_TEXT(5, 5, shared::textOf("TEXT"), 7, 0);
-  d.library.DEVICE_TERM();
+  d.device.PUT_TEXT(5, 5, shared::textOf("TEXT"), 7, 0);
+  d.device.DEVICE_TERM();
   EXPECT_TRUE(pagesEmpty(d.machine));
   for (int column = 5; column <= 8; ++column) EXPECT_EQ(d.code(5, column), 0x20);
   EXPECT_FALSE(d.machine.display().analog16);
   EXPECT_EQ(d.machine.console().lines(), 25);
   EXPECT_TRUE(d.machine.console().functionKeyLine());
-  EXPECT_FALSE(d.library.initialised());
+  EXPECT_FALSE(d.device.initialised());
   // Attributes and the output device survive.
-  EXPECT_EQ(d.library.textState().currentAttribute, 0x41);
-  EXPECT_EQ(d.library.textState().outputDevice, 1);
+  EXPECT_EQ(d.device.textState().currentAttribute, 0x41);
+  EXPECT_EQ(d.device.textState().outputDevice, 1);
   // A later start begins again from the driver initialisation.
-  d.library.DEVICE_INIT(20);
+  d.device.DEVICE_INIT(20);
   EXPECT_EQ(d.machine.console().lines(), 20);
   EXPECT_TRUE(d.machine.display().analog16);
 }
 
 TEST(Startup, StopAndCopyDoNotEndTheProgram) {
   Device d;
-  d.library.DEVICE_INIT(20);
+  d.device.DEVICE_INIT(20);
   d.host.steps = {[](pc98::Machine& m) { m.keyboard().tap(0x60); },
                   [](pc98::Machine& m) { m.keyboard().type(0x2E, 0x03); },  // CTRL+C
                   [](pc98::Machine& m) { m.keyboard().tap(0x61); }};
   const std::string consoleBefore = d.host.console;
   int32_t kind = 0, shift = 0, code = 0;
-  d.library.GET_KEY(kind, shift, code);
+  d.device.GET_KEY(kind, shift, code);
   EXPECT_EQ(code, 0x6000);
-  d.library.GET_KEY(kind, shift, code);
+  d.device.GET_KEY(kind, shift, code);
   EXPECT_EQ(code, 0x2E00);
-  d.library.GET_KEY(kind, shift, code);
+  d.device.GET_KEY(kind, shift, code);
   EXPECT_EQ(code, 0x6100);
   EXPECT_FALSE(d.machine.ended());
   EXPECT_EQ(d.host.console, consoleBefore);

@@ -12,10 +12,10 @@ const std::string kKanji = "\x8A\xBF";
 
 TEST(TextScreen, KeyHintWithArrowsInYellow) {
   Device d;
-  d.library.PUT_TEXT(20, 61, textOf("[ ],[ ],[RET],[ESC]"), 6, 0);
+  d.device.PUT_TEXT(20, 61, textOf("[ ],[ ],[RET],[ESC]"), 6, 0);
   EXPECT_EQ(d.machine.cursorOffset(), d.hardwareCursorOf(20, 80));
-  d.library.PUT_CODE(20, 62, 0x1E, 6);
-  d.library.PUT_CODE(20, 66, 0x1F, 6);
+  d.device.PUT_CODE(20, 62, 0x1E, 6);
+  d.device.PUT_CODE(20, 66, 0x1F, 6);
   EXPECT_EQ(d.machine.cursorOffset(), d.hardwareCursorOf(20, 80));  // PUT_CODE leaves it
   const std::string expected = "[\x1E],[\x1F],[RET],[ESC]";
   for (int i = 0; i < static_cast<int>(expected.size()); ++i) {
@@ -27,7 +27,7 @@ TEST(TextScreen, KeyHintWithArrowsInYellow) {
 TEST(TextScreen, CellCodes) {
   Device d;
   const std::string text = kKanji + "\xB1\x80\xA0\xFD\xFE\xFF" + std::string(1, '\0') + "A";
-  d.library.PUT_TEXT(1, 1, textOf(text), 7, 0);
+  d.device.PUT_TEXT(1, 1, textOf(text), 7, 0);
   const uint16_t expected[] = {kKanjiLeft, kKanjiLeft | 0x8000, 0xB1, 0x80, 0xA0, 0xFD, 0xFE, 0xFF, 0x00,
                                0x41};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(d.code(1, 1 + i), expected[i]) << i;
@@ -38,7 +38,7 @@ TEST(TextScreen, LeadByteAtTheEndReadsNothingBeyond) {
   Device d;
   d.fillScreen();
   const std::string buffer = "AB" + kKanji;  // the view stops after the lead byte
-  d.library.PUT_TEXT(2, 1, shared::Text(reinterpret_cast<const uint8_t*>(buffer.data()), 3), 7, 0);
+  d.device.PUT_TEXT(2, 1, shared::Text(reinterpret_cast<const uint8_t*>(buffer.data()), 3), 7, 0);
   EXPECT_EQ(d.code(2, 3), 0x20);
   EXPECT_EQ(d.code(2, 4), 0x0204);  // untouched
   EXPECT_EQ(d.cursorColumn(), 4);
@@ -47,15 +47,15 @@ TEST(TextScreen, LeadByteAtTheEndReadsNothingBeyond) {
 TEST(TextScreen, TwoByteCharacterNeverSplitsAcrossRows) {
   Device put;
   put.fillScreen();
-  put.library.SET_CURSOR(3, 80);
-  put.library.PUT(textOf(kKanji), 0);
+  put.device.SET_CURSOR(3, 80);
+  put.device.PUT(textOf(kKanji), 0);
   EXPECT_EQ(put.code(3, 80), 0x0350);
   EXPECT_EQ(put.code(4, 1), kKanjiLeft);
   EXPECT_EQ(put.code(4, 2), kKanjiLeft | 0x8000);
 
   Device positioned;
   positioned.fillScreen();
-  positioned.library.PUT_TEXT(3, 80, textOf(kKanji), 7, 0);
+  positioned.device.PUT_TEXT(3, 80, textOf(kKanji), 7, 0);
   EXPECT_EQ(positioned.code(3, 80), 0x0350);
   EXPECT_EQ(positioned.code(3, 1), kKanjiLeft);
   EXPECT_EQ(positioned.code(3, 2), kKanjiLeft | 0x8000);
@@ -78,8 +78,8 @@ TEST(TextScreen, PutLineEnds) {
   };
   for (const Case& c : cases) {
     Device d;
-    d.library.SET_CURSOR(5, c.startColumn);
-    d.library.PUT(textOf(c.text), c.lineEnd);
+    d.device.SET_CURSOR(5, c.startColumn);
+    d.device.PUT(textOf(c.text), c.lineEnd);
     EXPECT_EQ(d.cursorRow(), c.row) << c.startColumn << " " << c.lineEnd;
     EXPECT_EQ(d.cursorColumn(), c.column) << c.startColumn << " " << c.lineEnd;
     EXPECT_EQ(d.machine.cursorOffset(), d.hardwareCursorOf(c.row, c.column));
@@ -89,9 +89,9 @@ TEST(TextScreen, PutLineEnds) {
 TEST(TextScreen, PutScrollsOnlyTheWindow) {
   Device d;
   d.fillScreen();
-  d.library.SET_WINDOW(3, 6, 10, 20);
-  d.library.SET_CURSOR(6, 10);
-  d.library.PUT(textOf("X"), 2);
+  d.device.SET_WINDOW(3, 6, 10, 20);
+  d.device.SET_CURSOR(6, 10);
+  d.device.PUT(textOf("X"), 2);
   EXPECT_EQ(d.cursorRow(), 6);
   EXPECT_EQ(d.cursorColumn(), 1);
   EXPECT_EQ(d.code(3, 10), 0x040A);  // row 4 moved up
@@ -109,8 +109,8 @@ TEST(TextScreen, PutScrollsOnlyTheWindow) {
 TEST(TextScreen, NewLineInAOneRowWindowBlanksIt) {
   Device d;
   d.fillScreen();
-  d.library.SET_WINDOW(4, 4, 1, 80);
-  d.library.CONTROL(2);
+  d.device.SET_WINDOW(4, 4, 1, 80);
+  d.device.CONTROL(2);
   EXPECT_EQ(d.cursorRow(), 4);
   for (int column = 1; column <= 80; ++column) EXPECT_EQ(d.code(4, column), 0x20);
   EXPECT_EQ(d.code(3, 1), 0x0301);
@@ -122,7 +122,7 @@ TEST(TextScreen, PutTextWrapsWithinItsRow) {
   d.fillScreen();
   std::string text(80, 'a');
   text += "bcdef";
-  d.library.PUT_TEXT(7, 1, textOf(text), 2, 4);
+  d.device.PUT_TEXT(7, 1, textOf(text), 2, 4);
   EXPECT_EQ(d.code(7, 1), 'b');
   EXPECT_EQ(d.code(7, 5), 'f');
   EXPECT_EQ(d.code(7, 6), 'a');
@@ -130,19 +130,19 @@ TEST(TextScreen, PutTextWrapsWithinItsRow) {
   EXPECT_EQ(d.attribute(7, 1), 2 * 32 + 4 * 2 + 1);
   EXPECT_EQ(d.cursorRow(), 7);
   EXPECT_EQ(d.cursorColumn(), 6);
-  EXPECT_EQ(d.library.textState().positionedWrite, 0);
-  EXPECT_EQ(d.library.textState().currentAttribute, 0xE1);
+  EXPECT_EQ(d.device.textState().positionedWrite, 0);
+  EXPECT_EQ(d.device.textState().currentAttribute, 0xE1);
 }
 
 TEST(TextScreen, PutFollowsPutTextAndPutCodeInColumn80Scrolls) {
   Device d;
-  d.library.PUT_TEXT(2, 5, textOf("AB"), 7, 0);
-  d.library.PUT(textOf("C"), 0);
+  d.device.PUT_TEXT(2, 5, textOf("AB"), 7, 0);
+  d.device.PUT(textOf("C"), 0);
   EXPECT_EQ(d.code(2, 7), 'C');
 
   d.fillScreen();
-  d.library.SET_WINDOW(1, 20, 1, 80);
-  d.library.PUT_CODE(20, 80, 0x1E, 6);
+  d.device.SET_WINDOW(1, 20, 1, 80);
+  d.device.PUT_CODE(20, 80, 0x1E, 6);
   EXPECT_EQ(d.cursorRow(), 20);
   EXPECT_EQ(d.cursorColumn(), 1);
   EXPECT_EQ(d.code(19, 80), 0x1E);
@@ -159,18 +159,18 @@ TEST(TextScreen, AttributeColoursAndEffects) {
   };
   for (const Case& c : cases) {
     Device d;
-    d.library.SET_COLOR(c.colour, c.effects);
-    EXPECT_EQ(d.library.textState().currentAttribute, c.attribute) << c.colour << " " << c.effects;
+    d.device.SET_COLOR(c.colour, c.effects);
+    EXPECT_EQ(d.device.textState().currentAttribute, c.attribute) << c.colour << " " << c.effects;
     int32_t colour = -9, effects = -9;
-    d.library.GET_COLOR(colour, effects);
+    d.device.GET_COLOR(colour, effects);
     EXPECT_EQ(colour, (c.attribute >> 5) & 7);
     EXPECT_EQ(effects, (c.attribute >> 1) & 7);
   }
   Device d;
-  d.library.SET_COLOR(4, 2);
-  d.library.SET_COLOR(-1, 4);
-  EXPECT_EQ(d.library.textState().currentAttribute, 0x89);
-  d.library.PUT(textOf("Z"), 0);
+  d.device.SET_COLOR(4, 2);
+  d.device.SET_COLOR(-1, 4);
+  EXPECT_EQ(d.device.textState().currentAttribute, 0x89);
+  d.device.PUT(textOf("Z"), 0);
   EXPECT_EQ(d.attribute(1, 1), 0x89);
 }
 
@@ -188,20 +188,20 @@ TEST(TextScreen, SetAttrRect) {
   };
   for (const Case& c : cases) {
     Device d;
-    d.library.PUT_TEXT(5, 63, textOf("MENU"), 4, 0);
-    d.library.SET_CURSOR(1, 1);
-    d.library.SET_ATTR_RECT(5, 6, 63, 64, c.underline, c.reverse, c.blink, c.hide, c.colour);
+    d.device.PUT_TEXT(5, 63, textOf("MENU"), 4, 0);
+    d.device.SET_CURSOR(1, 1);
+    d.device.SET_ATTR_RECT(5, 6, 63, 64, c.underline, c.reverse, c.blink, c.hide, c.colour);
     EXPECT_EQ(d.attribute(5, 63), c.attribute);
     EXPECT_EQ(d.attribute(6, 64), c.attribute);
     EXPECT_EQ(d.attribute(5, 65), 0x81);
     EXPECT_EQ(d.code(5, 63), 'M');
     EXPECT_EQ(d.cursorColumn(), 1);
-    EXPECT_EQ(d.library.textState().currentAttribute, 0xE1);
+    EXPECT_EQ(d.device.textState().currentAttribute, 0xE1);
   }
   Device d;
   d.fillScreen();
-  d.library.SET_ATTR_RECT(6, 5, 1, 80, 0, 1, 0, 0, 7);  // empty
-  d.library.SET_ATTR_RECT(1, 25, 9, 8, 0, 1, 0, 0, 7);
+  d.device.SET_ATTR_RECT(6, 5, 1, 80, 0, 1, 0, 0, 7);  // empty
+  d.device.SET_ATTR_RECT(1, 25, 9, 8, 0, 1, 0, 0, 7);
   EXPECT_EQ(d.attribute(5, 1), 0x41);
   EXPECT_EQ(d.attribute(1, 9), 0x41);
 }
@@ -209,31 +209,31 @@ TEST(TextScreen, SetAttrRect) {
 TEST(TextScreen, ControlClearsMovesAndIgnoresUnknownCodes) {
   Device d;
   d.fillScreen();
-  d.library.SET_WINDOW(3, 5, 10, 20);
-  d.library.SET_CURSOR(4, 15);
+  d.device.SET_WINDOW(3, 5, 10, 20);
+  d.device.SET_CURSOR(4, 15);
   for (int code : {12, -1, 0x7FFF}) {
     const uint16_t before = d.machine.cursorOffset();
     d.machine.cursorTo(0x1234);
-    d.library.CONTROL(code);
+    d.device.CONTROL(code);
     EXPECT_EQ(d.machine.cursorOffset(), 0x1234) << code;
     d.machine.cursorTo(before);
   }
-  d.library.CONTROL(0);
+  d.device.CONTROL(0);
   EXPECT_EQ(d.code(4, 14), 0x040E);
   EXPECT_EQ(d.code(4, 15), 0x20);
   EXPECT_EQ(d.code(4, 20), 0x20);
   EXPECT_EQ(d.code(4, 21), 0x0415);
   EXPECT_EQ(d.cursorColumn(), 15);
-  d.library.CONTROL(1);
+  d.device.CONTROL(1);
   EXPECT_EQ(d.cursorColumn(), 20);
-  d.library.CONTROL(5);
+  d.device.CONTROL(5);
   EXPECT_EQ(d.cursorColumn(), 10);
-  d.library.SET_CURSOR(5, 12);
-  d.library.CONTROL(3);
+  d.device.SET_CURSOR(5, 12);
+  d.device.CONTROL(3);
   EXPECT_EQ(d.cursorRow(), 3);
   EXPECT_EQ(d.cursorColumn(), 10);
-  d.library.SET_CURSOR(5, 12);
-  d.library.CONTROL(4);
+  d.device.SET_CURSOR(5, 12);
+  d.device.CONTROL(4);
   EXPECT_EQ(d.cursorRow(), 3);
   EXPECT_EQ(d.cursorColumn(), 10);
   EXPECT_EQ(d.machine.cursorOffset(), d.hardwareCursorOf(3, 10));
@@ -265,9 +265,9 @@ TEST(TextScreen, ControlRowOperations) {
   for (const Case& c : cases) {
     Device d;
     d.fillScreen();
-    d.library.SET_WINDOW(3, 5, 10, 20);
-    d.library.SET_CURSOR(c.row, 12);
-    d.library.CONTROL(c.code);
+    d.device.SET_WINDOW(3, 5, 10, 20);
+    d.device.SET_CURSOR(c.row, 12);
+    d.device.CONTROL(c.code);
     EXPECT_EQ(d.code(3, 10), c.expectRow3) << c.code << " " << c.row;
     EXPECT_EQ(d.code(4, 10), c.expectRow4) << c.code << " " << c.row;
     EXPECT_EQ(d.code(5, 10), c.expectRow5) << c.code << " " << c.row;
@@ -292,11 +292,11 @@ TEST(TextScreen, CursorStepsOffRightHalves) {
   };
   for (const Case& c : cases) {
     Device d;
-    d.library.SET_WINDOW(1, 20, 1, 21);
-    d.library.PUT_TEXT(2, 5, textOf(kKanji), 7, 0);
-    d.library.PUT_TEXT(2, 20, textOf(kKanji), 7, 0);
-    d.library.SET_CURSOR(2, c.startColumn);
-    d.library.CONTROL(c.code);
+    d.device.SET_WINDOW(1, 20, 1, 21);
+    d.device.PUT_TEXT(2, 5, textOf(kKanji), 7, 0);
+    d.device.PUT_TEXT(2, 20, textOf(kKanji), 7, 0);
+    d.device.SET_CURSOR(2, c.startColumn);
+    d.device.CONTROL(c.code);
     EXPECT_EQ(d.cursorColumn(), c.column) << c.code << " " << c.startColumn;
     EXPECT_EQ(d.machine.cursorOffset(), d.hardwareCursorOf(2, c.column));
   }
@@ -308,11 +308,11 @@ TEST(TextScreen, LeftHalfReadingAsRightHalfKeepsTheCursorInTheWindow) {
   for (const std::string_view character : {"\xF0\x9F", "\x8F\x0A"}) {
     for (const int code : {8, 7}) {
       Device d;
-      d.library.SET_WINDOW(1, 20, 10, code == 7 ? 10 : 21);
-      d.library.PUT_TEXT(2, 10, textOf(character), 7, 0);
+      d.device.SET_WINDOW(1, 20, 10, code == 7 ? 10 : 21);
+      d.device.PUT_TEXT(2, 10, textOf(character), 7, 0);
       ASSERT_NE(d.machine.memory().read16(pc98::Memory::kTextCodes + 2 * (80 + 9)) & 0x8000, 0);
-      d.library.SET_CURSOR(2, 10);
-      d.library.CONTROL(code);
+      d.device.SET_CURSOR(2, 10);
+      d.device.CONTROL(code);
       EXPECT_EQ(d.cursorColumn(), 10) << code;
     }
   }
@@ -328,10 +328,10 @@ TEST(TextScreen, ScrollMovesTheWindowOnly) {
   for (const Case& c : cases) {
     Device d;
     d.fillScreen();
-    d.library.SET_WINDOW(3, 5, 10, 20);
-    d.library.SET_CURSOR(4, 11);
+    d.device.SET_WINDOW(3, 5, 10, 20);
+    d.device.SET_CURSOR(4, 11);
     const uint16_t hardware = d.machine.cursorOffset();
-    d.library.SCROLL(c.direction);
+    d.device.SCROLL(c.direction);
     EXPECT_EQ(d.code(3, 10), c.row3) << c.direction;
     EXPECT_EQ(d.code(4, 10), c.row4) << c.direction;
     EXPECT_EQ(d.code(5, 10), c.row5) << c.direction;
@@ -343,31 +343,31 @@ TEST(TextScreen, ScrollMovesTheWindowOnly) {
 
 TEST(TextScreen, WindowAndCursorVisibility) {
   Device d;
-  d.library.SET_WINDOW(2, 18, 63, 79);
+  d.device.SET_WINDOW(2, 18, 63, 79);
   int32_t top = 0, bottom = 0, left = 0, right = 0;
-  d.library.GET_WINDOW(top, bottom, left, right);
+  d.device.GET_WINDOW(top, bottom, left, right);
   EXPECT_EQ(top, 2);
   EXPECT_EQ(bottom, 18);
   EXPECT_EQ(left, 63);
   EXPECT_EQ(right, 79);
   EXPECT_EQ(d.machine.cursorOffset(), d.hardwareCursorOf(2, 63));
-  d.library.CURSOR_VISIBLE(1);
+  d.device.CURSOR_VISIBLE(1);
   EXPECT_TRUE(d.machine.cursorVisible());
-  d.library.CURSOR_VISIBLE(0x10000);
+  d.device.CURSOR_VISIBLE(0x10000);
   EXPECT_FALSE(d.machine.cursorVisible());
-  d.library.CURSOR_VISIBLE(1);
-  d.library.CURSOR_VISIBLE(0x100);  // a flag: its low 8 bits
+  d.device.CURSOR_VISIBLE(1);
+  d.device.CURSOR_VISIBLE(0x100);  // a flag: its low 8 bits
   EXPECT_FALSE(d.machine.cursorVisible());
 }
 
 TEST(TextScreen, OutputDeviceOtherThanScreenOrPrinterWritesNothing) {
   Device d;
   d.fillScreen();
-  d.library.SET_OUTPUT(3);
+  d.device.SET_OUTPUT(3);
   int32_t device = 0;
-  d.library.GET_OUTPUT(device);
+  d.device.GET_OUTPUT(device);
   EXPECT_EQ(device, 3);
-  d.library.PUT(textOf("AB"), 2);
+  d.device.PUT(textOf("AB"), 2);
   EXPECT_EQ(d.code(1, 1), 0x0101);
   EXPECT_TRUE(d.host.printed.empty());
 }

@@ -130,7 +130,7 @@ TEST_F(FileSelectTest, ChosenRowReopensWhereItWas) {
   EXPECT_EQ(trimmed(s.name.str()), "CASE01.IM2");
   EXPECT_EQ(trimmed(s.dir.str()), "A:\\MRIDATA\\");
   EXPECT_EQ(s.attribute(6, 63), 4 * 32 + 4 + 1) << "the chosen line stays marked in the panel colour";
-  EXPECT_EQ(s.select.listChoice(), 3);
+  EXPECT_EQ(s.fileSelect.listChoice(), 3);
 
   s.script({look(again), key(KEY_ESC)});
   EXPECT_EQ(s.run(), KEY_ESC);

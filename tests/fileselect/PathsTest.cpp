@@ -44,7 +44,7 @@ class CheckPath : public ::testing::Test {
     shared::FixedText<50> dir("unchanged"), p(path);
     shared::FixedText<13> name("unchanged");
     Checked c;
-    s.select.CHECK_PATH(p.view(), dir.span(), name.span(), c.result);
+    s.fileSelect.CHECK_PATH(p.view(), dir.span(), name.span(), c.result);
     c.dir = trimmed(dir.str());
     c.name = trimmed(name.str());
     return c;
@@ -87,10 +87,10 @@ TEST_F(CheckPath, Outcomes) {
 TEST(DriveList, LettersFromACountedNotNamed) {
   Selector s("ABD");
   int32_t count = 0;
-  s.select.DRIVE_LIST(count);
+  s.fileSelect.DRIVE_LIST(count);
   ASSERT_EQ(count, 3);
-  EXPECT_EQ(s.select.line(1)[0], 'A');
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.select.line(3).data()), 19),
+  EXPECT_EQ(s.fileSelect.line(1)[0], 'A');
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.fileSelect.line(3).data()), 19),
             "C:\\" + std::string(16, ' '));
 }
 

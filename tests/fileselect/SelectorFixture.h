@@ -12,16 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "device/Library.h"
-#include "device/PortAccess.h"
-#include "fileselect/FileSelect.h"
-#include "graphics/Driver.h"
-#include "graphics/Interface.h"
-#include "hardcopy/HardCopy.h"
+#include "MachineRig.h"
 #include "pc98/Machine.h"
-#include "plot/Plot.h"
 #include "plot/ScreenFixture.h"
-#include "toolkit/Toolkit.h"
+#include "viewer/Program.h"
 
 namespace fileselecttest {
 
@@ -91,15 +85,20 @@ class Host : public pc98::Host {
   int printed = 0;
 };
 
-struct Selector {
-  explicit Selector(std::string_view letters = "A") : folders(letters), machine(config()) {
-    machine.setHost(&host);
-  }
+// The folders come first: the machine is built over them.
+struct SelectorDrives {
+  explicit SelectorDrives(std::string_view letters) : folders(letters) {}
   pc98::MachineConfig config() const {
     pc98::MachineConfig c;
     c.drives = folders.drives();
     return c;
   }
+  Folders folders;
+};
+
+struct Selector : SelectorDrives, testrig::MachineWith<Host>, viewer::SelectorLayers {
+  explicit Selector(std::string_view letters = "A")
+      : SelectorDrives(letters), MachineWith(config()), SelectorLayers(machine) {}
 
   void script(std::initializer_list<Step> steps) { host.steps.insert(host.steps.end(), steps); }
   // One character per step, as a person types.
@@ -114,7 +113,7 @@ struct Selector {
   // One FILE_SELECT over the script given so far; dir and path are kept for the next call.
   int32_t run() {
     int32_t key = 0;
-    select.FILE_SELECT(dir.span(), ext.view(), path.span(), name.span(), key);
+    fileSelect.FILE_SELECT(dir.span(), ext.view(), path.span(), name.span(), key);
     return key;
   }
 
@@ -135,23 +134,6 @@ struct Selector {
   }
   bool reversed(int r) const { return (attribute(r, 63) & 0x04) != 0; }
   std::string field() const { return row(20, 14, 53); }
-
-  Folders folders;
-  Host host;
-  pc98::Machine machine;
-  graphics::Driver driver{machine};
-  device::Library device{machine, driver};
-  uint16_t mousePresent = 0;
-  graphics::Interface graphics{machine,
-                               driver,
-                               {mousePresent,
-                                {device::Library::kCrossCursorSegment, device::Library::kCrossCursorOffset},
-                                {0x1020, 0x0000}}};
-  plot::Plot plot{device, graphics};
-  device::PortAccess ports{machine};
-  hardcopy::HardCopy hardCopy{machine, device, ports, driver};
-  toolkit::Toolkit kit{plot, device, graphics, hardCopy};
-  fileselect::FileSelect select{machine, plot, device, graphics, kit};
 
   shared::FixedText<fileselect::kDirLength> dir;
   shared::FixedText<fileselect::kExtLength> ext{".IM2"};

@@ -54,14 +54,14 @@ TEST(PrintCopyInLoops, CopyPrintsTheScreenAndTheLoopGoesOn) {
       {"menu",
        [](Kit& k) {
          int32_t choice = 2;
-         k.kit.MENU_SELECT(3, 5, 3, kItems.list(), choice);
+         k.toolkit.MENU_SELECT(3, 5, 3, kItems.list(), choice);
          return std::to_string(choice);
        },
        key(device::KEY_DOWN), key(device::KEY_RET), "3"},
       {"yes/no question",
        [](Kit& k) {
          int32_t answer = 0;
-         k.kit.YES_NO(20, 40, answer);
+         k.toolkit.YES_NO(20, 40, answer);
          return std::string(1, static_cast<char>(answer));
        },
        key(device::KEY_RIGHT), key(device::KEY_RET), "N"},
@@ -69,8 +69,8 @@ TEST(PrintCopyInLoops, CopyPrintsTheScreenAndTheLoopGoesOn) {
        [](Kit& k) {
          std::string text = "AB  ";
          int32_t endKey = 0, shift = 0;
-         k.kit.FIELD_EDIT(20, 14, {reinterpret_cast<uint8_t*>(text.data()), text.size()}, 4, 4, endKey,
-                          shift);
+         k.toolkit.FIELD_EDIT(20, 14, {reinterpret_cast<uint8_t*>(text.data()), text.size()}, 4, 4, endKey,
+                              shift);
          return text;
        },
        typed("C"), key(device::KEY_RET), "ABC "},

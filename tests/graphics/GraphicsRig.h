@@ -1,28 +1,29 @@
 #pragma once
-// A fresh machine with the driver and the interface, and pixel pictures to compare against.
+// A fresh machine with the program's layers up to the graphics interface, and pixel pictures to compare
+// against.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
-#include "graphics/Driver.h"
-#include "graphics/Interface.h"
+#include "MachineRig.h"
 #include "pc98/Machine.h"
+#include "viewer/MemoryMap.h"
+#include "viewer/Program.h"
 
 namespace graphics::test {
 
-// Scratch buffers in the program area, clear of the cursor image at 1000:0000.
-inline constexpr FarAddress kCursorImage{0x1000, 0x0000};
-inline constexpr FarAddress kTileBuffer{0x1010, 0x0000};
+// The interface's links as the program sets them, and a scratch buffer clear of both.
+inline constexpr FarAddress kCursorImage{device::Library::kCrossCursorSegment,
+                                         device::Library::kCrossCursorOffset};
+inline constexpr FarAddress kTileBuffer{viewer::kTileBufferSegment, 0x0000};
 inline constexpr FarAddress kBuffer{0x2000, 0x0000};
 
-struct Rig {
-  pc98::Machine machine;
-  Driver driver{machine};
-  uint16_t mousePresent = 0;
-  Interface gr{machine, driver, {mousePresent, kCursorImage, kTileBuffer}};
-
-  explicit Rig(const pc98::MachineConfig& config = {}) : machine(config) { send(DRV_INIT); }
+struct Rig : testrig::MachineWith<pc98::Host>, viewer::DeviceLayers {
+  explicit Rig(const pc98::MachineConfig& config = {}) : MachineWith(config), DeviceLayers(machine) {
+    send(DRV_INIT);
+  }
+  uint16_t mousePresent() { return device.mousePresentFlag(); }
 
   void send(uint16_t code, const RequestBlock& block = {}) { driver.GRAPHICS_DRIVER(code, block); }
   uint8_t status() const { return driver.state().lastStatus; }

@@ -1,15 +1,13 @@
 #pragma once
-// A fresh machine with the layers under the hard copy, a printer that keeps its bytes, and a
+// A fresh machine with the program's layers up to the hard copy, a printer that keeps its bytes, and a
 // way to lay out a screen by hand: text cells, attributes and graphics pixels.
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-#include "device/Library.h"
-#include "device/PortAccess.h"
-#include "graphics/Driver.h"
-#include "hardcopy/HardCopy.h"
+#include "MachineRig.h"
 #include "pc98/Machine.h"
+#include "viewer/Program.h"
 
 namespace hardcopytest {
 
@@ -24,15 +22,9 @@ struct PrinterTape : pc98::Host {
   }
 };
 
-struct Rig {
-  PrinterTape printer;
-  pc98::Machine machine;
-  graphics::Driver driver{machine};
-  device::Library device{machine, driver};
-  device::PortAccess ports{machine};
-  hardcopy::HardCopy hardCopy{machine, device, ports, driver};
-
-  Rig() { machine.setHost(&printer); }
+struct Rig : testrig::MachineWith<PrinterTape>, viewer::DrawingLayers {
+  Rig() : DrawingLayers(machine) {}
+  PrinterTape& printer = host;
 
   // Screen row 0 at the top.
   void setPixel(int x, int screenRow, int colour) {

@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "device/Library.h"
-#include "graphics/Driver.h"
-#include "graphics/Interface.h"
+#include "MachineRig.h"
 #include "pc98/Machine.h"
 #include "plot/Plot.h"
 #include "plot/Serial.h"
+#include "viewer/Program.h"
 
 namespace {
 
@@ -24,18 +23,11 @@ struct RecordingHost : pc98::Host {
 };
 
 // A fresh machine with every layer the plot routines reach, initialised and set to one device.
-struct Rig {
-  explicit Rig(int32_t device = kPrinter)
-      : driver(machine),
-        library(machine, driver),
-        graphics(machine, driver,
-                 {mousePresent,
-                  {device::Library::kCrossCursorSegment, device::Library::kCrossCursorOffset},
-                  {0x1020, 0x0000}}),
-        plot(library, graphics, serial) {
-    machine.setHost(&host);
+// The plot package here has the serial line that the plotter device sends to.
+struct Rig : testrig::MachineWith<RecordingHost>, viewer::DeviceLayers {
+  explicit Rig(int32_t plotDevice = kPrinter) : DeviceLayers(machine) {
     plot.GRAPHICS_INIT(0, 0);
-    plot.selectPlotDevice(device);
+    plot.selectPlotDevice(plotDevice);
   }
   // The lines sent so far on the printer, CR ending each.
   std::vector<std::string> printedLines() const { return linesOf(host.printed); }
@@ -64,14 +56,8 @@ struct Rig {
     return count;
   }
 
-  RecordingHost host;
-  pc98::Machine machine;
-  graphics::Driver driver;
-  device::Library library;
-  uint16_t mousePresent = 0;
-  graphics::Interface graphics;
   plot::Serial serial{machine};
-  plot::Plot plot;
+  plot::Plot plot{device, graphics, serial};
 };
 
 TEST(WorldToDevice, ScalesHundredUnitsToTheHeightOfTheDeviceArea) {
@@ -223,26 +209,17 @@ TEST(PlotterScreen, DrawsThroughTheGraphicsInterfaceClippedToTheWorkArea) {
 }
 
 TEST(PlotterInit, EveryRoutineInitialisesTheSystemFirst) {
-  RecordingHost host;
-  pc98::Machine machine;
-  machine.setHost(&host);
-  graphics::Driver driver(machine);
-  device::Library library(machine, driver);
-  uint16_t mousePresent = 0;
-  graphics::Interface graphics(machine, driver,
-                               {mousePresent,
-                                {device::Library::kCrossCursorSegment, device::Library::kCrossCursorOffset},
-                                {0x1020, 0}});
-  plot::Plot plot(library, graphics);
-  plot.PLOT_DRAW(10.0f, 0.0f);
-  EXPECT_EQ(plot.graphicsState().plotDevice, 1);
-  EXPECT_EQ(plot.graphicsState().layoutMode, 3);
-  EXPECT_EQ(graphics.state().currentPosition, (graphics::ScreenPoint{34, 399 - 39}));
+  testrig::MachineWith<RecordingHost> on;
+  viewer::DrawingLayers layers(on.machine);
+  layers.plot.PLOT_DRAW(10.0f, 0.0f);
+  EXPECT_EQ(layers.plot.graphicsState().plotDevice, 1);
+  EXPECT_EQ(layers.plot.graphicsState().layoutMode, 3);
+  EXPECT_EQ(layers.graphics.state().currentPosition, (graphics::ScreenPoint{34, 399 - 39}));
 }
 
 // Size 9 makes one grid unit of the font one world unit: 72 plotter units.
 struct TextRig : Rig {
-  explicit TextRig(int32_t device = kPrinter, int32_t mode = 1, float angle = 0.0f) : Rig(device) {
+  explicit TextRig(int32_t plotDevice = kPrinter, int32_t mode = 1, float angle = 0.0f) : Rig(plotDevice) {
     plot.PLOT_TEXT_SIZE(9.0f);
     plot.PLOT_TEXT_MODE(mode);
     plot.setTextAngle(angle);

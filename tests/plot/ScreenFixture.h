@@ -1,6 +1,6 @@
 #pragma once
-// A fresh machine with the layers that draw (driver, device library, graphics interface, plot
-// package), a host that hands over one scripted step whenever the program waits with an empty
+// A fresh machine with the program's layers that draw (driver, device library, graphics interface,
+// plot package, hard copy), a host that hands over one scripted step whenever the program waits with an empty
 // keyboard, and readers for text cells and pixels.
 #include <gtest/gtest.h>
 
@@ -9,11 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "device/Library.h"
-#include "graphics/Driver.h"
-#include "graphics/Interface.h"
+#include "MachineRig.h"
 #include "pc98/Machine.h"
-#include "plot/Plot.h"
+#include "viewer/Program.h"
 
 namespace screentest {
 
@@ -83,17 +81,10 @@ inline std::string textRow(const pc98::Machine& m, int r, int first = 1, int las
   return s;
 }
 
-struct Screen {
-  Screen()
-      : driver(machine),
-        device(machine, driver),
-        graphics(machine, driver,
-                 {mousePresent,
-                  {device::Library::kCrossCursorSegment, device::Library::kCrossCursorOffset},
-                  {0x1020, 0x0000}}),
-        plot(device, graphics) {
-    machine.setHost(&host);
-  }
+// Layers: the stage of the program's layers the test needs, the drawing layers or one above.
+template <class Layers = viewer::DrawingLayers>
+struct ScreenOn : testrig::MachineWith<ScriptHost>, Layers {
+  ScreenOn() : Layers(machine) {}
 
   void script(std::initializer_list<Step> steps) { host.steps.insert(host.steps.end(), steps); }
 
@@ -111,14 +102,8 @@ struct Screen {
     }
     return colour;
   }
-
-  ScriptHost host;
-  pc98::Machine machine;
-  graphics::Driver driver;
-  device::Library device;
-  uint16_t mousePresent = 0;
-  graphics::Interface graphics;
-  plot::Plot plot;
 };
+
+using Screen = ScreenOn<>;
 
 }  // namespace screentest

@@ -44,7 +44,7 @@ TEST(YesNo, KeysMoveTheHighlightOrAnswer) {
     k.host.steps.assign(c.steps.begin(), c.steps.end());
     int32_t answer = c.answerIn;
     try {
-      k.kit.YES_NO(20, 6, answer);
+      k.toolkit.YES_NO(20, 6, answer);
       EXPECT_EQ(answer, c.answer) << c.name;
     } catch (const pc98::Halt&) {
       ADD_FAILURE() << c.name << ": still waiting after the last key";
@@ -56,7 +56,7 @@ TEST(YesNo, ShowsTheQuestionWithTheHighlightedWord) {
   Kit k;
   k.host.steps = {typed("N"), typed("N")};
   int32_t answer = 0;
-  k.kit.YES_NO(12, 30, answer);
+  k.toolkit.YES_NO(12, 30, answer);
   EXPECT_EQ(k.row(12, 30, 37), "[YES/NO]");
   EXPECT_EQ(k.attribute(12, 30), attributeOf(7, false));
   EXPECT_EQ(k.attribute(12, 31), attributeOf(7, false));
@@ -70,7 +70,7 @@ TEST(EndConfirm, YesShutsTheDeviceLibraryDown) {
   Kit k;
   k.host.steps = {key(device::KEY_RET)};
   int32_t result = -1;
-  k.kit.END_CONFIRM(result);
+  k.toolkit.END_CONFIRM(result);
   EXPECT_EQ(result, 0);
   EXPECT_FALSE(k.device.initialised());
   EXPECT_EQ(k.machine.console().lines(), 25);
@@ -81,7 +81,7 @@ TEST(EndConfirm, NoReturnsOneWithTheRowBlank) {
   Kit k;
   k.host.steps = {typed("n"), typed("n")};
   int32_t result = -1;
-  k.kit.END_CONFIRM(result);
+  k.toolkit.END_CONFIRM(result);
   EXPECT_EQ(result, 1);
   EXPECT_TRUE(k.device.initialised());
   EXPECT_EQ(k.row(20, 1, 79), std::string(79, ' '));
@@ -96,7 +96,7 @@ TEST(EndConfirm, CancelAsksAgainStartingOnYes) {
                     m.keyboard().type(0x1C, 0x0D);
                   }};
   int32_t result = -1;
-  k.kit.END_CONFIRM(result);
+  k.toolkit.END_CONFIRM(result);
   EXPECT_EQ(result, 0);
   // " 終了" takes five columns: a blank and two cells for each character.
   EXPECT_EQ(shown.substr(5), "[YES/NO]");

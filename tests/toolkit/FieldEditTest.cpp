@@ -32,8 +32,8 @@ struct FieldRun {
 FieldRun runField(Kit& k, std::string text, int32_t kind, const std::vector<Step>& steps) {
   k.host.steps.assign(steps.begin(), steps.end());
   FieldRun run;
-  k.kit.FIELD_EDIT(kRow, kCol, {reinterpret_cast<uint8_t*>(text.data()), text.size()},
-                   static_cast<int32_t>(text.size()), kind, run.key, run.shift);
+  k.toolkit.FIELD_EDIT(kRow, kCol, {reinterpret_cast<uint8_t*>(text.data()), text.size()},
+                       static_cast<int32_t>(text.size()), kind, run.key, run.shift);
   run.text = text;
   run.cursorColumn = k.device.textState().cursorColumn;
   run.beeps = k.beeps().size();

@@ -20,7 +20,7 @@ int32_t runMenu(Kit& k, int32_t itemCount, int32_t choice, const std::vector<Ste
                 const Items<18>& items = kFour) {
   k.host.steps.assign(steps.begin(), steps.end());
   const int32_t n = itemCount < 0 ? -itemCount : itemCount;
-  k.kit.MENU_SELECT(3, 3 + n - 1, itemCount, items.list(), choice);
+  k.toolkit.MENU_SELECT(3, 3 + n - 1, itemCount, items.list(), choice);
   return choice;
 }
 
@@ -76,13 +76,13 @@ TEST(MenuSelect, HelpRemembersTheItemForAnyMenu) {
   Kit k;
   EXPECT_EQ(runMenu(k, 4, 1, {key(device::KEY_DOWN), key(device::KEY_DOWN), key(device::KEY_HELP)}),
             device::KEY_HELP);
-  EXPECT_EQ(k.kit.rememberedMenuChoice(), 3);
+  EXPECT_EQ(k.toolkit.rememberedMenuChoice(), 3);
   // The white bar stays on the row HELP left.
   EXPECT_EQ(k.attribute(5, 63), attributeOf(7, true));
   const Items<10> other{"a", "b", "c", "d", "e"};
   k.host.steps = {key(device::KEY_RET)};
   int32_t choice = device::KEY_HELP;
-  k.kit.MENU_SELECT(10, 14, 5, other.list(), choice);
+  k.toolkit.MENU_SELECT(10, 14, 5, other.list(), choice);
   EXPECT_EQ(choice, 3);
 }
 
@@ -126,7 +126,7 @@ TEST(MenuSelect, ItemsShorterThanThePanelLightOnlyTheirWidth) {
   const Items<6> narrow{"one", "two"};
   k.host.steps = {key(device::KEY_RET)};
   int32_t choice = 2;
-  k.kit.MENU_SELECT(3, 4, 2, narrow.list(), choice);
+  k.toolkit.MENU_SELECT(3, 4, 2, narrow.list(), choice);
   EXPECT_EQ(k.attribute(4, 68), attributeOf(4, true));
   EXPECT_NE(k.attribute(4, 69), attributeOf(4, true));
 }
@@ -140,7 +140,7 @@ TEST(MenuSelect, FlushesKeysTypedAhead) {
                   },
                   key(device::KEY_RET)};
   int32_t choice = 1;
-  k.kit.MENU_SELECT(3, 6, 4, kFour.list(), choice);
+  k.toolkit.MENU_SELECT(3, 6, 4, kFour.list(), choice);
   EXPECT_EQ(choice, 2);
 }
 

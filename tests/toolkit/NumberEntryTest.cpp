@@ -133,7 +133,7 @@ TEST(NumberEntry, AcceptsRefusesAndEnds) {
     k.host.steps.assign(c.steps.begin(), c.steps.end());
     int32_t value = c.value, endKey = 0;
     try {
-      k.kit.NUMBER_ENTRY(kRow, kCol - 8, value, shared::textOf(c.format), endKey);
+      k.toolkit.NUMBER_ENTRY(kRow, kCol - 8, value, shared::textOf(c.format), endKey);
       EXPECT_EQ(value, c.valueAfter) << c.name;
       EXPECT_EQ(endKey, c.key) << c.name;
       EXPECT_EQ(k.beeps(), c.beeps) << c.name;
@@ -155,7 +155,7 @@ TEST(NumberEntry, RefusedEntryResumesOnTheTextAsTyped) {
                     m.keyboard().type(0x00, 0x1B);
                   }};
   int32_t value = 42, endKey = 0;
-  k.kit.NUMBER_ENTRY(kRow, kCol, value, shared::textOf("(F4.0)"), endKey);
+  k.toolkit.NUMBER_ENTRY(kRow, kCol, value, shared::textOf("(F4.0)"), endKey);
   EXPECT_EQ(during, "****");
   EXPECT_EQ(k.beeps(), std::vector<uint32_t>{300});
   EXPECT_EQ(endKey, device::KEY_ESC);

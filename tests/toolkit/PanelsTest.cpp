@@ -26,8 +26,8 @@ TEST(PanelFrame, FramesOnBothPagesAndRestoresThePen) {
   Kit k;
   k.plot.GRAPHICS_INIT(4, 1);
   k.graphics.GR_MOVE(100, 200);
-  k.kit.PANEL_FRAME(3, 6, 1);
-  EXPECT_EQ(k.kit.frameColour(), 15);
+  k.toolkit.PANEL_FRAME(3, 6, 1);
+  EXPECT_EQ(k.toolkit.frameColour(), 15);
   for (int page : {0, 1}) {
     EXPECT_EQ(k.pixel(page, 489, 38), 15) << page;
     EXPECT_EQ(k.pixel(page, 636, 38), 15);
@@ -52,7 +52,7 @@ TEST(PanelFrame, FramesOnBothPagesAndRestoresThePen) {
 
 TEST(PanelFrame, TitleLineOnTheBottomRowOfTheFirstRow) {
   Kit k;
-  k.kit.PANEL_FRAME(3, 17, -1);
+  k.toolkit.PANEL_FRAME(3, 17, -1);
   for (int page : {0, 1}) {
     EXPECT_EQ(k.pixel(page, 560, 59), 15) << page;
     EXPECT_EQ(k.pixel(page, 560, 58), 0);
@@ -64,11 +64,11 @@ TEST(PanelFrame, FrameColourIsZeroUntilAFrameStyleSetsIt) {
   Kit k;
   k.plot.GRAPHICS_INIT(4, 4);
   paintBothPages(k, 5);
-  k.kit.PANEL_FRAME(3, 6, 2);
+  k.toolkit.PANEL_FRAME(3, 6, 2);
   EXPECT_EQ(k.pixel(0, 560, 38), 0);
   EXPECT_EQ(k.pixel(0, 560, 40), 5);
-  k.kit.PANEL_FRAME(3, 6, 1);
-  k.kit.PANEL_FRAME(8, 9, 2);
+  k.toolkit.PANEL_FRAME(3, 6, 1);
+  k.toolkit.PANEL_FRAME(8, 9, 2);
   EXPECT_EQ(k.pixel(1, 560, 138), 15);
 }
 
@@ -77,7 +77,7 @@ TEST(PanelFrame, EraseStyleClearsOnlyItsBlock) {
   k.plot.GRAPHICS_INIT(4, 4);
   paintBothPages(k, 5);
   fillText(k, 'x');
-  k.kit.PANEL_FRAME(15, 17, 0);
+  k.toolkit.PANEL_FRAME(15, 17, 0);
   for (int page : {0, 1}) {
     EXPECT_EQ(k.pixel(page, 560, 278), 0) << page;  // two pixel rows above row 15
     EXPECT_EQ(k.pixel(page, 560, 341), 0);
@@ -100,7 +100,7 @@ TEST(PanelClear, BlanksThePanelTextAndGraphics) {
   paintBothPages(k, 5);
   fillText(k, 'x');
   k.graphics.GR_MOVE(30, 40);
-  k.kit.PANEL_CLEAR();
+  k.toolkit.PANEL_CLEAR();
   for (int page : {0, 1}) {
     EXPECT_EQ(k.pixel(page, 489, 20), 0) << page;
     EXPECT_EQ(k.pixel(page, 636, 360), 0);
@@ -122,7 +122,7 @@ TEST(Titles, ScreenTitleShowsThirteenBytesOverABlackBox) {
   Kit k;
   k.plot.GRAPHICS_INIT(4, 1);
   fillText(k, '.');
-  k.kit.SCREEN_TITLE(shared::textOf("ABCDEFGHIJKLMNOPQRST"), 7, 2);
+  k.toolkit.SCREEN_TITLE(shared::textOf("ABCDEFGHIJKLMNOPQRST"), 7, 2);
   EXPECT_EQ(k.row(1, 1, 17), ". ABCDEFGHIJKLM..");
   EXPECT_EQ(k.attribute(1, 2), attributeOf(7, true));
   EXPECT_EQ(k.attribute(1, 15), attributeOf(7, true));
@@ -136,7 +136,7 @@ TEST(Titles, ScreenTitleShowsThirteenBytesOverABlackBox) {
     EXPECT_EQ(k.pixel(page, 8, 19), 15);
   }
   EXPECT_EQ(k.graphics.state().currentColour, 0);
-  k.kit.SCREEN_TITLE(shared::textOf("   "), 6, 0);
+  k.toolkit.SCREEN_TITLE(shared::textOf("   "), 6, 0);
   EXPECT_EQ(k.row(1, 1, 17), ".              ..");
   EXPECT_EQ(k.attribute(1, 15), attributeOf(6, false));
 }
@@ -145,7 +145,7 @@ TEST(Titles, PanelTitleWritesTheTrimmedTextOverABar) {
   Kit k;
   k.plot.GRAPHICS_INIT(4, 1);
   fillText(k, '.');
-  k.kit.PANEL_TITLE(shared::textOf(" TITLE      "), 7, 2);
+  k.toolkit.PANEL_TITLE(shared::textOf(" TITLE      "), 7, 2);
   EXPECT_EQ(k.row(1, 62, 80), ". TITLE           .");
   EXPECT_EQ(k.attribute(1, 79), attributeOf(7, true));
   EXPECT_EQ(k.attribute(1, 80), attributeOf(5, false));
@@ -162,14 +162,14 @@ TEST(ClearArea, CodeTwoBlanksTheHintRowOnly) {
   k.plot.GRAPHICS_INIT(4, 1);
   fillText(k, 'x');
   k.device.SET_WINDOW(3, 9, 5, 50);
-  k.kit.CLEAR_AREA(2);
+  k.toolkit.CLEAR_AREA(2);
   EXPECT_EQ(k.row(20), std::string(80, ' '));
   EXPECT_EQ(k.attribute(20, 1), 0xE1);
   EXPECT_EQ(k.row(19, 1, 1), "x");
   EXPECT_EQ(k.device.textState().windowTop, 3);
   EXPECT_EQ(k.device.textState().windowRight, 50);
   for (int code : {1, 3}) {
-    k.kit.CLEAR_AREA(code);
+    k.toolkit.CLEAR_AREA(code);
     EXPECT_EQ(k.row(5, 1, 1), "x") << code;
   }
 }
@@ -186,7 +186,7 @@ TEST(GraphicText, DrawsByExclusiveOrAndAdvances) {
   Kit k;
   k.plot.GRAPHICS_INIT(4, 4);
   k.graphics.GR_MOVE(100, 100);
-  k.kit.GRAPHIC_TEXT(1, shared::textOf("1234 "), 8);
+  k.toolkit.GRAPHIC_TEXT(1, shared::textOf("1234 "), 8);
   int32_t x = 0, y = 0;
   k.graphics.GR_WHERE(x, y);
   EXPECT_EQ(x, 132);
@@ -195,7 +195,7 @@ TEST(GraphicText, DrawsByExclusiveOrAndAdvances) {
   EXPECT_EQ(litPixels(k, 132, 100, 16), 0);
   EXPECT_EQ(k.graphics.state().currentColour, 15);
   k.graphics.GR_MOVE(100, 100);
-  k.kit.GRAPHIC_TEXT(1, shared::textOf("1234 "), 8);
+  k.toolkit.GRAPHIC_TEXT(1, shared::textOf("1234 "), 8);
   EXPECT_EQ(litPixels(k, 100, 100, 40), 0);
 }
 

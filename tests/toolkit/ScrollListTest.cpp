@@ -45,11 +45,11 @@ std::vector<int> range(int first, int last) {
 TEST(ScrollList, PagingDownMovesHalfAWindowAndStopsAtTheEnd) {
   ListKit k(30);
   int32_t first = 1, last = 14;
-  k.kit.LIST_SHOW(k.items.list(), first, last, 10, kTop, kLeft);
+  k.toolkit.LIST_SHOW(k.items.list(), first, last, 10, kTop, kLeft);
   EXPECT_EQ(k.shown(), range(1, 14));
   const std::pair<int, int> expected[] = {{7, 20}, {13, 26}, {17, 30}, {17, 30}};
   for (auto [f, l] : expected) {
-    k.kit.LIST_PAGE_DOWN(30, k.items.list(), first, last, 10);
+    k.toolkit.LIST_PAGE_DOWN(30, k.items.list(), first, last, 10);
     EXPECT_EQ(first, f);
     EXPECT_EQ(last, l);
     EXPECT_EQ(k.shown(), range(f, l));
@@ -61,7 +61,7 @@ TEST(ScrollList, PagingUpMovesHalfAWindowAndStopsAtTheStart) {
   int32_t first = 17, last = 30;
   const std::pair<int, int> expected[] = {{11, 24}, {5, 18}, {1, 14}, {1, 14}};
   for (auto [f, l] : expected) {
-    k.kit.LIST_PAGE_UP(30, k.items.list(), first, last, 10);
+    k.toolkit.LIST_PAGE_UP(30, k.items.list(), first, last, 10);
     EXPECT_EQ(first, f);
     EXPECT_EQ(last, l);
     EXPECT_EQ(k.shown(), range(f, l));
@@ -71,12 +71,12 @@ TEST(ScrollList, PagingUpMovesHalfAWindowAndStopsAtTheStart) {
 TEST(ScrollList, ShortListDoesNotPageAndStopsOnItsLastItem) {
   ListKit k(5);
   int32_t first = 1, last = 5, cursorRow = kTop;
-  k.kit.LIST_SHOW(k.items.list(), first, last, 10, kTop, kLeft);
-  k.kit.LIST_PAGE_DOWN(5, k.items.list(), first, last, 10);
-  k.kit.LIST_PAGE_UP(5, k.items.list(), first, last, 10);
+  k.toolkit.LIST_SHOW(k.items.list(), first, last, 10, kTop, kLeft);
+  k.toolkit.LIST_PAGE_DOWN(5, k.items.list(), first, last, 10);
+  k.toolkit.LIST_PAGE_UP(5, k.items.list(), first, last, 10);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(last, 5);
-  for (int i = 0; i < 8; ++i) k.kit.LIST_LINE_DOWN(5, k.items.list(), first, last, 10, cursorRow);
+  for (int i = 0; i < 8; ++i) k.toolkit.LIST_LINE_DOWN(5, k.items.list(), first, last, 10, cursorRow);
   EXPECT_EQ(cursorRow, kTop + 4);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(k.shown(5), range(1, 5));
@@ -86,14 +86,14 @@ TEST(ScrollList, ShortListDoesNotPageAndStopsOnItsLastItem) {
 TEST(ScrollList, LinesMoveTheCursorAndScrollAtTheEdges) {
   ListKit k(30);
   int32_t first = 1, last = 14, cursorRow = kTop;
-  k.kit.LIST_SHOW(k.items.list(), first, last, 10, kTop, kLeft);
-  k.kit.LIST_LINE_UP(30, k.items.list(), first, last, 10, cursorRow);
+  k.toolkit.LIST_SHOW(k.items.list(), first, last, 10, kTop, kLeft);
+  k.toolkit.LIST_LINE_UP(30, k.items.list(), first, last, 10, cursorRow);
   EXPECT_EQ(cursorRow, kTop);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(k.shown(), range(1, 14));
 
   cursorRow = kBottom;
-  k.kit.LIST_LINE_DOWN(30, k.items.list(), first, last, 10, cursorRow);
+  k.toolkit.LIST_LINE_DOWN(30, k.items.list(), first, last, 10, cursorRow);
   EXPECT_EQ(cursorRow, kBottom);
   EXPECT_EQ(first, 2);
   EXPECT_EQ(last, 15);
@@ -101,17 +101,17 @@ TEST(ScrollList, LinesMoveTheCursorAndScrollAtTheEdges) {
   EXPECT_EQ(k.row(kBottom, 62, 62), " ");  // only the window's columns move
 
   cursorRow = kTop;
-  k.kit.LIST_LINE_UP(30, k.items.list(), first, last, 10, cursorRow);
+  k.toolkit.LIST_LINE_UP(30, k.items.list(), first, last, 10, cursorRow);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(last, 14);
   EXPECT_EQ(k.shown(), range(1, 14));
-  k.kit.LIST_LINE_DOWN(30, k.items.list(), first, last, 10, cursorRow);
+  k.toolkit.LIST_LINE_DOWN(30, k.items.list(), first, last, 10, cursorRow);
   EXPECT_EQ(cursorRow, kTop + 1);
 }
 
 TEST(ScrollList, ItemsOutsideTheListAreLeftOut) {
   ListKit k(3);
-  k.kit.LIST_SHOW(k.items.list(), 2, 5, 40, kTop, kLeft);
+  k.toolkit.LIST_SHOW(k.items.list(), 2, 5, 40, kTop, kLeft);
   EXPECT_EQ(k.row(kTop, kLeft, kLeft + 11), "item 02     ");
   EXPECT_EQ(k.row(kTop + 1, kLeft, kLeft + 6), "item 03");
   EXPECT_EQ(k.row(kTop + 2, kLeft, kLeft + 6), "       ");

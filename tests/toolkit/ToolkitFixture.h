@@ -1,10 +1,8 @@
 #pragma once
-// The drawing layers of the screen fixture plus the COPY hook and the toolkit.
+// The screen fixture with the program's layers up to the toolkit.
 #include <string_view>
 #include <vector>
 
-#include "device/PortAccess.h"
-#include "hardcopy/HardCopy.h"
 #include "plot/ScreenFixture.h"
 #include "toolkit/Toolkit.h"
 
@@ -12,11 +10,7 @@ namespace toolkittest {
 
 using namespace screentest;
 
-struct Kit : Screen {
-  device::PortAccess ports{machine};
-  hardcopy::HardCopy hardCopy{machine, device, ports, driver};
-  toolkit::Toolkit kit{plot, device, graphics, hardCopy};
-
+struct Kit : ScreenOn<viewer::ToolkitLayers> {
   std::vector<uint32_t> beeps() const { return machine.beeps(); }
 };
 

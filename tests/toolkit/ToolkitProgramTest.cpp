@@ -17,21 +17,21 @@ struct Program {
 
   void run(Kit& k) {
     k.plot.GRAPHICS_INIT(4, 1);
-    k.kit.PANEL_TITLE(shared::textOf(" DEMO"), 7, 2);
-    k.kit.PANEL_FRAME(3, 5, 1);
+    k.toolkit.PANEL_TITLE(shared::textOf(" DEMO"), 7, 2);
+    k.toolkit.PANEL_FRAME(3, 5, 1);
     int32_t choice = 1;
     for (;;) {
       ++menus;
-      k.kit.MENU_SELECT(3, 5, 3, kMenu.list(), choice);
+      k.toolkit.MENU_SELECT(3, 5, 3, kMenu.list(), choice);
       if (choice == 1) {
         int32_t key = 0;
-        k.kit.NUMBER_ENTRY(15, 74, level, shared::textOf("(I4)"), key);
+        k.toolkit.NUMBER_ENTRY(15, 74, level, shared::textOf("(I4)"), key);
       } else if (choice == 2) {
         lastAnswer = 0;
-        k.kit.YES_NO(20, 40, lastAnswer);
+        k.toolkit.YES_NO(20, 40, lastAnswer);
       } else {
         int32_t result = 1;
-        k.kit.END_CONFIRM(result);
+        k.toolkit.END_CONFIRM(result);
         if (result == 0) return;
       }
       if (choice < 1 || choice > 3) choice = 1;
