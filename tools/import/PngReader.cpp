@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -59,11 +60,11 @@ Volume readPng(const std::string& path) {
   std::vector<png_bytep> rows(v.dims[1]);
   for (int y = 0; y < v.dims[1]; ++y) rows[y] = bytes.data() + y * rowBytes;
   if (!readRows(reader, rows.data())) throw ImportError("damaged PNG file");
-  v.voxels.resize(count);
+  auto& out = v.voxels.store<std::uint16_t>(count);
   for (std::size_t n = 0; n < count; ++n) {
     std::size_t y = n / v.dims[0], x = n % v.dims[0];
     const unsigned char* p = rows[y] + (wide ? 2 * x : x);
-    v.voxels[n] = wide ? static_cast<float>(p[0] | p[1] << 8) : p[0];
+    out[n] = static_cast<std::uint16_t>(wide ? p[0] | p[1] << 8 : p[0]);
   }
   return v;
 }
