@@ -10,6 +10,7 @@ run_packages=(
   cmake ninja-build g++ pkg-config
   libpng-dev zlib1g-dev libsdl2-dev
   unifont
+  console-setup-linux
   libdcmtk-dev
   # GDCM's CMake package looks for its tools too, so libgdcm-tools comes with the library.
   libgdcm-dev libgdcm-tools

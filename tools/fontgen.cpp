@@ -1,20 +1,26 @@
-// Converts GNU Unifont's hex glyphs (Japanese variant) into the character generator's tables.
+// Converts GNU Unifont's hex glyphs (Japanese variant) and an 8 × 8 console font into the
+// character generator's tables.
 //
-//   fontgen unifont_jp.hex FontData.inc
+//   fontgen unifont_jp.hex Uni2-VGA8.psf.gz FontData.inc
 //
 // The half-width (ANK) set follows the PC-98's: JIS X 0201 Roman (yen sign at 5Ch, overline at
 // 7Eh), half-width katakana at A1h–DFh, arrows at 1Ch–1Fh and block and line graphics at 80h–9Fh
 // and E0h–FFh, taken from Unifont's block, box-drawing and symbol glyphs. The few half-width
 // kanji among them are Unifont's full-width glyphs squeezed to half width (columns ORed in pairs).
-// The 8 × 8 set is the 8 × 16 set with rows ORed in pairs. Full-width glyphs are addressed by JIS
+// The 8 × 8 set is the console font's glyph of the same code point (a PSF 1 font with its Unicode
+// table, gzip-compressed or not); where it has none (half-width katakana, some block graphics),
+// the 8 × 16 glyph with its rows ORed in pairs. Full-width glyphs are addressed by JIS
 // code through CP932, so NEC's row 13 and the IBM extensions of rows 79h–7Ch are included.
 #include <iconv.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +36,8 @@ struct SourceGlyph {
 
 using SourceFont = std::vector<SourceGlyph>;  // indexed by code point, BMP only
 using HalfGlyph = std::array<uint8_t, 16>;
+using SmallGlyph = std::array<uint8_t, 8>;
+using SmallFont = std::map<uint16_t, SmallGlyph>;  // by code point
 using FullGlyph = std::array<uint8_t, 32>;
 
 int hexDigit(char c) {
@@ -78,6 +86,52 @@ bool readFont(const char* path, SourceFont& font) {
     if (!parseLine(line, font)) {
       std::cerr << "fontgen: " << path << ":" << lineNumber << ": not a hex glyph\n";
       return false;
+    }
+  }
+  return true;
+}
+
+bool readBytes(const char* path, std::vector<uint8_t>& bytes) {
+  gzFile file = gzopen(path, "rb");
+  if (!file) return false;
+  std::array<uint8_t, 4096> chunk{};
+  int n = 0;
+  while ((n = gzread(file, chunk.data(), chunk.size())) > 0)
+    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+  const bool ok = n == 0;
+  gzclose(file);
+  return ok;
+}
+
+// PSF 1: magic 36h 04h, the mode (bit 0: 512 glyphs, bit 1: a Unicode table follows) and the
+// glyph height; then the glyphs, then per glyph its code points (16-bit, little-endian), FFFEh
+// starting sequences that are skipped, FFFFh ending the glyph's list.
+bool readSmallFont(const char* path, SmallFont& font) {
+  std::vector<uint8_t> bytes;
+  if (!readBytes(path, bytes)) {
+    std::cerr << "fontgen: cannot read " << path << "\n";
+    return false;
+  }
+  if (bytes.size() < 4 || bytes[0] != 0x36 || bytes[1] != 0x04 || !(bytes[2] & 0x02) || bytes[3] != 8) {
+    std::cerr << "fontgen: " << path << " is not an 8 × 8 PSF 1 font with a Unicode table\n";
+    return false;
+  }
+  const size_t glyphs = bytes[2] & 0x01 ? 512 : 256;
+  size_t at = 4 + 8 * glyphs;
+  for (size_t glyph = 0; glyph < glyphs; ++glyph) {
+    bool sequence = false;
+    for (;;) {
+      if (at + 2 > bytes.size()) {
+        std::cerr << "fontgen: " << path << ": the Unicode table ends early\n";
+        return false;
+      }
+      const uint16_t value = static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+      at += 2;
+      if (value == 0xFFFF) break;
+      if (value == 0xFFFE) sequence = true;
+      if (sequence || font.count(value)) continue;
+      SmallGlyph& rows = font[value];
+      std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(4 + 8 * glyph), 8, rows.begin());
     }
   }
   return true;
@@ -178,20 +232,25 @@ HalfGlyph specialGlyph(int index, const std::array<HalfGlyph, 256>& ank, const S
   return ank[code];
 }
 
-void writeHalfWidth(std::ostream& out, const SourceFont& font) {
+// The console font's glyph of the code's code point, else the 16-row glyph with rows ORed in pairs.
+SmallGlyph smallGlyph(uint16_t codePoint, const HalfGlyph& tall, const SmallFont& small) {
+  if (const auto found = small.find(codePoint); codePoint != 0 && found != small.end()) return found->second;
+  SmallGlyph paired{};
+  for (int row = 0; row < 8; ++row) paired[row] = static_cast<uint8_t>(tall[2 * row] | tall[2 * row + 1]);
+  return paired;
+}
+
+void writeHalfWidth(std::ostream& out, const SourceFont& font, const SmallFont& small) {
   const std::array<HalfGlyph, 256> ank = ankGlyphs(font);
+  const std::array<uint16_t, 256> codePoints = ankCodePoints();
   out << "constexpr uint64_t kAnk16[256][2] = {\n";
   for (const HalfGlyph& glyph : ank) {
     writeWords(out, glyph.data(), 2);
     out << ",\n";
   }
   out << "};\nconstexpr uint64_t kAnk8[256] = {\n";
-  for (const HalfGlyph& glyph : ank) {
-    std::array<uint8_t, 8> small{};
-    for (int row = 0; row < 8; ++row) {
-      small[row] = static_cast<uint8_t>(glyph[2 * row] | glyph[2 * row + 1]);
-    }
-    writeWord(out, pack(small.data()));
+  for (int n = 0; n < 256; ++n) {
+    writeWord(out, pack(smallGlyph(codePoints[n], ank[n], small).data()));
     out << ",\n";
   }
   out << "};\nconstexpr uint64_t kSpecial[66][2] = {\n";
@@ -250,18 +309,21 @@ bool writeFullWidth(std::ostream& out, const SourceFont& font) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: fontgen UNIFONT_HEX OUTPUT_INC\n";
+  if (argc != 4) {
+    std::cerr << "usage: fontgen UNIFONT_HEX VGA8_PSF OUTPUT_INC\n";
     return 2;
   }
   SourceFont font;
   if (!readFont(argv[1], font)) return 1;
+  SmallFont small;
+  if (!readSmallFont(argv[2], small)) return 1;
   std::ostringstream out;
-  out << "// Generated by fontgen from " << argv[1] << "; do not edit.\n"
+  out << "// Generated by fontgen from " << argv[1] << " and " << argv[2] << "; do not edit.\n"
       << "// Glyph rows top to bottom, packed eight bytes to a word, first byte highest.\n";
-  writeHalfWidth(out, font);
+  writeHalfWidth(out, font, small);
   if (!writeFullWidth(out, font)) return 1;
-  const std::string tmp = std::string(argv[2]) + ".tmp";
+  const std::string output = argv[3];
+  const std::string tmp = output + ".tmp";
   {
     std::ofstream file(tmp, std::ios::binary);
     file << out.str();
@@ -270,8 +332,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (std::rename(tmp.c_str(), argv[2]) != 0) {
-    std::cerr << "fontgen: cannot rename " << tmp << " to " << argv[2] << "\n";
+  if (std::rename(tmp.c_str(), output.c_str()) != 0) {
+    std::cerr << "fontgen: cannot rename " << tmp << " to " << output << "\n";
     return 1;
   }
   return 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,14 +63,24 @@ TEST(CharacterGenerator, GlyphsAreTheFontFilesBits) {
   EXPECT_EQ(bitsOf(font.pattern(pc98::sjisToJis(0x82A0))), bitsOf(font.pattern(0x2422)));
 }
 
-TEST(CharacterGenerator, EightByEightIsTheHalfWidthGlyphWithRowsPaired) {
+// The 8 × 8 set tells every printable ASCII character from every other (rows of the 8 × 16 set
+// ORed in pairs made B and 8 one glyph); the half-width katakana, which the console font lacks,
+// are their 8 × 16 glyphs with the rows paired.
+TEST(CharacterGenerator, EightByEightGlyphsAreDistinctAndKatakanaArePaired) {
   const pc98::CharacterGenerator font;
-  for (int n = 0; n < 256; ++n) {
+  std::map<std::array<uint8_t, 8>, int> seen;
+  for (int n = 0x21; n <= 0x7E; ++n) {
+    const pc98::Glyph g = font.pattern(static_cast<uint16_t>(n));
+    std::array<uint8_t, 8> rows{};
+    std::copy_n(g.bits.begin(), 8, rows.begin());
+    const auto [at, fresh] = seen.emplace(rows, n);
+    EXPECT_TRUE(fresh) << std::hex << n << " looks like " << at->second;
+  }
+  for (int n = 0xA1; n <= 0xDF; ++n) {
     const pc98::Glyph tall = font.pattern(static_cast<uint16_t>(0x8000 | n));
     const pc98::Glyph small = font.pattern(static_cast<uint16_t>(n));
-    for (int row = 0; row < 8; ++row) {
+    for (int row = 0; row < 8; ++row)
       ASSERT_EQ(small.bits[row], tall.bits[2 * row] | tall.bits[2 * row + 1]) << n;
-    }
   }
 }
 
