@@ -105,17 +105,23 @@ NiftiHeader parseNiftiHeader(const std::vector<unsigned char>& bytes) {
   return h;
 }
 
+// A form holding a non-finite number counts as absent.
 Matrix orientationMatrix(const NiftiHeader& h) {
+  auto finite = [](const Matrix& m) {
+    return std::all_of(m.begin(), m.end(), [](const auto& row) {
+      return std::all_of(row.begin(), row.end(), [](double x) { return std::isfinite(x); });
+    });
+  };
   Matrix m{};
   if (h.sformCode > 0) {
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 3; ++c) m[r][c] = h.srow[r][c];
-  } else if (h.qformCode > 0) {
-    m = quaternionMatrix(h);
-  } else {
-    for (int k = 0; k < 3; ++k) m[k][k] = std::fabs(h.pixdim[k + 1]);
-    if (h.kind == HeaderKind::analyze) m[0][0] = -m[0][0];
+    if (finite(m)) return m;
   }
+  if (h.qformCode > 0 && finite(m = quaternionMatrix(h))) return m;
+  m = {};
+  for (int k = 0; k < 3; ++k) m[k][k] = std::isfinite(h.pixdim[k + 1]) ? std::fabs(h.pixdim[k + 1]) : 1.0;
+  if (h.kind == HeaderKind::analyze) m[0][0] = -m[0][0];
   return m;
 }
 

@@ -18,7 +18,8 @@ INPUT is told apart by its contents:
   NIfTI     NIfTI-1 or NIfTI-2, one .nii or a .hdr with its .img, gzipped or
             not; uint8, int8, int16, uint16, int32, uint32, float32, float64;
             scl_slope/scl_inter applied; oriented by the sform, else the qform,
-            else taken as stored
+            else taken as stored (a form holding a non-finite number counts as
+            absent, a non-finite voxel size as 1 mm)
   Analyze   7.5, a .hdr with its .img (either may be named); the patient's
             left at increasing x, as its tools store it
   DICOM     a monochrome image (8, 12 or 16 bits; uncompressed, JPEG, JPEG-LS

@@ -11,8 +11,10 @@ void orient(Volume& v, const Matrix& m) {
     double best = -1;
     for (int k = 0; k < 3; ++k)
       for (int a = 0; a < 3; ++a)
-        if (!axisUsed[k] && !anatUsed[a] && std::fabs(m[a][k]) > best) {
-          best = std::fabs(m[a][k]);
+        // A non-finite entry weighs nothing, so every axis still finds a partner.
+        if (double weight = std::isfinite(m[a][k]) ? std::fabs(m[a][k]) : 0;
+            !axisUsed[k] && !anatUsed[a] && weight > best) {
+          best = weight;
           bestAxis = k;
           bestAnat = a;
         }
