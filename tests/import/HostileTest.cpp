@@ -1,10 +1,15 @@
 // Headers that lie: non-finite orientations, and sizes far beyond what the file holds.
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "DicomFixtures.h"
 #include "ImportFixtures.h"
 
 namespace importer {
@@ -112,6 +117,88 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct Claim {
+  const char* name;
+  std::function<void(const std::string&)> write;
+  std::string message;
+};
+
+void PrintTo(const Claim& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// A header of 1024 x 1024 x 1024 int16 voxels (2 GiB) with no data behind it.
+void hugeNifti(const std::string& path, bool gzip) {
+  testing::NiftiLayout layout;
+  layout.dims[0] = layout.dims[1] = layout.dims[2] = 1024;
+  layout.gzip = gzip;
+  testing::writeNifti(path, layout, {});
+}
+
+class HugeClaims : public ::testing::TestWithParam<Claim> {};
+
+// Refused from the header alone: nothing near the claimed size is allocated or inflated.
+TEST_P(HugeClaims, RefusedBeforeAnythingIsAllocated) {
+  ScratchDir dir;
+  GetParam().write(dir / "in");
+  auto result = runTool({dir / "in", dir / "OUT"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"in"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HugeClaims,
+    ::testing::Values(
+        Claim{"nifti", [](const std::string& p) { hugeNifti(p, false); },
+              "file is truncated: the header declares 2.0 GiB of data, the file holds 352 bytes"},
+        Claim{"gzipNifti", [](const std::string& p) { hugeNifti(p, true); },
+              "the header declares 2.0 GiB of data, the compressed file can hold at most"},
+        Claim{"dicom",
+              [](const std::string& p) {
+                testing::writeDicom(p, {16, 16}, [](int, int) { return 1; });
+                DcmFileFormat file;
+                ASSERT_TRUE(file.loadFile(p.c_str()).good());
+                file.getDataset()->putAndInsertUint16(DCM_Rows, 40000);
+                file.getDataset()->putAndInsertUint16(DCM_Columns, 40000);
+                ASSERT_TRUE(file.saveFile(p.c_str()).good());
+              },
+              "DICOM pixel data is truncated: 40000 x 40000 x 1 pixels need 3.0 GiB, the file "
+              "holds 512 bytes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
+// 256 MiB of zeros that the file does hold, under a limit that leaves less than that.
+TEST(HugeVolume, BeyondTheMemoryLimitSaysHowMuchItNeeds) {
+  if (sanitized) GTEST_SKIP() << "the sanitizers' shadow memory counts against the limit";
+  ScratchDir dir;
+  testing::NiftiLayout layout;
+  layout.dims[0] = layout.dims[1] = 512;
+  layout.dims[2] = 1024;
+  layout.datatype = 2;
+  layout.bytesPerVoxel = 1;
+  layout.gzip = true;
+  testing::writeNifti(dir / "zeros.nii.gz", layout, std::vector<unsigned char>(512 * 512 * 1024));
+  EXPECT_EXIT(
+      {
+        rlimit limit{};
+        getrlimit(RLIMIT_DATA, &limit);
+        limit.rlim_cur = 128 << 20;
+        setrlimit(RLIMIT_DATA, &limit);
+        auto result = runTool({dir / "zeros.nii.gz", dir / "OUT"});
+        std::cerr << result.err;
+        std::_Exit(result.status);
+      },
+      ::testing::ExitedWithCode(1),
+      "not enough memory: the 512 x 512 x 1024 volume needs 256.0 MiB, .* is available");
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"zeros.nii.gz"});
+}
 
 }  // namespace
 }  // namespace importer

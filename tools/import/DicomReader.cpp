@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "DicomSize.h"
 #include "Jpeg2000.h"
 
 namespace importer {
@@ -100,6 +101,7 @@ Volume readDicom(const std::string& path, bool marked) {
   DcmDataset& data = *file.getDataset();
   if (!data.tagExists(DCM_PixelData)) throw ImportError("DICOM file holds no image");
   checkMonochrome(data);
+  checkDicomPixelSize(data);
   E_TransferSyntax syntax = data.getOriginalXfer();
   if (isJpeg2000(data)) {
     decodeJpeg2000(path, data);

@@ -1,0 +1,41 @@
+#include "DicomSize.h"
+
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcelem.h>
+#include <dcmtk/dcmdata/dcxfer.h>
+
+#include "Volume.h"
+
+namespace importer {
+namespace {
+
+long tagValue(DcmDataset& data, const DcmTagKey& tag, long otherwise) {
+  Uint16 value = 0;
+  return data.findAndGetUint16(tag, value).good() ? value : otherwise;
+}
+
+long frames(DcmDataset& data) {
+  Sint32 value = 1;
+  return data.findAndGetSint32(DCM_NumberOfFrames, value).good() && value > 0 ? value : 1;
+}
+
+}  // namespace
+
+void checkDicomPixelSize(DcmDataset& data) {
+  long rows = tagValue(data, DCM_Rows, 0), columns = tagValue(data, DCM_Columns, 0);
+  if (rows == 0 || columns == 0) return;  // the decoder says what is missing
+  std::array<int, 3> dims{static_cast<int>(columns), static_cast<int>(rows), static_cast<int>(frames(data))};
+  std::uint64_t count = checkedVoxelCount(dims);
+  std::uint64_t sampleBytes = (tagValue(data, DCM_BitsAllocated, 16) + 7) / 8;
+  std::uint64_t declared = count * tagValue(data, DCM_SamplesPerPixel, 1) * sampleBytes;
+  DcmElement* pixels = nullptr;
+  if (data.findAndGetElement(DCM_PixelData, pixels).good() && pixels != nullptr &&
+      !DcmXfer(data.getOriginalXfer()).isEncapsulated() && pixels->getLength() < declared)
+    throw ImportError("DICOM pixel data is truncated: " + std::to_string(columns) + " x " +
+                      std::to_string(rows) + " x " + std::to_string(dims[2]) + " pixels need " +
+                      sizeText(declared) + ", the file holds " + sizeText(pixels->getLength()));
+  // The decoded frames, the decoder's own copy of them (up to 4 bytes a pixel) and ours.
+  checkMemoryFor(declared + 8 * count, dims);
+}
+
+}  // namespace importer

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdatset.h>
+
+namespace importer {
+
+// Refuses an image whose Rows, Columns and frames claim more than its pixel data holds, or more
+// memory than is there to decode it, before the decoder allocates anything.
+void checkDicomPixelSize(DcmDataset& data);
+
+}  // namespace importer
