@@ -74,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
             "badFormat", {"--format", "jpeg", "@/GOOD.IM2", "@"}, "--format must be nii, nii.gz, png or dcm"},
         Refusal{"folderWithoutFormat", {"@/GOOD.IM2", "@/empty"}, "name the format with --format"},
         Refusal{"noOutputFolder", {"--format", "nii", "@", "@/none"}, "no such folder"},
+        Refusal{"folderToOneFile", {"@", "@/all.nii"}, "OUTPUT must be a folder too, or use --stack"},
         Refusal{"noPairsInFolder", {"--format", "nii", "@/empty", "@"}, "no pairs"},
         Refusal{"existing", {"@/GOOD.IM2", "@/taken.nii"}, "taken.nii exists (use --force to replace it)"},
         Refusal{"negativeToPng", {"@/MINUS.IM2", "@/a.png"}, "sample -8192 at row 0, column 0 is negative"},

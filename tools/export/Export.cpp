@@ -101,6 +101,9 @@ class Exporter {
   }
 
   int folder(const fs::path& input) {
+    std::error_code error;
+    if (!fs::is_directory(o_.output, error) && formatOfName(fs::path(o_.output).filename().string()))
+      throw PairError("INPUT is a folder: OUTPUT must be a folder too, or use --stack for one NIfTI volume");
     fs::path dir = outputFolder();
     std::vector<fs::path> firstFiles = pairsIn(input);
     std::vector<std::string> failed;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Volume.h"
+#include "pairs/Arguments.h"
 
 namespace importer {
 
@@ -115,23 +116,8 @@ Plane parsePlane(const std::string& text) {
   return found->second;
 }
 
-class Arguments {
- public:
-  explicit Arguments(const std::vector<std::string>& args) : args_(args) {}
-  bool more() const { return at_ < args_.size(); }
-  std::string next() { return args_[at_++]; }
-  std::string value(const std::string& option) {
-    if (!more()) throw ImportError(option + " needs a value");
-    return next();
-  }
-
- private:
-  const std::vector<std::string>& args_;
-  std::size_t at_ = 0;
-};
-
 // Returns false when the argument is not an option this function knows.
-bool applyOption(const std::string& arg, Arguments& in, Options& o) {
+bool applyOption(const std::string& arg, pairs::Arguments& in, Options& o) {
   if (arg == "-p" || arg == "--plane")
     o.plane = parsePlane(in.value(arg));
   else if (arg == "-s" || arg == "--slice")
@@ -185,18 +171,8 @@ void checkCombinations(const Options& o) {
 
 Options parseOptions(const std::vector<std::string>& args) {
   Options o;
-  std::vector<std::string> positional;
-  Arguments in(args);
-  bool optionsEnded = false;
-  while (in.more()) {
-    std::string arg = in.next();
-    if (!optionsEnded && arg == "--")
-      optionsEnded = true;
-    else if (optionsEnded || arg.size() < 2 || arg[0] != '-')
-      positional.push_back(arg);
-    else if (!applyOption(arg, in, o))
-      throw ImportError("unknown option " + arg + " (see --help)");
-  }
+  std::vector<std::string> positional = pairs::positionalArguments(
+      args, [&o](const std::string& arg, pairs::Arguments& in) { return applyOption(arg, in, o); });
   if (positional.size() > (o.phantom ? 1u : 2u)) throw ImportError("too many arguments (see --help)");
   if (positional.size() == 2) {
     o.input = positional[0];
