@@ -143,7 +143,8 @@ std::string usageText() {
          "  --scale N              window scale factor (default 2)\n"
          "  --serial FILE          append the bytes of serial channel 1 to FILE\n"
          "  --log FILE             one line per host event (beep MS, page FILE, end STATUS)\n"
-         "  -h, --help, --version\n"
+         "  -h, --help             this text\n"
+         "  --version              the version\n"
          "\n"
          "Exit status: 0 the program ended, 3 the script ran out, 4 the start-up check refused,\n"
          "1 a host error, 130 (143) stopped by Ctrl+C (SIGTERM); closing the window is 0.\n";
