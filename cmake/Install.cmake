@@ -1,8 +1,6 @@
 # What `cmake --install` puts where (GNUInstallDirs), and the Debian package made from it
 # (`cpack -G DEB`). A command-line tool of the project is installed with its manual page and its
 # bash completion when its target is built.
-include(GNUInstallDirs)
-
 set(MRIVIEW_DIST ${PROJECT_SOURCE_DIR}/dist)
 set(MRIVIEW_DIST_OUT ${PROJECT_BINARY_DIR}/dist)
 set(mriview_tools mriview mriview-import mriview-export)

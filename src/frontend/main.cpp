@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 
+#include "frontend/common/DataFolder.h"
 #include "frontend/common/Options.h"
 #include "frontend/headless/Headless.h"
 #ifdef MRIVIEW_HAVE_WINDOW
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    std::cerr << frontend::placeDriveA(options.drives, std::filesystem::current_path(),
+                                       frontend::installedSamples());
     if (options.headless) return frontend::runHeadless(options, viewer::runViewer);
 #ifdef MRIVIEW_HAVE_WINDOW
     return frontend::runWindow(options);

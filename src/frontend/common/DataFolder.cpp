@@ -1,0 +1,54 @@
+#include "frontend/common/DataFolder.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace frontend {
+
+namespace {
+
+// MS-DOS matches names without regard to case, and so does drive A:.
+bool holdsDataFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (name == "MRIDATA" && it->is_directory(ec)) return true;
+  }
+  return false;
+}
+
+std::string lookedIn(const std::filesystem::path& folder, bool named) {
+  return "mriview: looked for A:\\MRIDATA\\ in " + folder.string() +
+         (named ? " (drive A:)" : " (drive A:, the current directory)") + " and found none";
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> installedSamples() {
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::nullopt;
+  const std::filesystem::path samples = (program.parent_path() / MRIVIEW_SAMPLES_FROM_BIN).lexically_normal();
+  if (!holdsDataFolder(samples)) return std::nullopt;
+  return samples;
+}
+
+std::string placeDriveA(std::vector<pc98::DriveMapping>& drives, const std::filesystem::path& currentDir,
+                        const std::optional<std::filesystem::path>& samples) {
+  const auto named =
+      std::find_if(drives.begin(), drives.end(), [](const auto& d) { return d.letter == 'A'; });
+  const bool isNamed = named != drives.end();
+  const std::filesystem::path folder = isNamed ? named->folder : currentDir;
+  if (holdsDataFolder(folder)) return "";
+  if (!samples)
+    return lookedIn(folder, isNamed) +
+           "; cd into a folder that holds MRIDATA/, or name one with --drive A=DIR\n";
+  const std::string offer = "--drive A=" + samples->string();
+  if (isNamed) return lookedIn(folder, isNamed) + "; the installed samples: " + offer + "\n";
+  drives.push_back({'A', *samples});
+  return lookedIn(folder, isNamed) + "; opening the installed samples instead (" + offer + ")\n";
+}
+
+}  // namespace frontend
