@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"unknownFormat", {"@/junk.bin", "@/SLICE"}, "not a NIfTI, Analyze, DICOM, PGM or PNG file"},
         Refusal{"unsupportedType", {"@/complex.nii", "@/SLICE"}, "unsupported NIfTI data type 32"},
         Refusal{"truncated", {"@/short.nii", "@/SLICE"}, "truncated"},
-        Refusal{"planeOnAPicture", {"@/image.pgm", "@/SLICE", "--plane", "coronal"}, "volumes (NIfTI) only"},
+        Refusal{"planeOnAPicture", {"@/image.pgm", "@/SLICE", "--plane", "coronal"}, "oriented volumes only"},
         Refusal{"badPlane", {"@/vol.nii", "@/SLICE", "--plane", "oblique"}, "axial, coronal or sagittal"},
         Refusal{"badRange", {"@/vol.nii", "@/SLICE", "--range", "10", "5"}, "LOW below HIGH"},
         Refusal{"badNumber", {"@/vol.nii", "@/SLICE", "--slice", "2x"}, "whole number"},
@@ -219,7 +219,7 @@ TEST(Help, DocumentsEveryOption) {
   EXPECT_EQ(result.status, 0);
   for (const char* option :
        {"--plane", "--slice", "--all", "--range", "--volume", "--neurological", "--force", "--quiet",
-        "--phantom", "--as-stored", "--full-range", "500 to 2500", "8.3", "IM3"})
+        "--phantom", "--as-stored", "--full-range", "500 to 2500", "--series", "DICM", "8.3", "IM3"})
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 

@@ -20,15 +20,17 @@
 namespace importer::testing {
 namespace {
 
-void putPixels(DcmDataset& d, const DicomSpec& s, const std::function<int(int, int)>& pixel) {
+void putPixels(DcmDataset& d, const DicomSpec& s, const std::function<int(int, int, int)>& pixel,
+               int frames) {
   std::vector<Uint16> words;
   std::vector<Uint8> bytes;
-  for (int r = 0; r < s.rows; ++r)
-    for (int c = 0; c < s.columns; ++c)
-      for (int k = 0; k < s.samplesPerPixel; ++k) {
-        words.push_back(static_cast<Uint16>(pixel(r, c)));
-        bytes.push_back(static_cast<Uint8>(pixel(r, c)));
-      }
+  for (int f = 0; f < frames; ++f)
+    for (int r = 0; r < s.rows; ++r)
+      for (int c = 0; c < s.columns; ++c)
+        for (int k = 0; k < s.samplesPerPixel; ++k) {
+          words.push_back(static_cast<Uint16>(pixel(f, r, c)));
+          bytes.push_back(static_cast<Uint8>(pixel(f, r, c)));
+        }
   if (s.bitsAllocated == 8)
     d.putAndInsertUint8Array(DCM_PixelData, bytes.data(), bytes.size());
   else
@@ -90,11 +92,11 @@ void compress(const std::string& path, Compression compression) {
   }
 }
 
-void writeDicom(const std::string& path, const DicomSpec& s, const std::function<int(int, int)>& pixel) {
-  DcmFileFormat file;
-  DcmDataset& d = *file.getDataset();
-  d.putAndInsertString(DCM_SOPClassUID, UID_MRImageStorage);
-  d.putAndInsertString(DCM_SOPInstanceUID, "1.2.826.0.1.3680043.2.1143.1");
+namespace {
+
+void putImage(DcmDataset& d, const DicomSpec& s) {
+  d.putAndInsertString(DCM_SOPInstanceUID,
+                       ("1.2.826.0.1.3680043.2.1143.1." + std::to_string(s.instance)).c_str());
   d.putAndInsertString(DCM_Modality, "MR");
   d.putAndInsertUint16(DCM_SamplesPerPixel, static_cast<Uint16>(s.samplesPerPixel));
   if (s.samplesPerPixel > 1) d.putAndInsertUint16(DCM_PlanarConfiguration, 0);
@@ -105,12 +107,62 @@ void writeDicom(const std::string& path, const DicomSpec& s, const std::function
   d.putAndInsertUint16(DCM_BitsStored, static_cast<Uint16>(s.bitsStored));
   d.putAndInsertUint16(DCM_HighBit, static_cast<Uint16>(s.bitsStored - 1));
   d.putAndInsertUint16(DCM_PixelRepresentation, 0);
+  if (!s.seriesUid.empty()) d.putAndInsertString(DCM_SeriesInstanceUID, s.seriesUid.c_str());
+  if (s.seriesNumber) d.putAndInsertString(DCM_SeriesNumber, std::to_string(s.seriesNumber).c_str());
+  if (!s.description.empty()) d.putAndInsertString(DCM_SeriesDescription, s.description.c_str());
+  if (s.instance) d.putAndInsertString(DCM_InstanceNumber, std::to_string(s.instance).c_str());
+}
+
+void save(DcmFileFormat& file, const std::string& path) {
+  if (file.saveFile(path.c_str(), EXS_LittleEndianExplicit).bad())
+    throw std::runtime_error("cannot write " + path);
+}
+
+DcmItem& item(DcmItem& parent, const DcmTagKey& sequence, long index = 0) {
+  DcmItem* found = nullptr;
+  if (parent.findOrCreateSequenceItem(sequence, found, index).bad()) throw std::runtime_error("no item");
+  return *found;
+}
+
+}  // namespace
+
+void writeDicom(const std::string& path, const DicomSpec& s, const std::function<int(int, int)>& pixel) {
+  DcmFileFormat file;
+  DcmDataset& d = *file.getDataset();
+  d.putAndInsertString(DCM_SOPClassUID, UID_MRImageStorage);
+  putImage(d, s);
   if (s.pixelSpacing) d.putAndInsertString(DCM_PixelSpacing, s.pixelSpacing);
   if (s.rescaleSlope) d.putAndInsertString(DCM_RescaleSlope, s.rescaleSlope);
   if (s.rescaleIntercept) d.putAndInsertString(DCM_RescaleIntercept, s.rescaleIntercept);
-  putPixels(d, s, pixel);
-  if (file.saveFile(path.c_str(), EXS_LittleEndianExplicit).bad())
-    throw std::runtime_error("cannot write " + path);
+  if (!s.orientation.empty()) d.putAndInsertString(DCM_ImageOrientationPatient, s.orientation.c_str());
+  if (!s.position.empty()) d.putAndInsertString(DCM_ImagePositionPatient, s.position.c_str());
+  putPixels(
+      d, s, [&](int, int r, int c) { return pixel(r, c); }, 1);
+  save(file, path);
+}
+
+void writeEnhancedDicom(const std::string& path, const DicomSpec& s, const std::vector<EnhancedFrame>& frames,
+                        const std::function<int(int, int, int)>& pixel) {
+  DcmFileFormat file;
+  DcmDataset& d = *file.getDataset();
+  d.putAndInsertString(DCM_SOPClassUID, UID_EnhancedMRImageStorage);
+  putImage(d, s);
+  d.putAndInsertString(DCM_NumberOfFrames, std::to_string(frames.size()).c_str());
+  DcmItem& shared = item(d, DCM_SharedFunctionalGroupsSequence);
+  if (s.pixelSpacing)
+    item(shared, DCM_PixelMeasuresSequence).putAndInsertString(DCM_PixelSpacing, s.pixelSpacing);
+  item(shared, DCM_PlaneOrientationSequence)
+      .putAndInsertString(DCM_ImageOrientationPatient, s.orientation.c_str());
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    DcmItem& own = item(d, DCM_PerFrameFunctionalGroupsSequence, -2);
+    item(own, DCM_PlanePositionSequence)
+        .putAndInsertString(DCM_ImagePositionPatient, frames[f].position.c_str());
+    DcmItem& values = item(own, DCM_PixelValueTransformationSequence);
+    values.putAndInsertString(DCM_RescaleSlope, frames[f].slope.c_str());
+    values.putAndInsertString(DCM_RescaleIntercept, frames[f].intercept.c_str());
+  }
+  putPixels(d, s, pixel, static_cast<int>(frames.size()));
+  save(file, path);
 }
 
 }  // namespace importer::testing

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace importer::testing {
 
@@ -14,10 +15,27 @@ struct DicomSpec {
   const char* rescaleSlope = nullptr;
   const char* rescaleIntercept = nullptr;
   int samplesPerPixel = 1;
+  // Where the image lies and which series it belongs to; left out when empty or 0.
+  std::string orientation{};  // ImageOrientationPatient, "1\\0\\0\\0\\1\\0"
+  std::string position{};
+  std::string seriesUid{};
+  int seriesNumber = 0;
+  std::string description{};
+  int instance = 0;
 };
 
 // pixel(row, column) is the stored value; a colour image repeats it in every sample.
 void writeDicom(const std::string& path, const DicomSpec& spec, const std::function<int(int, int)>& pixel);
+
+// An enhanced MR image: the spec's spacing and orientation in the shared functional groups, each
+// frame's position and rescale in its own; pixel(frame, row, column) is the stored value.
+struct EnhancedFrame {
+  std::string position;
+  std::string slope, intercept;
+};
+void writeEnhancedDicom(const std::string& path, const DicomSpec& spec,
+                        const std::vector<EnhancedFrame>& frames,
+                        const std::function<int(int, int, int)>& pixel);
 
 enum class Compression { jpegLossless, jpegLs, rle, jpeg2000Lossless, jpeg2000Lossy };
 

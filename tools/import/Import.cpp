@@ -1,5 +1,6 @@
 #include "Import.h"
 
+#include <array>
 #include <filesystem>
 #include <sstream>
 
@@ -46,6 +47,12 @@ const char* planeName(Plane plane) {
   return "";
 }
 
+// A DICOM series is cut in the plane it was taken in unless told otherwise.
+Plane acquiredPlane(const Volume& volume) {
+  static constexpr std::array<Plane, 3> across{Plane::sagittal, Plane::coronal, Plane::axial};
+  return volume.sliceNormal >= 0 ? across[volume.sliceNormal] : Plane::axial;
+}
+
 int digitsFor(int lastSlice) {
   int digits = 3;
   for (int limit = 1000; lastSlice >= limit && digits < 8; limit *= 10) ++digits;
@@ -69,21 +76,24 @@ class Exporter {
   }
 
   void slices() {
-    Volume volume = readInput(o_.input, o_.volume.value_or(0));
-    if (volume.planar && o_.plane) throw ImportError(o_.input + ": --plane applies to volumes (NIfTI) only");
-    if (volume.planar && o_.volume) throw ImportError(o_.input + ": --volume applies to NIfTI series only");
-    Plane plane = o_.plane.value_or(Plane::axial);
+    Volume volume = readInput(o_.inputs, {o_.volume.value_or(0), o_.series});
+    std::string input = inputName(o_.inputs);
+    if (volume.planar && o_.plane)
+      throw ImportError(input + ": --plane applies to oriented volumes only (this image has no position)");
+    if (volume.planar && o_.volume)
+      throw ImportError(input + ": --volume applies to oriented volumes only (this image has no position)");
+    Plane plane = o_.plane.value_or(acquiredPlane(volume));
     Mapping mapping = mappingFor(volume);
     int count = sliceCount(volume, plane);
     if (o_.all) return every(volume, plane, mapping, count);
     int slice = o_.slice.value_or(count / 2);
     if (slice >= count)
-      throw ImportError(o_.input + ": slice " + std::to_string(slice) + " out of range (" + planeName(plane) +
+      throw ImportError(input + ": slice " + std::to_string(slice) + " out of range (" + planeName(plane) +
                         " slices 0 to " + std::to_string(count - 1) + ")");
     Target t = splitOutput(o_.output);
     PairPaths paths = resolvePair(t.dir, dosBaseName(t.name), o_.force);
     write(volume, plane, slice, mapping, paths);
-    report(paths, describe(plane, slice, count, mapping));
+    report(paths, describe(volume, plane, slice, count, mapping));
   }
 
  private:
@@ -155,9 +165,15 @@ class Exporter {
     writePair(paths, layoutPicture(o_.asStored ? storedPicture(cut) : makePicture(cut, mapping)));
   }
 
-  std::string describe(Plane plane, int slice, int count, const Mapping& mapping) const {
+  // A picture without a position is one image of a stack; a lone slice is named by its plane.
+  std::string describe(const Volume& volume, Plane plane, int slice, int count,
+                       const Mapping& mapping) const {
     std::ostringstream text;
-    text << planeName(plane) << " slice " << slice << " of 0-" << count - 1;
+    if (count == 1)
+      text << (volume.planar ? "the" : planeName(plane)) << " image";
+    else
+      text << (volume.planar ? "image" : std::string(planeName(plane)) + " slice") << " " << slice << " of 0-"
+           << count - 1;
     if (o_.asStored)
       text << ", samples as stored";
     else
@@ -195,6 +211,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     else
       exporter.slices();
     return 0;
+  } catch (const SeriesChoiceError& e) {
+    out << e.listing;
+    return failed(err, e.what());
   } catch (const std::bad_alloc&) {
     return failed(err, outOfMemory);
   } catch (const std::length_error&) {

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "DicomReader.h"
 #include "NiftiHeader.h"
 #include "NiftiReader.h"
 #include "PgmReader.h"
@@ -16,7 +15,9 @@
 namespace importer {
 namespace {
 
-enum class Format { nifti, pgm, png, dicom, unmarked };
+// DICOM stands for anything else too: its reader tells a file without the marker that fails from
+// damage.
+enum class Format { nifti, pgm, png, dicom };
 
 constexpr int dicomMarkerAt = 128;
 
@@ -35,7 +36,6 @@ bool looksLikeNifti(const std::string& path) {
 Format detect(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) throw ImportError("no such file");
-  if (std::filesystem::is_directory(path, error)) throw ImportError("is a directory");
   std::ifstream in(path, std::ios::binary);
   char start[dicomMarkerAt + 4]{};
   in.read(start, sizeof start);
@@ -44,30 +44,45 @@ Format detect(const std::string& path) {
   if (in.gcount() == sizeof start && std::memcmp(start + dicomMarkerAt, "DICM", 4) == 0) return Format::dicom;
   if (start[0] == 'P' && (start[1] == '5' || start[1] == '2')) return Format::pgm;
   if (in.gcount() >= 8 && std::memcmp(start, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::png;
-  return looksLikeNifti(path) ? Format::nifti : Format::unmarked;
+  return looksLikeNifti(path) ? Format::nifti : Format::dicom;
+}
+
+Volume readFile(const std::string& path, const SeriesChoice& choice) {
+  if (auto header = headerBesideImage(path)) return readNifti(*header, choice.volume);
+  Format format = detect(path);
+  if (choice.series && format != Format::dicom) throw ImportError("--series applies to DICOM only");
+  switch (format) {
+    case Format::nifti:
+      return readNifti(path, choice.volume);
+    case Format::pgm:
+      return readPgm(path);
+    case Format::png:
+      return readPng(path);
+    case Format::dicom:
+      break;
+  }
+  return readDicomSeries({path}, choice);
 }
 
 }  // namespace
 
-Volume readInput(const std::string& path, int volumeIndex) {
+std::string inputName(const std::vector<std::string>& inputs) {
+  if (inputs.size() == 1) return inputs.front();
+  return inputs.front() + " and " + std::to_string(inputs.size() - 1) + " more";
+}
+
+Volume readInput(const std::vector<std::string>& inputs, const SeriesChoice& choice) {
+  std::string name = inputName(inputs);
   try {
-    if (auto header = headerBesideImage(path)) return readNifti(*header, volumeIndex);
-    switch (detect(path)) {
-      case Format::nifti:
-        return readNifti(path, volumeIndex);
-      case Format::pgm:
-        return readPgm(path);
-      case Format::png:
-        return readPng(path);
-      case Format::dicom:
-        return readDicom(path, true);
-      case Format::unmarked:
-        return readDicom(path, false);
-    }
+    std::error_code error;
+    if (inputs.size() > 1 || std::filesystem::is_directory(inputs.front(), error))
+      return readDicomSeries(inputs, choice);
+    return readFile(inputs.front(), choice);
+  } catch (const SeriesChoiceError& e) {
+    throw SeriesChoiceError(name + ": " + e.what(), e.listing);
   } catch (const ImportError& e) {
-    throw ImportError(path + ": " + e.what());
+    throw ImportError(name + ": " + e.what());
   }
-  return {};
 }
 
 }  // namespace importer

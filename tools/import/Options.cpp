@@ -10,6 +10,7 @@
 namespace importer {
 
 const char* const helpText = R"(Usage: mriview-import [OPTIONS] INPUT [DIR/]NAME
+       mriview-import [OPTIONS] DICOM... [DIR/]NAME
        mriview-import --phantom [DIR/]NAME
 
 Turns one slice of an MRI image into the data files NAME.IM2 and NAME.IM3 of the
@@ -23,9 +24,16 @@ INPUT is told apart by its contents:
             absent, a non-finite voxel size as 1 mm)
   Analyze   7.5, a .hdr with its .img (either may be named); the patient's
             left at increasing x, as its tools store it
-  DICOM     a monochrome image (8, 12 or 16 bits; uncompressed, JPEG, JPEG-LS
+  DICOM     monochrome images (8, 12 or 16 bits; uncompressed, JPEG, JPEG-LS
             and RLE through DCMTK, JPEG 2000 lossless and lossy through GDCM);
-            rescale applied; each frame is a slice
+            rescale applied (an enhanced image's per frame). A file, several
+            files or folders (searched through; files without DICOM's "DICM"
+            marker, and those holding no monochrome image, are passed over)
+            make up series: each series' images are stacked by their position
+            along the slice normal into an oriented volume, cut by default in
+            the plane they were taken in. Images at the same position (echoes,
+            time points) are volumes (--volume). Images without a position
+            are stacked in instance order and shown as stored
   PGM       binary (P5) or plain (P2), 8 or 16 bits
   PNG       grey, 1 to 16 bits (alpha ignored)
 NAME is an MS-DOS (8.3) name of 1 to 8 letters, digits or !#$%&'()-@^_`{}~ (a trailing
@@ -33,7 +41,8 @@ NAME is an MS-DOS (8.3) name of 1 to 8 letters, digits or !#$%&'()-@^_`{}~ (a tr
 current directory), which must exist.
 
 Options:
-  -p, --plane PLANE    axial (default), coronal or sagittal; volumes only
+  -p, --plane PLANE    axial, coronal or sagittal; oriented volumes only
+                       (default: axial, or the plane a DICOM series lies in)
   -s, --slice N        the slice, from 0, counted along the file's own axis
                        nearest to the plane's normal (default: the middle one)
   -a, --all            every slice of the plane; NAME is then a prefix and the
@@ -56,7 +65,12 @@ Options:
                        clamping, no inversion, placed pixel for pixel (voxel sizes
                        ignored); for files that already hold viewer samples, such
                        as those mriview-export writes
-      --volume N       the volume of a 4-D NIfTI series, from 0 (default 0)
+      --volume N       the volume of a 4-D NIfTI series, or of the images at
+                       each position of a DICOM series, from 0 (default 0)
+      --series N       the DICOM series numbered N; with several series and no
+                       --series, they are listed (number, description, image
+                       count) on standard output. Numbers are the series'
+                       own when they tell them apart, else 1, 2, ...
       --neurological   patient's left on the left of axial and coronal pictures
                        (default: radiological, patient's right on the left)
   -f, --force          replace existing files (otherwise they are never touched)
@@ -75,7 +89,7 @@ Pictures: the slice is fitted into 256 x 251 pixels with its aspect kept (voxel
 sizes from the file), centred and padded with 0. Axial slices are seen from the
 feet, anterior at the top; coronal ones from the front; sagittal ones with the
 face on the left; coronal and sagittal ones have the top of the head at the top.
-DICOM, PGM and PNG pictures are shown as stored.
+DICOM images without a position, PGM and PNG pictures are shown as stored.
 
 Files: 65536 bytes each, 128 rows of 256 signed 16-bit little-endian samples;
 NAME.IM2 holds picture rows 0-127, NAME.IM3 rows 127-254 (rows past 250 are 0),
@@ -124,6 +138,8 @@ bool applyOption(const std::string& arg, pairs::Arguments& in, Options& o) {
     o.slice = parseInt(in.value(arg), arg);
   else if (arg == "--volume")
     o.volume = parseInt(in.value(arg), arg);
+  else if (arg == "--series")
+    o.series = parseInt(in.value(arg), arg);
   else if (arg == "-r" || arg == "--range") {
     double low = parseReal(in.value(arg), arg);
     double high = parseReal(in.value(arg), arg);
@@ -173,14 +189,15 @@ Options parseOptions(const std::vector<std::string>& args) {
   Options o;
   std::vector<std::string> positional = pairs::positionalArguments(
       args, [&o](const std::string& arg, pairs::Arguments& in) { return applyOption(arg, in, o); });
-  if (positional.size() > (o.phantom ? 1u : 2u)) throw ImportError("too many arguments (see --help)");
-  if (positional.size() == 2) {
-    o.input = positional[0];
-    o.output = positional[1];
-  } else if (positional.size() == 1 && o.phantom) {
+  if (o.phantom && positional.size() > 1) throw ImportError("too many arguments (see --help)");
+  if (o.phantom && positional.size() == 1) {
     o.output = positional[0];
-  } else if (positional.size() == 1) {
-    o.input = positional[0];
+  } else if (positional.size() >= 2) {
+    o.output = positional.back();
+    positional.pop_back();
+    o.inputs = positional;
+  } else {
+    o.inputs = positional;
   }
   checkCombinations(o);
   return o;

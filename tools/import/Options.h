@@ -10,11 +10,12 @@
 namespace importer {
 
 struct Options {
-  std::string input;
-  std::string output;  // [DIR/]NAME
+  std::vector<std::string> inputs;  // one file, or DICOM files and folders
+  std::string output;               // [DIR/]NAME
   std::optional<Plane> plane;
   std::optional<int> slice;
   std::optional<int> volume;
+  std::optional<int> series;
   std::optional<IntensityRange> range;
   bool asStored = false;
   bool fullRange = false;

@@ -52,10 +52,11 @@ struct Voxels {
 struct Volume {
   std::array<int, 3> dims{1, 1, 1};
   std::array<double, 3> voxelMm{1, 1, 1};
-  // Volumes carry their orientation; a planar stack (DICOM frames, PGM) is shown as stored,
-  // index 0 across, index 1 down, one picture per index 2.
+  // Volumes carry their orientation; a planar stack (DICOM images without a position, PGM) is
+  // shown as stored, index 0 across, index 1 down, one picture per index 2.
   bool planar = false;
   std::array<AxisDirection, 3> axes{{{0, 1}, {1, 1}, {2, 1}}};
+  int sliceNormal = -1;   // the patient axis a DICOM series was taken across; -1 if none
   bool inverted = false;  // low values are bright (MONOCHROME1)
   Voxels voxels;
 

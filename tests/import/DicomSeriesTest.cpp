@@ -1,0 +1,178 @@
+// DICOM series: folders and lists of files, stacked by position, cut in any plane; enhanced MR
+// images with their per-frame values.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "DicomFixtures.h"
+#include "ImportFixtures.h"
+#include "InputReader.h"
+
+namespace importer {
+namespace {
+
+using testing::DicomSpec;
+using testing::runTool;
+using testing::ScratchDir;
+
+constexpr const char* axialCosines = "1\\0\\0\\0\\1\\0";
+// Columns toward posterior, rows toward the feet: how scanners store a sagittal image.
+constexpr const char* sagittalCosines = "0\\1\\0\\0\\0\\-1";
+
+// Slice s of a series: every pixel tells where it came from.
+int coded(int s, int r, int c) {
+  return 1000 * s + 100 * r + 10 * c + 5;
+}
+
+DicomSpec sliceSpec(const char* orientation, const std::string& position, int instance) {
+  DicomSpec s;
+  s.columns = 4;
+  s.rows = 3;
+  s.orientation = orientation;
+  s.position = position;
+  s.seriesUid = "1.2.826.0.1.3680043.2.1143.7";
+  s.seriesNumber = 7;
+  s.description = "t1_se_sag";
+  s.instance = instance;
+  return s;
+}
+
+// Three sagittal slices 5 mm apart, from the patient's right (x -5) to the left (x 5), written
+// in an order that is neither their position nor their instance number.
+void writeSagittalSeries(const std::string& dir) {
+  for (int s : {2, 0, 1}) {
+    DicomSpec spec = sliceSpec(sagittalCosines, std::to_string(5 * (s - 1)) + "\\-20\\30", 3 - s);
+    testing::writeDicom(dir + "/IM" + std::to_string(10 - s), spec,
+                        [&](int r, int c) { return coded(s, r, c); });
+  }
+}
+
+// The picture's block of w x h pixels in the middle, as stored samples.
+std::vector<int> middle(const std::string& im2, int w, int h) {
+  auto picture = testing::loadPair(im2);
+  std::vector<int> block;
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c) block.push_back(picture.at((251 - h) / 2 + r, (256 - w) / 2 + c));
+  return block;
+}
+
+TEST(DicomSeries, FolderIsCutInItsOwnPlaneByDefault) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir / "sag");
+  writeSagittalSeries(dir / "sag");
+  auto result = runTool({dir / "sag", dir / "OUT", "--as-stored"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("sagittal slice 1 of 0-2"), std::string::npos) << result.out;
+  std::vector<int> expected;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) expected.push_back(coded(1, r, c));
+  EXPECT_EQ(middle(dir / "OUT.IM2", 4, 3), expected);
+}
+
+// Axial pictures: patient's right on the left (slice 0), anterior at the top (column 0 of the
+// sagittal images); axial slice 0 is the images' top row.
+TEST(DicomSeries, SagittalSeriesReslicedToAxial) {
+  ScratchDir dir;
+  writeSagittalSeries(dir.path().string());
+  std::vector<std::string> files;
+  for (const auto& name : dir.names()) files.push_back(dir / name);
+  files.push_back(dir / "OUT");
+  files.insert(files.end(), {"--as-stored", "--plane", "axial", "--slice", "0"});
+  auto result = runTool(files);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("axial slice 0 of 0-2"), std::string::npos) << result.out;
+  std::vector<int> expected;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) expected.push_back(coded(c, 0, r));
+  EXPECT_EQ(middle(dir / "OUT.IM2", 3, 4), expected);
+}
+
+TEST(DicomSeries, OneImageIsNamedByItsPlane) {
+  ScratchDir dir;
+  testing::writeDicom(dir / "one.dcm", sliceSpec(sagittalCosines, "0\\0\\0", 1),
+                      [](int r, int c) { return coded(0, r, c); });
+  auto result = runTool({dir / "one.dcm", dir / "OUT", "--as-stored"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find(": sagittal image, samples as stored"), std::string::npos) << result.out;
+}
+
+TEST(DicomSeries, SeveralSeriesAreListedAndOneIsChosen) {
+  ScratchDir dir;
+  writeSagittalSeries(dir.path().string());
+  for (int s = 0; s < 2; ++s) {
+    DicomSpec axial = sliceSpec(axialCosines, "0\\0\\" + std::to_string(s), s + 1);
+    axial.seriesUid = "1.2.826.0.1.3680043.2.1143.3";
+    axial.seriesNumber = 3;
+    axial.description = "t2_tse_tra";
+    testing::writeDicom(dir / ("AX" + std::to_string(s)), axial, [&](int, int) { return 2000 + s; });
+  }
+  auto listed = runTool({dir.path().string(), dir / "OUT"});
+  EXPECT_EQ(listed.status, 1);
+  EXPECT_EQ(listed.out, "series 3: t2_tse_tra, 2 images\nseries 7: t1_se_sag, 3 images\n");
+  EXPECT_EQ(listed.err,
+            "mriview-import: " + dir.path().string() + ": holds 2 series; choose one with --series N\n");
+
+  auto chosen = runTool({dir.path().string(), dir / "OUT", "--series", "3", "--slice", "1", "--as-stored"});
+  ASSERT_EQ(chosen.status, 0) << chosen.err;
+  EXPECT_NE(chosen.out.find("axial slice 1 of 0-1"), std::string::npos) << chosen.out;
+  EXPECT_EQ(middle(dir / "OUT.IM2", 4, 3), std::vector<int>(12, 2001));
+}
+
+struct Mixed {
+  const char* name;
+  DicomSpec odd;
+  std::string message;
+};
+
+void PrintTo(const Mixed& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class MixedSeries : public ::testing::TestWithParam<Mixed> {};
+
+TEST_P(MixedSeries, IsRefusedSayingWhy) {
+  ScratchDir dir;
+  writeSagittalSeries(dir.path().string());
+  testing::writeDicom(dir / "ODD", GetParam().odd, [](int, int) { return 1; });
+  auto result = runTool({dir.path().string(), dir / "OUT"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "mriview-import: " + dir.path().string() + ": " + GetParam().message + "\n");
+  EXPECT_EQ(dir.names().size(), 4u);
+}
+
+DicomSpec wider() {
+  DicomSpec s = sliceSpec(sagittalCosines, "10\\-20\\30", 9);
+  s.columns = 5;
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MixedSeries,
+    ::testing::Values(Mixed{"sizes", wider(), "the series mixes image sizes (4 x 3 and 5 x 3)"},
+                      Mixed{"orientations", sliceSpec(axialCosines, "10\\-20\\30", 9),
+                            "the series mixes orientations (its images lie in different planes)"},
+                      Mixed{"unevenRepeats", sliceSpec(sagittalCosines, "0\\-20\\30", 9),
+                            "the series holds different numbers of images at its positions (1 and 2)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Frames stored out of order, each with its own rescale; columns 2 mm apart.
+TEST(EnhancedDicom, FramesSortedRescaledAndSpaced) {
+  ScratchDir dir;
+  DicomSpec spec = sliceSpec(axialCosines, "", 1);
+  spec.pixelSpacing = "1\\2";
+  std::vector<testing::EnhancedFrame> frames{
+      {"0\\0\\6", "2", "10"}, {"0\\0\\0", "1", "0"}, {"0\\0\\3", "3", "-5"}};
+  testing::writeEnhancedDicom(dir / "enhanced.dcm", spec, frames,
+                              [](int f, int r, int c) { return coded(f, r, c); });
+  Volume v = readInput({dir / "enhanced.dcm"}, {});
+  ASSERT_FALSE(v.planar);
+  EXPECT_EQ(v.dims, (std::array<int, 3>{4, 3, 3}));
+  EXPECT_EQ(v.voxelMm, (std::array<double, 3>{2, 1, 3}));
+  EXPECT_EQ(v.sliceNormal, 2);
+  const auto& voxels = std::get<std::vector<float>>(v.voxels.stored);
+  for (auto [k, frame, slope, intercept] : {std::tuple{0, 1, 1, 0}, {1, 2, 3, -5}, {2, 0, 2, 10}})
+    EXPECT_EQ(voxels[v.index(3, 2, k)], coded(frame, 2, 3) * slope + intercept) << "slice " << k;
+}
+
+}  // namespace
+}  // namespace importer

@@ -1,0 +1,16 @@
+#pragma once
+// Where each frame of a DICOM image lies and how its values scale: an enhanced image's functional
+// groups (the frame's own, else the shared ones), else the classic attributes of the dataset.
+
+#include <vector>
+
+#include "DicomFile.h"
+
+class DcmDataset;
+
+namespace importer {
+
+// frameRescale is set when any frame has a rescale of its own.
+std::vector<FrameGeometry> describeFrames(DcmDataset& data, int frames, bool& frameRescale);
+
+}  // namespace importer
