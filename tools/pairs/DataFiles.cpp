@@ -1,12 +1,13 @@
 #include "pairs/DataFiles.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+
+#include "pairs/Placement.h"
 
 namespace pairs {
 namespace fs = std::filesystem;
@@ -50,31 +51,6 @@ fs::path existingOrNew(const fs::path& dir, const std::string& fileName, bool fo
   return dir / fileName;
 }
 
-fs::path writeTemporary(const fs::path& target, const std::vector<unsigned char>& bytes) {
-  std::string name = (target.parent_path() / ".mriview-import-XXXXXX").string();
-  int fd = mkstemp(name.data());
-  if (fd < 0)
-    throw PairError("cannot write in " + target.parent_path().string() + ": " + std::strerror(errno));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  int savedErrno = errno;
-  // mkstemp makes the file private; data files get the usual permissions.
-  mode_t mask = umask(0);
-  umask(mask);
-  bool ok = done == bytes.size() && fchmod(fd, 0666 & ~mask) == 0;
-  ok = close(fd) == 0 && ok;
-  if (!ok) {
-    unlink(name.c_str());
-    throw PairError("cannot write " + target.string() + ": " + std::strerror(savedErrno));
-  }
-  return name;
-}
-
 }  // namespace
 
 std::string dosBaseName(const std::string& name) {
@@ -103,25 +79,20 @@ DataFilePair layoutPicture(const Picture& picture) {
 PairPaths resolvePair(const fs::path& dir, const std::string& base, bool force) {
   std::error_code error;
   if (!fs::is_directory(dir, error)) throw PairError("no such directory: " + dir.string());
-  return {existingOrNew(dir, base + ".IM2", force), existingOrNew(dir, base + ".IM3", force)};
+  return {existingOrNew(dir, base + ".IM2", force), existingOrNew(dir, base + ".IM3", force), force};
 }
 
 void writePair(const PairPaths& paths, const DataFilePair& data) {
-  fs::path first = writeTemporary(paths.im2, data.im2);
-  fs::path second;
+  TemporaryFile first(paths.im2.parent_path()), second(paths.im3.parent_path());
+  first.write(data.im2);
+  second.write(data.im3);
+  bool swapped = paths.replace && first.exchange(paths.im2);
+  if (!swapped) first.place(paths.im2, paths.replace);
   try {
-    second = writeTemporary(paths.im3, data.im3);
+    if (!(paths.replace && second.exchange(paths.im3))) second.place(paths.im3, paths.replace);
   } catch (const PairError&) {
-    fs::remove(first);
+    if (!swapped || !first.exchange(paths.im2)) unlink(paths.im2.c_str());
     throw;
-  }
-  std::error_code error, ignored;
-  fs::rename(first, paths.im2, error);
-  if (!error) fs::rename(second, paths.im3, error);
-  if (error) {
-    fs::remove(first, ignored);
-    fs::remove(second, ignored);
-    throw PairError("cannot write " + paths.im2.string() + ": " + error.message());
   }
 }
 

@@ -30,13 +30,16 @@ DataFilePair layoutPicture(const Picture& picture);
 struct PairPaths {
   std::filesystem::path im2;
   std::filesystem::path im3;
+  bool replace = false;  // what is there may be replaced
 };
 
 // Where the pair goes in dir. An existing file of that name in any letter case is refused unless
 // force, and is then replaced under its own name.
 PairPaths resolvePair(const std::filesystem::path& dir, const std::string& base, bool force);
 
-// Each file is written beside its target and renamed over it, so a failure leaves no half file.
+// Both files are written beside their targets and put in place as a pair: never over a file that
+// is there at that moment unless replace; when the second cannot go, the first is taken back (the
+// file it replaced restored), so a failure leaves neither a half file nor half a pair.
 void writePair(const PairPaths& paths, const DataFilePair& data);
 
 }  // namespace pairs

@@ -73,6 +73,13 @@ void TemporaryFile::place(const fs::path& target, bool replace) {
   placed_ = true;
 }
 
+bool TemporaryFile::exchange(const fs::path& target) {
+  struct stat there {};
+  if (lstat(target.c_str(), &there) != 0) return false;
+  if (!S_ISREG(there.st_mode)) throw PairError(target.string() + " is not a file");
+  return renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+}
+
 void writeFile(const fs::path& target, const std::vector<unsigned char>& bytes, bool replace) {
   TemporaryFile file(target.parent_path());
   file.write(bytes);

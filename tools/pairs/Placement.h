@@ -20,6 +20,10 @@ class TemporaryFile {
   // Gives the file the target's name. Without replace, an existing target (even one made a moment
   // ago) is refused and left alone; with it, the target is replaced in one step.
   void place(const std::filesystem::path& target, bool replace);
+  // Swaps the file with an existing target in one step: the target gets the new contents, this
+  // file's name the old ones (gone with this object unless swapped back). False when there is no
+  // target or the file system cannot swap; refuses a target that is not a file.
+  bool exchange(const std::filesystem::path& target);
 
  private:
   std::filesystem::path path_;

@@ -1,0 +1,68 @@
+// Files that appear while --all runs: never replaced without --force, and a pair that cannot be
+// completed is taken back whole.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "ImportFixtures.h"
+
+namespace importer {
+namespace {
+
+using testing::readBytes;
+using testing::runTool;
+using testing::ScratchDir;
+using testing::writeBytes;
+namespace fs = std::filesystem;
+
+constexpr int slices = 250;
+
+// A 4 x 4 x 250 volume, --all into B000..B249; meddle(dir) runs once the first pair is there.
+testing::RunResult runWhile(const ScratchDir& dir, const std::vector<std::string>& extra,
+                            const std::function<void()>& meddle) {
+  testing::NiftiLayout layout;
+  layout.dims[0] = layout.dims[1] = 4;
+  layout.dims[2] = slices;
+  testing::writeNifti(dir / "vol.nii", layout, std::vector<unsigned char>(16 * 2 * slices, 1));
+  std::atomic<bool> finished = false;
+  std::thread intruder([&] {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(dir / "B000.IM3") && !finished && std::chrono::steady_clock::now() < deadline) {
+    }
+    meddle();
+  });
+  std::vector<std::string> args{dir / "vol.nii", dir / "B", "--all", "-q"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  auto result = runTool(args);
+  finished = true;
+  intruder.join();
+  return result;
+}
+
+TEST(PairPlacement, AFileMadeDuringTheRunIsNeverReplaced) {
+  ScratchDir dir;
+  auto result = runWhile(dir, {}, [&] { writeBytes(dir / "B249.IM3", {7}); });
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("B249.IM3 exists (use --force to replace it)"), std::string::npos) << result.err;
+  EXPECT_EQ(readBytes(dir / "B249.IM3"), std::vector<unsigned char>{7});
+  EXPECT_FALSE(fs::exists(dir / "B249.IM2")) << "half a pair left behind";
+  EXPECT_TRUE(fs::exists(dir / "B248.IM3"));
+}
+
+TEST(PairPlacement, WithForceAPairThatCannotBeCompletedRestoresWhatItReplaced) {
+  ScratchDir dir;
+  writeBytes(dir / "B249.IM2", {5});
+  auto result = runWhile(dir, {"--force"}, [&] { fs::create_directory(dir / "B249.IM3"); });
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("B249.IM3 is not a file"), std::string::npos) << result.err;
+  EXPECT_EQ(readBytes(dir / "B249.IM2"), std::vector<unsigned char>{5});
+  EXPECT_TRUE(fs::is_directory(dir / "B249.IM3"));
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+}
+
+}  // namespace
+}  // namespace importer
