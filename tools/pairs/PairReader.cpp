@@ -38,13 +38,16 @@ void readRows(const fs::path& file, int rows, Picture& picture, int firstRow) {
 
 fs::path secondFileOf(const fs::path& im2) {
   std::string name = im2.filename().string();
-  std::string wanted = name.substr(0, name.size() < 3 ? 0 : name.size() - 3) + "IM3";
-  fs::path dir = im2.parent_path().empty() ? fs::path(".") : im2.parent_path();
+  std::string stem = name.substr(0, name.size() < 3 ? 0 : name.size() - 3);
+  // The usual spellings first: a folder of hundreds of pairs is not read once per pair.
   std::error_code error;
+  for (const char* ending : {"IM3", "im3"})
+    if (fs::exists(im2.parent_path() / (stem + ending), error)) return im2.parent_path() / (stem + ending);
+  fs::path dir = im2.parent_path().empty() ? fs::path(".") : im2.parent_path();
   for (const auto& entry : fs::directory_iterator(dir, error))
-    if (sameIgnoringCase(entry.path().filename().string(), wanted))
+    if (sameIgnoringCase(entry.path().filename().string(), stem + "IM3"))
       return im2.parent_path() / entry.path().filename();
-  return im2.parent_path() / wanted;
+  return im2.parent_path() / (stem + "IM3");
 }
 
 Picture readPair(const fs::path& im2) {
