@@ -1,6 +1,7 @@
 // mriview: the stand-in PC-98 with the viewer on it, in a window or headless.
 #include "viewer/Main.h"
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 
@@ -12,6 +13,8 @@
 #endif
 
 int main(int argc, char** argv) {
+  // Past a size limit (ulimit -f) a write then fails and is told, instead of killing the run.
+  std::signal(SIGXFSZ, SIG_IGN);
   frontend::Options options;
   std::string error;
   if (!frontend::parseOptions(argc, argv, options, error)) {

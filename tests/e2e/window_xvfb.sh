@@ -203,6 +203,25 @@ window_end 0
 grep -qx "end 0" "$work/viewer.log" || fail "the viewer did not end by itself"
 grep -q "^page $work/viewer-prints/page-" "$work/viewer.log" || fail "COPY printed no page"
 
+# --- output that cannot be written: the title and standard error say so, the run goes on and ends
+# with 1 ------------------------------------------------------------------------------------------
+window_start lost "$probe" --scale 1 --printer /dev/full --print-dir "$work/lost-prints"
+xdotool key F12
+for _ in $(seq 300); do
+  title=$(xdotool getwindowname "$window")
+  case "$title" in *"output lost: cannot write the printer file /dev/full"*) break ;; esac
+  sleep 0.1
+done
+case "$title" in *"output lost: cannot write the printer file /dev/full"*) ;; *) fail "the title does not tell the lost output: $title" ;; esac
+# The probe takes a second COPY only after another key.
+xdotool key Pause F12
+for _ in $(seq 300); do [ -f "$work/lost-prints/page-0002.png" ] && break; sleep 0.1; done
+[ -f "$work/lost-prints/page-0002.png" ] || fail "the window did not go on printing after the lost output"
+xdotool key q
+window_end 1
+grep -q "mriview: cannot write the printer file /dev/full: No space left on device" "$work/lost.out" ||
+  fail "standard error does not tell the lost output: $(cat "$work/lost.out")"
+
 # --- closing the window switches the machine off; Ctrl+C and SIGTERM end with 130 and 143 ---------
 window_start closed "$probe" --scale 2 --log "$work/closed.log"
 "$bin_dir/window_close" "$window" || fail "the window could not be asked to close"

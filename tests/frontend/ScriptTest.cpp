@@ -137,16 +137,44 @@ TEST_P(ScriptErrors, NameTheLine) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ScriptErrors,
-                         testing::Values(BadCase{"RET\nret", 2}, BadCase{"F11", 1}, BadCase{"a", 1},
-                                         BadCase{"\n\n\"open", 3}, BadCase{"\"\"", 1}, BadCase{"\"\t\"", 1},
-                                         BadCase{"\"\xff\"", 1}, BadCase{"\"\xE2\x98\x83\"", 1},
-                                         BadCase{"mouse 1", 1}, BadCase{"mouse 1 x", 1},
-                                         BadCase{"mouse 99999 0", 1}, BadCase{"wait -1", 1},
-                                         BadCase{"wait 10ms", 1}, BadCase{"click middle", 1},
-                                         BadCase{"press", 1}, BadCase{"shot", 1}, BadCase{"dump \"\"", 1},
-                                         BadCase{"together", 1}, BadCase{"together wait 5", 1},
-                                         BadCase{"hold", 1}, BadCase{"hold NOKEY", 1},
-                                         BadCase{"CTRL+SHIFT+A", 1}, BadCase{"SHIFT+", 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptErrors,
+    testing::Values(BadCase{"RET\nret", 2}, BadCase{"F11", 1}, BadCase{"a", 1}, BadCase{"\n\n\"open", 3},
+                    BadCase{"\"\"", 1}, BadCase{"\"\t\"", 1}, BadCase{"\"\xff\"", 1},
+                    BadCase{"\"\xE2\x98\x83\"", 1}, BadCase{"mouse 1", 1}, BadCase{"mouse 1 x", 1},
+                    BadCase{"mouse 99999 0", 1}, BadCase{"wait -1", 1}, BadCase{"wait 10ms", 1},
+                    BadCase{"click middle", 1}, BadCase{"press", 1}, BadCase{"shot", 1},
+                    BadCase{"dump \"\"", 1}, BadCase{"together", 1}, BadCase{"together wait 5", 1},
+                    BadCase{"hold", 1}, BadCase{"hold NOKEY", 1}, BadCase{"CTRL+SHIFT+A", 1},
+                    BadCase{"SHIFT+", 1}, BadCase{"RET\nshot \"a\0b.png\"", 2}));
+
+// What the script holds comes back in the message, but never a byte that would act on the
+// terminal (a NUL, an escape sequence, a C1 control, bytes that are not UTF-8).
+TEST(ScriptErrorText, ControlBytesAreShownEscapedAndNoFileNameHoldsANul) {
+  struct Case {
+    std::string script;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {std::string("AB\0C", 4), "unknown item \"AB\\x00C\""},
+      {"\x1B[2J", "unknown item \"\\x1B[2J\""},
+      {"click \xC2\x9B"
+       "31m",
+       "not \"\\xC2\\x9B31m\""},
+      {"wait 5\x7F", "not \"5\\x7F\""},
+      {"\xFF\xE3\x81", "unknown item \"\\xFF\\xE3\\x81\""},
+      {"漢x", "unknown item \"漢x\""},
+      // The system would cut the name at the NUL and write another file.
+      {std::string("shot \"a\0b.png\"", 15), "a file name cannot hold a NUL byte"},
+  };
+  for (const auto& c : cases) {
+    try {
+      parseScript(c.script);
+      ADD_FAILURE() << "accepted: " << c.shown;
+    } catch (const ScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.shown), std::string::npos) << e.what();
+    }
+  }
+}
 
 }  // namespace

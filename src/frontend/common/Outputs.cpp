@@ -3,37 +3,22 @@
 #include <iostream>
 
 #include "frontend/common/PrintPages.h"
+#include "frontend/common/Run.h"
 #include "pc98/Machine.h"
 
 namespace frontend {
 
-bool ByteFile::open(const std::filesystem::path& path, std::string& error) {
-  path_ = path;
-  file_.reset(std::fopen(path.c_str(), "ab"));
-  if (!file_) error = "cannot write " + path.string();
-  return file_ != nullptr;
-}
-
-void ByteFile::put(uint8_t byte) {
-  if (file_ && std::fputc(byte, file_.get()) == EOF) failed_ = true;
-}
-
-bool ByteFile::close(std::string& error) {
-  if (!file_) return true;
-  failed_ |= std::fclose(file_.release()) != 0;
-  if (failed_) error = "writing " + path_.string() + " failed";
-  return !failed_;
-}
-
 bool HostOutputs::open(const Options& options, const std::optional<std::filesystem::path>& printDir,
                        const pc98::Machine& machine, std::string& error) {
-  if (options.logFile && !log_.open(*options.logFile, error)) return false;
-  if (options.printerFile && !printerFile_.open(*options.printerFile, error)) return false;
-  if (options.serialFile && !serialFile_.open(*options.serialFile, error)) return false;
+  if (options.logFile && !log_.open(*options.logFile, reporter(), error)) return false;
+  if (options.printerFile &&
+      !printerFile_.open("the printer file", *options.printerFile, "ab", reporter(), error))
+    return false;
+  if (options.serialFile &&
+      !serialFile_.open("the serial file", *options.serialFile, "ab", reporter(), error))
+    return false;
   if (printDir) {
-    PrintPages::Events events{
-        [this](const std::filesystem::path& file) { log_.page(file); },
-        [](const std::string& message) { std::cerr << "mriview: " << message << '\n'; }};
+    PrintPages::Events events{[this](const std::filesystem::path& file) { log_.page(file); }, reporter()};
     addPrinterSink(std::make_unique<PrintPages>(machine.font(), *printDir, std::move(events)));
   }
   return true;
@@ -44,12 +29,12 @@ void HostOutputs::buzzer(const pc98::Machine& machine, bool on) {
 }
 
 void HostOutputs::printerByte(uint8_t byte) {
-  printerFile_.put(byte);
+  printerFile_.put(std::string_view(reinterpret_cast<const char*>(&byte), 1));
   for (auto& sink : printerSinks_) sink->printerByte(byte);
 }
 
 void HostOutputs::serialByte(uint8_t byte) {
-  serialFile_.put(byte);
+  serialFile_.put(std::string_view(reinterpret_cast<const char*>(&byte), 1));
 }
 
 void HostOutputs::consoleText(std::string_view utf8) {
@@ -57,12 +42,28 @@ void HostOutputs::consoleText(std::string_view utf8) {
   std::cerr.flush();
 }
 
-void HostOutputs::finish(int status) {
+void HostOutputs::flush() {
+  printerFile_.flush();
+  serialFile_.flush();
+}
+
+void HostOutputs::lost(const std::string& message) {
+  std::cerr << "mriview: " << message << '\n';
+  anyLost_ = true;
+  lastLost_ = message;
+  if (onLost_) onLost_(message);
+}
+
+int HostOutputs::finish(int status) {
+  // The program is over: a loss from here on only changes the status.
+  onLost_ = nullptr;
   for (auto& sink : printerSinks_) sink->printerEnd();
-  std::string error;
-  if (!printerFile_.close(error)) std::cerr << "mriview: " << error << '\n';
-  if (!serialFile_.close(error)) std::cerr << "mriview: " << error << '\n';
+  printerFile_.close();
+  serialFile_.close();
+  if (anyLost_) status = kExitHostError;
   log_.end(status);
+  log_.close();
+  return anyLost_ ? kExitHostError : status;
 }
 
 }  // namespace frontend

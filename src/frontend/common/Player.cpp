@@ -1,12 +1,12 @@
 #include "frontend/common/Player.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 
 #include "frontend/common/Dump.h"
 #include "frontend/common/KeyMap.h"
 #include "frontend/common/Png.h"
+#include "frontend/common/WholeFile.h"
 #include "pc98/DisplayPicture.h"
 #include "pc98/Machine.h"
 
@@ -40,8 +40,9 @@ ScriptPlayer::Result ScriptPlayer::onIdle(pc98::Machine& machine) {
   while (next_ < script_.size()) {
     const Step& step = script_[next_];
     if (step.kind == StepKind::Shot || step.kind == StepKind::Dump) {
-      capture(machine, step);
+      // Past it first: a front end that carries on after a lost shot must not take it again.
       ++next_;
+      capture(machine, step);
       continue;
     }
     // The modifiers go down one idle ahead of their key: the program looks at them before it
@@ -154,13 +155,11 @@ void ScriptPlayer::capture(const pc98::Machine& machine, const Step& step) const
     pc98::composeScreen(machine, true, *pixels);
     std::string error;
     if (!writeRgbPng(step.path, pc98::kScreenWidth, pc98::kScreenHeight, pixels->data(), error))
-      throw HostError(where + error);
+      throw HostError(where + printable(error));
     return;
   }
-  std::ofstream out(step.path, std::ios::binary | std::ios::trunc);
-  out << dumpJson(machine);
-  out.close();
-  if (!out) throw HostError(where + "cannot write " + step.path);
+  std::string error;
+  if (!replaceWholeFile(step.path, dumpJson(machine), error)) throw HostError(where + printable(error));
 }
 
 }  // namespace frontend

@@ -30,7 +30,8 @@ class ScriptPlayer {
 
   // At an idle of the program. Hands over the next input step once every earlier step has been
   // taken by the program; shots and dumps are made on the way. Exhausted: nothing is left and
-  // everything was taken. Throws HostError when a shot or dump cannot be written.
+  // everything was taken. Throws HostError when a shot or dump cannot be written; the step is
+  // behind then, so the next call goes on with the rest.
   Result onIdle(pc98::Machine& machine);
   // With a real clock a `wait` step holds the script until then; the window sleeps till it.
   uint64_t resumeAtMs() const { return resumeAtMs_; }

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
+
+#include "frontend/common/WholeFile.h"
 
 namespace frontend {
 
@@ -14,8 +17,19 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  try {
+    out->append(reinterpret_cast<const char*>(data), length);
+  } catch (const std::bad_alloc&) {
+    png_error(png, "out of memory");
+  }
+}
+
+void noFlush(png_structp) {}
+
 // libpng reports through longjmp; the handlers below stay free of C++ objects with destructors.
-bool writeRows(std::FILE* file, int width, int height, uint8_t* const* rows) {
+bool writeRows(std::string& out, int width, int height, uint8_t* const* rows) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -23,7 +37,7 @@ bool writeRows(std::FILE* file, int width, int height, uint8_t* const* rows) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &out, appendBytes, noFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -75,8 +89,7 @@ bool readRows(std::FILE* file, int& width, int& height, std::vector<uint8_t>& by
 
 }  // namespace
 
-bool writeRgbPng(const std::filesystem::path& path, int width, int height, const uint32_t* pixels,
-                 std::string& error) {
+bool encodeRgbPng(int width, int height, const uint32_t* pixels, std::string& png) {
   std::vector<uint8_t> bytes(static_cast<size_t>(width) * height * 3);
   for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
     bytes[3 * i] = static_cast<uint8_t>(pixels[i] >> 16);
@@ -85,16 +98,18 @@ bool writeRgbPng(const std::filesystem::path& path, int width, int height, const
   }
   std::vector<uint8_t*> rows(height);
   for (int y = 0; y < height; ++y) rows[y] = bytes.data() + static_cast<size_t>(y) * width * 3;
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file || !writeRows(file.get(), width, height, rows.data()) || std::fflush(file.get()) != 0) {
-    error = "cannot write " + path.string();
+  png.clear();
+  return writeRows(png, width, height, rows.data());
+}
+
+bool writeRgbPng(const std::filesystem::path& path, int width, int height, const uint32_t* pixels,
+                 std::string& error) {
+  std::string png;
+  if (!encodeRgbPng(width, height, pixels, png)) {
+    error = "cannot write " + path.string() + ": the picture cannot be encoded";
     return false;
   }
-  if (std::fclose(file.release()) != 0) {
-    error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
+  return replaceWholeFile(path, png, error);
 }
 
 bool readRgbPng(const std::filesystem::path& path, RgbImage& image, std::string& error) {

@@ -13,7 +13,9 @@ struct RgbImage {
   std::vector<uint32_t> pixels;
 };
 
-// False with `error` set when the file cannot be written.
+// The PNG file's bytes; false when libpng refuses.
+bool encodeRgbPng(int width, int height, const uint32_t* pixels, std::string& png);
+// The file written whole (or left as it was); false with `error` saying which file and why.
 bool writeRgbPng(const std::filesystem::path& path, int width, int height, const uint32_t* pixels,
                  std::string& error);
 // Any PNG, converted to 8-bit RGB; false with `error` set when it cannot be read.

@@ -1,13 +1,13 @@
 #include "frontend/common/PrintPages.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "frontend/common/Png.h"
+#include "frontend/common/WholeFile.h"
 
 namespace frontend {
 
@@ -42,22 +42,21 @@ void PrintPages::write(const pc98::PrintedPage& page) {
   std::error_code ec;
   std::filesystem::create_directories(directory_, ec);
   if (ec) return fail("cannot create " + directory_.string() + ": " + ec.message());
-  // "x" reserves the name only when no file has it, not even one made meanwhile.
+  const auto named = [this] { return directory_ / pageName(nextNumber_); };
+  std::string png;
+  if (!encodeRgbPng(pc98::PrintedPage::kWidthDots, pc98::PrintedPage::kHeightDots, pixelsOf(page).data(),
+                    png))
+    return fail("cannot write " + named().string() + ": the page cannot be encoded");
+  std::string reason;
+  WholeFile file(directory_, png, reason);
+  if (file.failed()) return fail("cannot write " + named().string() + ": " + reason);
+  // Linked in under the next number nobody has taken, not even a name made meanwhile.
   for (; nextNumber_ <= kLastNumber; ++nextNumber_) {
-    const std::filesystem::path path = directory_ / pageName(nextNumber_);
-    std::FILE* reserved = std::fopen(path.c_str(), "wbx");
-    if (!reserved) {
-      if (errno == EEXIST) continue;
-      return fail("cannot write " + path.string() + ": " + std::strerror(errno));
-    }
-    std::fclose(reserved);
+    const std::filesystem::path path = named();
+    const WholeFile::Placed placed = file.placeNew(path.filename().string(), reason);
+    if (placed == WholeFile::Placed::Taken) continue;
+    if (placed == WholeFile::Placed::Failed) return fail("cannot write " + path.string() + ": " + reason);
     ++nextNumber_;
-    std::string error;
-    if (!writeRgbPng(path, pc98::PrintedPage::kWidthDots, pc98::PrintedPage::kHeightDots,
-                     pixelsOf(page).data(), error)) {
-      std::filesystem::remove(path, ec);
-      return fail(error);
-    }
     if (events_.pageWritten) events_.pageWritten(path);
     return;
   }

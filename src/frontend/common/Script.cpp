@@ -1,6 +1,7 @@
 #include "frontend/common/Script.h"
 
 #include <charconv>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -15,6 +16,29 @@ struct Token {
   std::string text;
   bool quoted = false;
 };
+
+size_t utf8Length(uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
+// The length of the well-formed UTF-8 character at the start of `bytes`, or 0.
+size_t utf8CharacterAt(std::string_view bytes) {
+  const size_t length = utf8Length(static_cast<uint8_t>(bytes[0]));
+  if (length == 0 || length > bytes.size()) return 0;
+  for (size_t i = 1; i < length; ++i)
+    if ((static_cast<uint8_t>(bytes[i]) & 0xC0) != 0x80) return 0;
+  return length;
+}
+
+bool isControl(std::string_view character) {
+  const auto first = static_cast<uint8_t>(character[0]);
+  const bool c1 = character.size() == 2 && first == 0xC2 && static_cast<uint8_t>(character[1]) < 0xA0;
+  return first < 0x20 || first == 0x7F || c1;
+}
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r';
@@ -97,18 +121,10 @@ class LineParser {
     }
   }
 
-  static size_t utf8Length(uint8_t lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 0;
-  }
-
   std::vector<KeyStroke> characterStrokes(std::string_view utf8) const {
     bool lossy = false;
     const std::string sjis = pc98::utf8ToSjis(utf8, &lossy);
-    if (lossy) fail("\"" + std::string(utf8) + "\" has no Shift-JIS form");
+    if (lossy) fail("\"" + printable(utf8) + "\" has no Shift-JIS form");
     if (sjis.size() == 2) {
       return {{kInputMethodScan, static_cast<uint8_t>(sjis[0])},
               {kInputMethodScan, static_cast<uint8_t>(sjis[1])}};
@@ -132,7 +148,7 @@ class LineParser {
       stroke.scan = *scanOfCharacter(word[0]);
       stroke.character = modified(static_cast<uint8_t>(word[0]), stroke);
     } else {
-      fail("unknown item \"" + std::string(word) + "\"");
+      fail("unknown item \"" + printable(word) + "\"");
     }
     stroke.buffered = !isStateOnly(stroke.scan);
     return stroke;
@@ -183,7 +199,7 @@ class LineParser {
   void button(ButtonAction action) {
     const Token& token = take("button (left or right)");
     if (token.text != "left" && token.text != "right")
-      fail("a mouse button is left or right, not \"" + token.text + "\"");
+      fail("a mouse button is left or right, not \"" + printable(token.text) + "\"");
     Step s = step(StepKind::MouseButton);
     s.left = token.text == "left";
     s.action = action;
@@ -196,7 +212,7 @@ class LineParser {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < minimum || value > maximum)
       fail(std::string(what) + " must be a whole number from " + std::to_string(minimum) + " to " +
-           std::to_string(maximum) + ", not \"" + text + "\"");
+           std::to_string(maximum) + ", not \"" + printable(text) + "\"");
     return value;
   }
 
@@ -217,6 +233,8 @@ class LineParser {
     Step s = step(kind);
     s.path = take("file name").text;
     if (s.path.empty()) fail("empty file name");
+    // The system would cut the name at the NUL and write another file.
+    if (s.path.find('\0') != std::string::npos) fail("a file name cannot hold a NUL byte");
     out_.push_back(std::move(s));
   }
 
@@ -227,6 +245,25 @@ class LineParser {
 };
 
 }  // namespace
+
+std::string printable(std::string_view bytes) {
+  std::string shown;
+  while (!bytes.empty()) {
+    const size_t length = utf8CharacterAt(bytes);
+    const std::string_view character = bytes.substr(0, length ? length : 1);
+    if (length && !isControl(character)) {
+      shown += character;
+    } else {
+      for (const char c : character) {
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<uint8_t>(c));
+        shown += escaped;
+      }
+    }
+    bytes.remove_prefix(character.size());
+  }
+  return shown;
+}
 
 Script parseScript(std::string_view text) {
   Script script;

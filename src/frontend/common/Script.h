@@ -47,4 +47,8 @@ class ScriptError : public std::runtime_error {
 // Throws ScriptError at the first bad item.
 Script parseScript(std::string_view text);
 
+// Script bytes as a message may show them on a terminal: control characters (C0, DEL, C1) and
+// bytes that are not UTF-8 become \xNN.
+std::string printable(std::string_view bytes);
+
 }  // namespace frontend

@@ -7,7 +7,14 @@
 namespace frontend {
 
 void HeadlessRunner::idle(pc98::Machine& machine) {
-  if (player_.onIdle(machine) == ScriptPlayer::Result::Exhausted) throw pc98::Halt{kExitScriptExhausted};
+  outputs_.flush();
+  ScriptPlayer::Result result = ScriptPlayer::Result::Pending;
+  try {
+    result = player_.onIdle(machine);
+  } catch (const HostError& e) {
+    outputs_.lost(e.what());
+  }
+  if (result == ScriptPlayer::Result::Exhausted) throw pc98::Halt{kExitScriptExhausted};
 }
 
 int runHeadless(const Options& options, const Program& program) {
@@ -18,7 +25,8 @@ int runHeadless(const Options& options, const Program& program) {
     return kExitHostError;
   }
   pc98::Machine machine(machineConfig(options));
-  HostOutputs outputs;
+  // Nobody is there to see a loss and carry on: the run stops at it.
+  HostOutputs outputs([](const std::string&) { throw pc98::Halt{kExitHostError}; });
   if (!outputs.open(options, options.printDir, machine, error)) {
     std::cerr << "mriview: " << error << '\n';
     return kExitHostError;
@@ -28,8 +36,7 @@ int runHeadless(const Options& options, const Program& program) {
   machine.setHost(&runner);
   const int status = runProgram(machine, program);
   machine.setHost(nullptr);
-  outputs.finish(status);
-  return status;
+  return outputs.finish(status);
 }
 
 }  // namespace frontend

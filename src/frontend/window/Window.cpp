@@ -68,7 +68,8 @@ int runWindow(const Options& options, const Program& program) {
   pc98::MachineConfig config = machineConfig(options);
   config.virtualClock = false;
   pc98::Machine machine(config);
-  HostOutputs outputs;
+  // A lost output shows in the title (WindowHost) and the person goes on.
+  HostOutputs outputs(nullptr);
   if (!outputs.open(options, std::nullopt, machine, error)) {
     std::cerr << "mriview: " << error << '\n';
     return kExitHostError;
@@ -87,7 +88,7 @@ int runWindow(const Options& options, const Program& program) {
                               outputs.log().page(file);
                               host.pagePrinted(file);
                             },
-                            [](const std::string& message) { std::cerr << "mriview: " << message << '\n'; }};
+                            [&](const std::string& message) { outputs.lost(message); }};
   outputs.addPrinterSink(std::make_unique<PrintPages>(
       machine.font(), options.printDir.value_or(kDefaultPrintDir), std::move(events)));
 
@@ -96,8 +97,7 @@ int runWindow(const Options& options, const Program& program) {
   const int status = runProgram(machine, program);
   machine.setHost(nullptr);
   buzzer.sound(false, machine.clock().nowMs());
-  outputs.finish(status);
-  return status;
+  return outputs.finish(status);
 }
 
 int runWindow(const Options& options) {

@@ -50,6 +50,8 @@ WindowHost::WindowHost(WindowDisplay& display, WindowBuzzer& buzzer, HostOutputs
 }
 
 void WindowHost::idle(pc98::Machine& machine) {
+  outputs_.flush();
+  if (outputs_.lastLost() != lostInTitle_) updateTitle();
   const bool fresh = std::exchange(freshInput_, false);
   if (player_ && replay(machine)) return;
   const bool typed = input_.feed(machine);
@@ -69,7 +71,12 @@ void WindowHost::idle(pc98::Machine& machine) {
 
 // True while the script runs; until it is over the person's keys and mouse go nowhere.
 bool WindowHost::replay(pc98::Machine& machine) {
-  const ScriptPlayer::Result result = player_->onIdle(machine);
+  ScriptPlayer::Result result = ScriptPlayer::Result::Pending;
+  try {
+    result = player_->onIdle(machine);
+  } catch (const HostError& e) {
+    outputs_.lost(e.what());
+  }
   if (result == ScriptPlayer::Result::Exhausted) {
     player_ = nullptr;
     return false;
@@ -171,7 +178,9 @@ void WindowHost::pagePrinted(const std::filesystem::path& file) {
 
 void WindowHost::updateTitle() {
   capturedInTitle_ = input_.captured();
+  lostInTitle_ = outputs_.lastLost();
   std::string title = "mriview";
+  if (!lostInTitle_.empty()) title += " - output lost: " + lostInTitle_;
   if (capturedInTitle_) title += " - mouse captured (Ctrl+F10 frees it)";
   if (!lastPage_.empty()) title += " - printed " + lastPage_;
   display_.setTitle(title);

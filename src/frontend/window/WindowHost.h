@@ -59,6 +59,7 @@ class WindowHost : public pc98::Host {
   bool freshInput_ = false;  // input went in at the last idle
   int eagerIdles_ = 0;
   std::string lastPage_;
+  std::string lostInTitle_;
   bool capturedInTitle_ = false;
 };
 

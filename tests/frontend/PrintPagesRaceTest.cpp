@@ -1,0 +1,63 @@
+// Someone with write access to the print folder swaps each page's name for a link to a file
+// outside it as soon as the name appears: no page may be written through the link.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "frontend/common/PrintPages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Enough pages that the name reserved, closed and opened again was written through the link
+// in every run.
+constexpr int kPages = 100;
+
+std::string pageName(int number) {
+  std::array<char, 32> name{};
+  std::snprintf(name.data(), name.size(), "page-%04d.png", number);
+  return name.data();
+}
+
+TEST(PrintPagesRace, APageNameSwappedForALinkIsNeverWrittenThrough) {
+  const fs::path base = fs::path(MRIVIEW_BINARY_DIR) / "print-pages-race";
+  fs::remove_all(base);
+  const fs::path dir = base / "prints";
+  fs::create_directories(dir);
+  const fs::path victim = base / "victim.txt";
+  std::ofstream(victim) << "untouched";
+
+  std::atomic<bool> stop{false};
+  std::thread attacker([&] {
+    const fs::path link = base / "link";
+    for (int next = 1; !stop && next <= kPages;) {
+      const fs::path page = dir / pageName(next);
+      struct stat info {};
+      if (::lstat(page.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+      ::symlink(victim.c_str(), link.c_str());
+      ::rename(link.c_str(), page.c_str());
+      ++next;
+    }
+  });
+  {
+    pc98::CharacterGenerator font;
+    frontend::PrintPages pages(font, dir, {});
+    for (int i = 0; i < kPages; ++i) pages.printerByte('\f');
+  }
+  stop = true;
+  attacker.join();
+  std::ifstream in(victim, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "untouched");
+  fs::remove_all(base);
+}
+
+}  // namespace
