@@ -3,6 +3,7 @@
 #include "device/Arguments.h"
 #include "device/Library.h"
 #include "device/StartupTexts.h"
+#include "pc98/BiosWorkArea.h"
 #include "pc98/Machine.h"
 
 namespace device {
@@ -10,7 +11,9 @@ namespace device {
 namespace {
 constexpr int kRefusedStatus = 4;
 constexpr uint8_t kBreakVector = 0x23, kCopyVector = 0x05, kCriticalErrorVector = 0x24;
-constexpr uint16_t kChargerModePort = 0x7C, kDisplayModePort = 0x6A, kWaitPort = 0x5F;
+constexpr uint16_t kChargerModePort = pc98::Grcg::kModePort,
+                   kDisplayModePort = pc98::Display::kColourModePort;
+constexpr uint16_t kWaitPort = 0x5F;  // a write waits a moment; nothing decodes it
 
 // None of the console strings holds a '$', which would end MS-DOS string output early.
 constexpr std::string_view kNewLine = "\r\n";
@@ -32,9 +35,9 @@ void Library::driverRequest(uint16_t code) {
 
 // Refuses the machine (and ends the process) unless the 16-colour function is there and on.
 void Library::hardwareCheck() {
-  const uint8_t flags = machine_.memory().read8(pc98::Machine::kGraphicsFlags);
-  const bool present = (flags & 0x06) != 0;
-  if (present && (flags & 0x01)) return;
+  const uint8_t flags = machine_.memory().read8(pc98::bios::kGraphicsFlags);
+  const bool present = (flags & pc98::bios::kGraphicsPresent) != 0;
+  if (present && (flags & pc98::bios::kGraphicsSwitchedOn)) return;
   const StartupText& reason = present ? kSwitchDipOn : kNotUsableHere;
   consoleString(kNewLine);
   consoleString(kYellow);

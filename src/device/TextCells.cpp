@@ -6,7 +6,7 @@
 namespace device {
 
 namespace {
-constexpr int kColumns = 80;
+constexpr int kColumns = pc98::Memory::kTextColumns;
 constexpr uint16_t kBlank = 0x0020;
 }  // namespace
 

@@ -1,16 +1,22 @@
 #include "graphics/Driver.h"
 
 #include "graphics/Paint.h"
+#include "pc98/BiosWorkArea.h"
 #include "pc98/Machine.h"
 
 namespace graphics {
 
 namespace {
-constexpr uint16_t kChargerModePort = 0x7C, kDisplayModePort = 0x6A, kModeFlipFlopPort = 0x68;
-constexpr uint16_t kShownPagePort = 0xA4, kDrawingPagePort = 0xA6, kControllerCommandPort = 0xA2;
-constexpr uint16_t kPaletteIndexPort = 0xA8, kGreenPort = 0xAA, kRedPort = 0xAC, kBluePort = 0xAE;
-constexpr uint8_t kDisplayStart = 0x0D, kDisplayBlank = 0x0C;
-constexpr uint8_t kEgcPresentBit = 0x40, kDisplayRecordedBit = 0x80;
+using pc98::Display;
+constexpr uint16_t kChargerModePort = pc98::Grcg::kModePort, kDisplayModePort = Display::kColourModePort;
+constexpr uint16_t kModeFlipFlopPort = Display::kModeFlipFlopPort, kShownPagePort = Display::kShownPagePort;
+constexpr uint16_t kDrawingPagePort = Display::kDrawingPagePort,
+                   kControllerCommandPort = Display::kCommandPort;
+constexpr uint16_t kPaletteIndexPort = pc98::Palette::kPorts[0], kGreenPort = pc98::Palette::kPorts[1];
+constexpr uint16_t kRedPort = pc98::Palette::kPorts[2], kBluePort = pc98::Palette::kPorts[3];
+constexpr uint8_t kDisplayStart = Display::kStart, kDisplayBlank = Display::kStop;
+constexpr uint8_t kEgcPresentBit = pc98::bios::kEgcPresent,
+                  kDisplayRecordedBit = pc98::bios::kDisplayRecorded;
 constexpr uint8_t kClearText = 0x01, kClearGraphics = 0x02;
 }  // namespace
 
@@ -77,7 +83,7 @@ void Driver::programPalette() {
 
 uint8_t Driver::init() {
   machine_.out8(kChargerModePort, 0);
-  if (machine_.memory().read8(pc98::Machine::kSystemFlags) & kEgcPresentBit) {
+  if (machine_.memory().read8(pc98::bios::kSystemFlags) & kEgcPresentBit) {
     // Leave the EGC in a neutral state so that later charger writes behave as without it.
     machine_.out8(kDisplayModePort, 0x07);
     machine_.out8(kDisplayModePort, 0x05);
@@ -118,16 +124,16 @@ uint8_t Driver::screen() {
   state_.displayOn = display == 1 ? 1 : 0;
   machine_.out8(kDrawingPagePort, state_.drawingPage);
   pc98::Memory& memory = machine_.memory();
-  const uint8_t flags = memory.read8(pc98::Machine::kGraphicsFlags);
+  const uint8_t flags = memory.read8(pc98::bios::kGraphicsFlags);
   machine_.out8(kControllerCommandPort, kDisplayStart);
   if (state_.displayOn) {
-    memory.write8(pc98::Machine::kGraphicsFlags, flags | kDisplayRecordedBit);
+    memory.write8(pc98::bios::kGraphicsFlags, flags | kDisplayRecordedBit);
     machine_.out8(kShownPagePort, shown);
     machine_.out8(kModeFlipFlopPort, 0x02);
     machine_.out8(kModeFlipFlopPort, 0x08);
   } else {
     machine_.out8(kControllerCommandPort, kDisplayBlank);
-    memory.write8(pc98::Machine::kGraphicsFlags, flags & ~kDisplayRecordedBit);
+    memory.write8(pc98::bios::kGraphicsFlags, flags & ~kDisplayRecordedBit);
   }
   programPalette();
   state_.viewRect = ViewRect{};

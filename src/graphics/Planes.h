@@ -4,13 +4,14 @@
 #include <array>
 #include <cstdint>
 
+#include "pc98/Display.h"
 #include "pc98/Memory.h"
 
 namespace graphics {
 
-inline constexpr int kScreenWidth = 640;
-inline constexpr int kScreenHeight = 400;
-inline constexpr int kRowBytes = 80;
+using pc98::kScreenHeight;
+using pc98::kScreenWidth;
+inline constexpr int kRowBytes = pc98::kPlaneRowBytes;
 
 // One byte per plane, as written to the four planes at one byte address.
 using PlaneBytes = std::array<uint8_t, 4>;

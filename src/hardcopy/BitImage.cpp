@@ -31,7 +31,7 @@ void patternColumns(const pc98::Glyph& glyph, int32_t reverse, std::array<int32_
 void BitImage::READ_PIXEL(int32_t x, int32_t y, int32_t& colour) const {
   colour = 0;
   if (driver_.state().displayOn == 0) return;
-  const uint32_t offset = static_cast<uint32_t>(80 * (399 - y) + x / 8);
+  const uint32_t offset = static_cast<uint32_t>(pc98::kPlaneRowBytes * (pc98::kScreenHeight - 1 - y) + x / 8);
   const uint8_t mask = static_cast<uint8_t>(0x80 >> (x % 8));
   const pc98::Memory& memory = machine_.memory();
   for (int plane = 0; plane < 4; ++plane) {

@@ -3,15 +3,18 @@
 #include "device/Library.h"
 #include "device/PortAccess.h"
 #include "hardcopy/HardCopy.h"
+#include "pc98/Memory.h"
 
 namespace hardcopy {
 
 namespace {
 
-constexpr int32_t kTextSegment = 0xA000;
-constexpr int32_t kAttributeOffset = 0x2000;
-constexpr int32_t kRowBytes = 160;
-constexpr int32_t kReverseBit = 0x04;
+using pc98::Memory;
+constexpr int32_t kTextSegment = Memory::kTextSegment;
+constexpr int32_t kAttributeOffset = Memory::kTextAttributes - Memory::kTextCodes;
+constexpr int32_t kRowBytes = Memory::textCell(1, 0);
+constexpr int32_t kReverseBit = pc98::attribute::kReverse;
+constexpr int32_t kColumns = Memory::kTextColumns;
 
 }  // namespace
 
@@ -34,7 +37,7 @@ void HardCopy::readTextRow(int32_t row) {
   reverseColumns_.fill(0);
   int32_t c = (row - 1) * kRowBytes;
   int32_t a = kAttributeOffset + c;
-  for (int32_t k = 0; k <= 79;) {
+  for (int32_t k = 0; k < kColumns;) {
     int32_t lo = 0, hi = 0, attribute = 0;
     ports_.PEEK_BYTE(kTextSegment, c, lo);
     ports_.PEEK_BYTE(kTextSegment, c + 1, hi);
@@ -53,7 +56,7 @@ void HardCopy::readTextRow(int32_t row) {
     } else {
       KanjiColumns glyph{};
       bitImage_.KANJI_GLYPH((lo + 0x20) * 256 + hi, reverse, glyph);
-      putGlyph(k, glyph.data(), std::min(16, 8 * (80 - k)), reverse);
+      putGlyph(k, glyph.data(), std::min(16, 8 * (kColumns - k)), reverse);
       c += 4, a += 4, k += 2;
     }
   }

@@ -13,13 +13,15 @@
 #include <string>
 #include <string_view>
 
+#include "pc98/Memory.h"
+
 namespace pc98 {
 
 class Machine;
 
 class Console {
  public:
-  static constexpr int kColumns = 80;
+  static constexpr int kColumns = Memory::kTextColumns;
   static constexpr uint8_t kNormalAttribute = 0xE1;  // white, displayed
 
   explicit Console(Machine& machine) : machine_(machine) {}

@@ -6,8 +6,7 @@ namespace pc98 {
 
 namespace {
 
-constexpr int kPlaneRowBytes = kScreenWidth / 8;
-constexpr int kColumns = 80;
+constexpr int kColumns = Memory::kTextColumns;
 
 // Byte b spread over eight bytes, pixel 0 (bit 7) in the lowest: planes decode 8 pixels at once.
 struct BitSpread {
@@ -24,10 +23,10 @@ uint32_t rgbOf(bool red, bool green, bool blue) {
   return (red ? 0xFF0000u : 0) | (green ? 0x00FF00u : 0) | (blue ? 0x0000FFu : 0);
 }
 
-std::array<uint32_t, 16> analogColours(const pc98::DisplayState& display) {
+std::array<uint32_t, 16> analogColours(const PaletteState& palette) {
   std::array<uint32_t, 16> colours{};
   for (int i = 0; i < 16; ++i) {
-    const auto& e = display.palette[i];
+    const auto& e = palette.analog[i];
     colours[i] = (17u * (e.r & 15) << 16) | (17u * (e.g & 15) << 8) | 17u * (e.b & 15);
   }
   return colours;
@@ -35,11 +34,11 @@ std::array<uint32_t, 16> analogColours(const pc98::DisplayState& display) {
 
 // The 8-colour mode: ports A8h, AAh, ACh, AEh each hold a pair of 3-bit GRB entries, the first
 // colour in the high nibble: (3, 7), (1, 5), (2, 6), (0, 4). The intensity plane is not shown.
-std::array<uint32_t, 16> digitalColours(const pc98::DisplayState& display) {
+std::array<uint32_t, 16> digitalColours(const PaletteState& palette) {
   constexpr std::array<int, 4> kFirstColour{3, 1, 2, 0};
   std::array<uint32_t, 16> colours{};
   for (int port = 0; port < 4; ++port) {
-    const uint8_t pair = display.digitalPalette[port];
+    const uint8_t pair = palette.digital[port];
     for (int half = 0; half < 2; ++half) {
       const int grb = (half == 0 ? pair >> 4 : pair) & 7;
       const uint32_t rgb = rgbOf(grb & 2, grb & 4, grb & 1);
@@ -56,7 +55,8 @@ void composeGraphics(const pc98::Machine& machine, ScreenPixels& rgb) {
     rgb.fill(0);
     return;
   }
-  const auto colours = display.analog16 ? analogColours(display) : digitalColours(display);
+  const auto colours =
+      display.analog16 ? analogColours(machine.palette()) : digitalColours(machine.palette());
   std::array<const uint8_t*, 4> planes{};
   for (int p = 0; p < 4; ++p) planes[p] = machine.memory().plane(display.shownPage, p);
   for (int i = 0; i < kScreenHeight * kPlaneRowBytes; ++i) {
@@ -97,20 +97,21 @@ std::array<uint8_t, 16> glyphRows(const pc98::CharacterGenerator& font, uint16_t
 
 void composeCell(const pc98::Machine& machine, const CellLayout& layout, int row, int column,
                  bool blinkVisible, bool cursorHere, ScreenPixels& rgb) {
-  const int index = row * kColumns + column;
+  const uint32_t cell = Memory::textCell(row, column);
   const auto& memory = machine.memory();
-  const uint16_t code = memory.read16(pc98::Memory::kTextCodes + 2 * index);
-  const uint8_t attribute = memory.read8(pc98::Memory::kTextAttributes + 2 * index);
-  const bool displayed = attribute & 0x01;
-  const bool reverse = static_cast<bool>(attribute & 0x04) != cursorHere;
-  const bool underline = attribute & 0x08;
+  const uint16_t code = memory.read16(Memory::kTextCodes + cell);
+  const uint8_t effects = memory.read8(Memory::kTextAttributes + cell);
+  const bool displayed = effects & attribute::kShown;
+  const bool reverse = static_cast<bool>(effects & attribute::kReverse) != cursorHere;
+  const bool underline = effects & attribute::kUnderline;
   if (!displayed && !cursorHere) return;
-  const bool glyphShown = displayed && (blinkVisible || !(attribute & 0x02));
+  const bool glyphShown = displayed && (blinkVisible || !(effects & attribute::kBlink));
   if (!reverse && !underline && (!glyphShown || code == 0x0020)) return;
 
   std::array<uint8_t, 16> glyph{};
   if (glyphShown) glyph = glyphRows(machine.font(), code);
-  const uint32_t colour = rgbOf(attribute & 0x40, attribute & 0x80, attribute & 0x20);
+  const uint32_t colour =
+      rgbOf(effects & attribute::kRed, effects & attribute::kGreen, effects & attribute::kBlue);
   for (int y = 0; y < layout.height; ++y) {
     const int glyphRow = y - layout.glyphTop;
     uint8_t bits = glyphRow >= 0 && glyphRow < 16 ? glyph[glyphRow] : 0;

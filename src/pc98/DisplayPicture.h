@@ -4,14 +4,14 @@
 #include <array>
 #include <cstdint>
 
+#include "pc98/Display.h"
+
 namespace pc98 {
 class Machine;
 }
 
 namespace pc98 {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 400;
 using ScreenPixels = std::array<uint32_t, kScreenWidth * kScreenHeight>;
 
 // blinkVisible: the blink phase in which blinking text shows. cursorShown: draw the hardware

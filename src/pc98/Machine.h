@@ -1,6 +1,7 @@
 #pragma once
-// The stand-in PC-9801: state and services at the level the program relies on. No CPU and no
-// display-controller command set; the program calls these services directly.
+// The stand-in PC-9801: its components wired together, and the BIOS and MS-DOS services at the
+// level the program relies on. No CPU and no display-controller command set; the program calls
+// these services directly.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -9,11 +10,17 @@
 #include "pc98/CharacterGenerator.h"
 #include "pc98/Clock.h"
 #include "pc98/Console.h"
+#include "pc98/Display.h"
 #include "pc98/Dos.h"
+#include "pc98/Grcg.h"
 #include "pc98/Host.h"
+#include "pc98/IntervalTimer.h"
 #include "pc98/Keyboard.h"
 #include "pc98/Memory.h"
 #include "pc98/Mouse.h"
+#include "pc98/Palette.h"
+#include "pc98/PortBus.h"
+#include "pc98/SerialPort.h"
 
 namespace pc98 {
 
@@ -26,43 +33,8 @@ struct MachineConfig {
   std::vector<DriveMapping> drives;  // empty: A: is the current directory
 };
 
-struct Rgb4 {
-  uint8_t r = 0, g = 0, b = 0;  // 0–15 each
-};
-
-// What the display hardware shows, as set through the ports.
-struct DisplayState {
-  bool analog16 = false;     // port 6Ah: 1 analog 16-colour mode, 0 the 8-colour mode
-  bool graphicsOn = false;   // display controller started (0Dh) or blanked (0Ch)
-  int shownPage = 0;         // port A4h
-  uint8_t paletteIndex = 0;  // port A8h in the analog mode
-  std::array<Rgb4, 16> palette{};
-  std::array<uint8_t, 4> digitalPalette{0x37, 0x15, 0x26, 0x04};  // ports A8h–AEh, 8-colour mode
-  uint8_t grcgMode = 0;                                           // port 7Ch
-  std::array<uint8_t, 4> grcgTile{};
-  int grcgTileIndex = 0;
-  uint8_t modeFlipFlop = 0;  // last value written to port 68h
-};
-
-// The built-in serial line: the 8251 controller at 30h/32h and timer counter 2 (75h/77h), its
-// baud clock. Its transmitter is ready unless a test holds it back, as a plotter off line would.
-struct SerialPortState {
-  uint8_t mode = 0;     // the byte after an internal reset
-  uint8_t command = 0;  // the last command byte
-  bool expectMode = false;
-  uint8_t timerControl = 0;  // last value written to port 77h
-  uint16_t baudDivisor = 0;  // counter 2, low byte then high byte
-  bool divisorHighNext = false;
-  bool transmitterReady = true;
-};
-
 class Machine {
  public:
-  // BIOS work area.
-  static constexpr uint32_t kGraphicsFlags = 0x054C;  // bits 1–2 present, bit 0 switched on
-  static constexpr uint32_t kSystemFlags = 0x054D;    // bit 6: EGC present
-  static constexpr uint32_t kClockFlag = 0x0501;
-
   explicit Machine(const MachineConfig& config = {});
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
@@ -79,12 +51,18 @@ class Machine {
   const Console& console() const { return console_; }
   Dos& dos() { return dos_; }
   const CharacterGenerator& font() const { return font_; }
-  const DisplayState& display() const { return display_; }
+  const DisplayState& display() const { return display_.state(); }
+  const PaletteState& palette() const { return palette_.state(); }
+  const GrcgState& grcg() const { return grcg_.state(); }
+  const SerialPortState& serialPort() const { return serial_.state(); }
+  void setSerialReady(bool ready) { serial_.setReady(ready); }
+  const IntervalTimerState& intervalTimer() const { return timer_.state(); }
 
-  // I/O ports.
-  void out8(uint16_t port, uint8_t value);
-  void out16(uint16_t port, uint16_t value);
-  uint8_t in8(uint16_t port);
+  // I/O ports: the components above claim theirs.
+  void out8(uint16_t port, uint8_t value) { ports_.out8(port, value); }
+  // The low byte: no component decodes a word port.
+  void out16(uint16_t port, uint16_t value) { ports_.out8(port, static_cast<uint8_t>(value)); }
+  uint8_t in8(uint16_t port) { return ports_.in8(port); }
 
   // Keyboard/CRT BIOS (interrupt 18h).
   KeyEntry keyRead();                  // 00h: waits
@@ -103,9 +81,6 @@ class Machine {
   void printerInit();
   void printerSend(uint8_t byte);
   uint64_t printerBytes() const { return printerBytes_; }
-  void serialSend(uint8_t byte);
-  const SerialPortState& serialPort() const { return serial_; }
-  void setSerialReady(bool ready) { serial_.transmitterReady = ready; }
 
   // Timer BIOS (interrupt 1Ch, 02h): calls back once after `ticks` × 10 ms.
   void timerStart(uint16_t ticks, std::function<void()> callback);
@@ -131,10 +106,6 @@ class Machine {
 
  private:
   void idle();
-  void resetDisplayDefaults();
-  void serialCommand(uint8_t value);
-  void counter2Write(uint8_t value);
-  uint8_t serialStatus();
 
   MachineConfig config_;
   Host nullHost_;
@@ -146,8 +117,12 @@ class Machine {
   CharacterGenerator font_;
   Console console_;
   Dos dos_;
-  DisplayState display_;
-  SerialPortState serial_;
+  PortBus ports_;
+  Display display_;
+  Palette palette_;
+  Grcg grcg_;
+  SerialPort serial_;
+  IntervalTimer timer_;
 
   bool cursorVisible_ = false;
   uint16_t cursorOffset_ = 0;

@@ -3,31 +3,34 @@
 #include <algorithm>
 
 #include "device/Library.h"
+#include "pc98/BiosWorkArea.h"
 #include "pc98/Machine.h"
 
 namespace plot {
 namespace {
 
-constexpr uint8_t kStatusTransmitterReady = 0x01;
-constexpr uint8_t kSignalClearToSendOff = 0x40;  // low active
-constexpr uint8_t kInternalReset = 0x40;
+using pc98::IntervalTimer;
+using pc98::SerialPort;
+constexpr uint8_t kStatusTransmitterReady = SerialPort::kStatusTransmitterReady;
+constexpr uint8_t kSignalClearToSendOff = SerialPort::kSignalClearToSendOff;
+constexpr uint8_t kInternalReset = SerialPort::kInternalReset;
 constexpr uint8_t kTransmitReceiveOn = 0x37;
-constexpr uint16_t kChannel1InterruptEnables = 0x35;
-constexpr uint16_t kInterruptMaskPort = 0x02;
-constexpr uint8_t kChannel1InterruptLine = 0x10;
-constexpr uint16_t kTimerControlPort = 0x77;
-constexpr uint16_t kCounter2Port = 0x75;
-constexpr uint8_t kCounter2SquareWave = 0xB6;
-constexpr int32_t kClockFlagOffset = 0x0501;
-constexpr uint8_t kSlowTimerClock = 0x80;
-constexpr int32_t kTimerClockHz = 2457600;
-constexpr int32_t kSlowTimerClockHz = 1996800;
-constexpr uint16_t kModePort = 0x68;
-constexpr uint8_t kMemorySwitchWriteOn = 0x0D;
-constexpr uint8_t kMemorySwitchWriteOff = 0x0C;
-constexpr int32_t kTextSegment = 0xA000;
-constexpr int32_t kMemorySwitch1 = 0x3FE2;
-constexpr int32_t kMemorySwitch2 = 0x3FE6;
+constexpr uint16_t kChannel1InterruptEnables = SerialPort::kInterruptEnablePort;
+constexpr uint16_t kInterruptMaskPort = SerialPort::kInterruptMaskPort;
+constexpr uint8_t kChannel1InterruptLine = SerialPort::kInterruptLine;
+constexpr uint16_t kTimerControlPort = IntervalTimer::kControlPort;
+constexpr uint16_t kCounter2Port = IntervalTimer::kCounter2Port;
+constexpr uint8_t kCounter2SquareWave = IntervalTimer::kCounter2SquareWave;
+constexpr int32_t kClockFlagOffset = pc98::bios::kClockFlag;
+constexpr uint8_t kSlowTimerClock = pc98::bios::kSlowTimerClock;
+constexpr int32_t kTimerClockHz = IntervalTimer::kClockHz;
+constexpr int32_t kSlowTimerClockHz = IntervalTimer::kSlowClockHz;
+constexpr uint16_t kModePort = pc98::Display::kModeFlipFlopPort;
+constexpr uint8_t kMemorySwitchWriteOn = pc98::Display::kMemorySwitchWriteOn;
+constexpr uint8_t kMemorySwitchWriteOff = pc98::Display::kMemorySwitchWriteOff;
+constexpr int32_t kTextSegment = pc98::Memory::kTextSegment;
+constexpr int32_t kMemorySwitch1 = pc98::Memory::kMemorySwitch1;
+constexpr int32_t kMemorySwitch2 = pc98::Memory::kMemorySwitch2;
 constexpr uint8_t kEscape = 0x1B;
 constexpr int32_t kLongestTicks = 0xFFFF;
 // How much time one look at a busy transmitter lets pass while a time-out runs.
@@ -43,9 +46,11 @@ uint8_t modeByte(int32_t dataBits, int32_t parity, int32_t stopBits) {
 }  // namespace
 
 bool Serial::portsOf(int32_t channel, Ports& ports) {
-  static constexpr Ports kPorts[] = {{0x30, 0x32, 0x33}, {0xB1, 0xB3, 0xB0}, {0xB9, 0xBB, 0xB2}};
+  static constexpr SerialPort::Channel kChannels[] = {SerialPort::kBuiltIn, SerialPort::kBoards[0],
+                                                      SerialPort::kBoards[1]};
   if (channel < 1 || channel > 3) return false;
-  ports = kPorts[channel - 1];
+  const SerialPort::Channel& c = kChannels[channel - 1];
+  ports = {c.data, c.command, c.signals};
   return true;
 }
 

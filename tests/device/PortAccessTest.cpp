@@ -48,7 +48,7 @@ TEST_F(PortAccessTest, PortWritesReachTheHardware) {
   ports.PORT_OUT(0x6A, 1);
   ports.PORT_OUT(0xA8, 3);
   ports.PORT_OUT_WORD(0xAA, 0x070C);
-  EXPECT_EQ(machine.display().palette[3].g, 0x0C);
+  EXPECT_EQ(machine.palette().analog[3].g, 0x0C);
 }
 
 TEST_F(PortAccessTest, AddressOfGivesTheLinearAddressOfMachineStorage) {

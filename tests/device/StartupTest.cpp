@@ -83,7 +83,7 @@ TEST(Startup, LineModes) {
     EXPECT_EQ(right, 80);
     EXPECT_EQ(d.machine.cursorOffset(), 0);
     EXPECT_TRUE(d.device.initialised());
-    EXPECT_EQ(d.machine.display().grcgMode, 0);
+    EXPECT_EQ(d.machine.grcg().mode, 0);
   }
 }
 

@@ -20,11 +20,11 @@ TEST(DriverInit, StartStateAndPorts) {
   EXPECT_TRUE(d.analog16);
   EXPECT_TRUE(d.graphicsOn);
   EXPECT_EQ(d.shownPage, 0);
-  EXPECT_EQ(d.grcgMode, 0);
+  EXPECT_EQ(rig.machine.grcg().mode, 0);
   for (int i = 0; i < 16; ++i) {
-    EXPECT_EQ(d.palette[i].g, kDefaultPalette[i] >> 8) << i;
-    EXPECT_EQ(d.palette[i].r, (kDefaultPalette[i] >> 4) & 15) << i;
-    EXPECT_EQ(d.palette[i].b, kDefaultPalette[i] & 15) << i;
+    EXPECT_EQ(rig.machine.palette().analog[i].g, kDefaultPalette[i] >> 8) << i;
+    EXPECT_EQ(rig.machine.palette().analog[i].r, (kDefaultPalette[i] >> 4) & 15) << i;
+    EXPECT_EQ(rig.machine.palette().analog[i].b, kDefaultPalette[i] & 15) << i;
   }
 }
 
@@ -91,7 +91,7 @@ TEST(DriverPalette, SetsOneWordAndProgramsAll) {
   Rig rig;
   rig.send16(DRV_PALETTE, {{1, 0x00F8}}, {{0, 3}});
   EXPECT_EQ(rig.driver.state().paletteWords[3], 0x00F8);
-  const pc98::Rgb4 e = rig.machine.display().palette[3];
+  const pc98::Rgb4 e = rig.machine.palette().analog[3];
   EXPECT_EQ(e.r, 15);
   EXPECT_EQ(e.g, 0);
   EXPECT_EQ(e.b, 8);

@@ -26,7 +26,7 @@ TEST(Ports, AnalogPaletteTakesIndexThenGreenRedBlue) {
   m.out8(0xAA, 0x0A);
   m.out8(0xAC, 0x03);
   m.out8(0xAE, 0x1F);
-  const auto& e = m.display().palette[5];
+  const auto& e = m.palette().analog[5];
   EXPECT_EQ(e.g, 10);
   EXPECT_EQ(e.r, 3);
   EXPECT_EQ(e.b, 15);

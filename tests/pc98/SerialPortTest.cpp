@@ -40,14 +40,14 @@ TEST(SerialPort, ControllerTakesModeAfterInternalResetAndCounter2TakesLowThenHig
   m.out8(0x77, 0xB6);
   m.out8(0x75, 0x00);
   m.out8(0x75, 0x02);
-  EXPECT_EQ(m.serialPort().timerControl, 0xB6);
-  EXPECT_EQ(m.serialPort().baudDivisor, 0x0200);
+  EXPECT_EQ(m.intervalTimer().control, 0xB6);
+  EXPECT_EQ(m.intervalTimer().divisor, 0x0200);
   // A new control word starts the divisor over at its low byte.
   m.out8(0x77, 0xB6);
   m.out8(0x75, 0x10);
-  EXPECT_EQ(m.serialPort().baudDivisor, 0x0210);
+  EXPECT_EQ(m.intervalTimer().divisor, 0x0210);
   m.out8(0x75, 0x00);
-  EXPECT_EQ(m.serialPort().baudDivisor, 0x0010);
+  EXPECT_EQ(m.intervalTimer().divisor, 0x0010);
 }
 
 TEST(IntervalTimer, StoppedTimerNeverCallsBack) {

@@ -54,8 +54,8 @@ TEST(GraphicsInit, StripedLayoutFillsTheRecordsAndTheScreen) {
   }
   EXPECT_EQ(s.machine.display().shownPage, 0);
   EXPECT_TRUE(s.machine.display().graphicsOn);
-  EXPECT_EQ(s.machine.display().palette[12].g, 11);
-  EXPECT_EQ(s.machine.display().palette[15].r, 15);
+  EXPECT_EQ(s.machine.palette().analog[12].g, 11);
+  EXPECT_EQ(s.machine.palette().analog[15].r, 15);
 
   const auto& gr = s.graphics.state();
   EXPECT_EQ(gr.currentColour, 15);

@@ -61,15 +61,15 @@ TEST(SerialOpen, ProgramsModeBaudClockAndMemorySwitches) {
   };
   for (const OpenCase& c : cases) {
     Line line;
-    line.machine.memory().write8(pc98::Machine::kClockFlag, c.slowClock ? 0x80 : 0x00);
+    line.machine.memory().write8(pc98::bios::kClockFlag, c.slowClock ? 0x80 : 0x00);
     line.machine.memory().write8(0xA3FE2, 0x02);
     line.machine.memory().write8(0xA3FE6, 0xA0);
     EXPECT_EQ(line.open(1, c.baud, 0, c.dataBits, c.parity, c.stopBits), Serial::kReady) << c.baud;
     const auto& port = line.machine.serialPort();
     EXPECT_EQ(port.mode, c.mode) << c.baud;
     EXPECT_EQ(port.command, 0x37);
-    EXPECT_EQ(port.timerControl, 0xB6);
-    EXPECT_EQ(port.baudDivisor, c.divisor) << c.baud;
+    EXPECT_EQ(line.machine.intervalTimer().control, 0xB6);
+    EXPECT_EQ(line.machine.intervalTimer().divisor, c.divisor) << c.baud;
     EXPECT_EQ(line.memorySwitch(0x3FE2), (c.mode & 0xFC) | 0x02) << c.baud;
     EXPECT_EQ(line.memorySwitch(0x3FE6), 0xA0 | c.baudIndex) << c.baud;
     EXPECT_EQ(line.machine.display().modeFlipFlop, 0x0C);

@@ -6,7 +6,7 @@ namespace {
 using namespace viewertest;
 
 std::array<int, 3> entry(const Rig& rig, int i) {
-  const pc98::Rgb4 c = rig.machine.display().palette[static_cast<std::size_t>(i)];
+  const pc98::Rgb4 c = rig.machine.palette().analog[static_cast<std::size_t>(i)];
   return {c.r, c.g, c.b};
 }
 

@@ -85,7 +85,7 @@ TEST(MainProgram, StartUpScreenAsTheMenuFirstWaits) {
     EXPECT_GT(bottom, 100);
     EXPECT_EQ(rig.pixel(140, 200) == 15 || rig.pixel(140, 201) == 15, true);
     EXPECT_EQ(rig.litPixels(141, 396, 71, 326), 0);
-    EXPECT_EQ(rig.machine.display().palette[7].g, 7) << "the grey table";
+    EXPECT_EQ(rig.machine.palette().analog[7].g, 7) << "the grey table";
   };
   ASSERT_TRUE(rig.run());
 }
@@ -185,7 +185,7 @@ TEST(MainProgram, MenuActionsColoursWindowHelpAndTheEndQuestion) {
     EXPECT_EQ(rig.viewer().colorLut()[925], 1);
     EXPECT_EQ(rig.litPixels(141, 396, 71, 326), 0) << "no image yet";
     EXPECT_EQ(rig.row(15, 63, 80), std::string(18, ' ')) << "the dialog is erased";
-    EXPECT_EQ(rig.machine.display().palette[3].b, 12) << "table 2";
+    EXPECT_EQ(rig.machine.palette().analog[3].b, 12) << "table 2";
   };
   afterImage = [&] {
     EXPECT_EQ(rig.viewer().state().imageShown, 1);

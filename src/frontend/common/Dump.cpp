@@ -6,7 +6,8 @@ namespace frontend {
 
 namespace {
 
-constexpr int kCells = 80 * 25;
+constexpr int kColumns = pc98::Memory::kTextColumns;
+constexpr int kCells = kColumns * pc98::Memory::kTextRows;
 
 const char* boolText(bool b) {
   return b ? "true" : "false";
@@ -21,10 +22,10 @@ void appendCells(const pc98::Memory& memory, uint32_t base, bool wide, std::stri
   out += ']';
 }
 
-void appendPalette(const pc98::DisplayState& display, std::string& out) {
+void appendPalette(const pc98::PaletteState& palette, std::string& out) {
   out += '[';
   for (int i = 0; i < 16; ++i) {
-    const auto& e = display.palette[i];
+    const auto& e = palette.analog[i];
     if (i) out += ',';
     out += '[' + std::to_string(e.r) + ',' + std::to_string(e.g) + ',' + std::to_string(e.b) + ']';
   }
@@ -79,14 +80,14 @@ std::string dumpJson(const pc98::Machine& machine) {
   out += std::string("  \"functionKeyLine\": ") + boolText(machine.console().functionKeyLine()) + ",\n";
   out += "  \"colours\": " + std::to_string(display.analog16 ? 16 : 8) + ",\n";
   out += std::string("  \"cursor\": {\"visible\": ") + boolText(machine.cursorVisible()) +
-         ", \"row\": " + std::to_string(cell / 80 + 1) + ", \"column\": " + std::to_string(cell % 80 + 1) +
-         "},\n";
+         ", \"row\": " + std::to_string(cell / kColumns + 1) +
+         ", \"column\": " + std::to_string(cell % kColumns + 1) + "},\n";
   out += "  \"text\": {\"codes\": ";
   appendCells(memory, pc98::Memory::kTextCodes, true, out);
   out += ", \"attributes\": ";
   appendCells(memory, pc98::Memory::kTextAttributes, false, out);
   out += "},\n  \"palette\": ";
-  appendPalette(display, out);
+  appendPalette(machine.palette(), out);
   out += std::string(",\n  \"graphics\": {\"displayOn\": ") + boolText(display.graphicsOn) +
          ", \"shownPage\": " + std::to_string(display.shownPage) +
          ", \"drawingPage\": " + std::to_string(memory.drawingPage()) + ", \"pages\": ";
