@@ -9,8 +9,8 @@
 namespace {
 
 void fillScreen(pc98::Machine& m) {
-  m.out8(0x6A, 1);
-  m.out8(0xA2, 0x0D);
+  m.out8(pc98::Display::kColourModePort, pc98::Display::kAnalog16);
+  m.out8(pc98::Display::kCommandPort, pc98::Display::kStart);
   m.console().putString("\x1B[>3h$");
   for (int p = 0; p < 4; ++p)
     for (uint32_t i = 0; i < pc98::Memory::kPlaneBytes; ++i)

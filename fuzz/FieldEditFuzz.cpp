@@ -18,8 +18,7 @@ namespace {
 using fuzzinput::check;
 using fuzzinput::Reader;
 
-constexpr uint8_t kCharacterScan = 0x35;
-constexpr uint8_t kShiftScan = 0x70, kCtrlScan = 0x74, kStopScan = 0x60, kCopyScan = 0x61;
+constexpr uint8_t kCharacterScan = pc98::scan::kXfer;
 // A hard copy reads back the whole screen and costs more than all else together: one input in
 // sixty-four may ask for one.
 constexpr uint32_t kCopyMode = 0xFC;
@@ -94,14 +93,14 @@ class FuzzHost : public pc98::Host {
       case 6:
         if (op & 0x80 && copies_ == 0) {
           ++copies_;
-          keys.tap(kCopyScan);
+          keys.tap(pc98::scan::kCopy);
         } else {
-          keys.tap(kStopScan);
+          keys.tap(pc98::scan::kStop);
         }
         break;
       case 7:
-        (op & 0x80 ? keys.release(op & 0x40 ? kCtrlScan : kShiftScan)
-                   : keys.hold(op & 0x40 ? kCtrlScan : kShiftScan));
+        (op & 0x80 ? keys.release(op & 0x40 ? pc98::scan::kCtrl : pc98::scan::kShift)
+                   : keys.hold(op & 0x40 ? pc98::scan::kCtrl : pc98::scan::kShift));
         break;
       case 8:
         m.mouse().click((op & 0x80) != 0);

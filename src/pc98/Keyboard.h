@@ -8,6 +8,31 @@ namespace pc98 {
 
 class Memory;
 
+// Scan codes of the keys the program knows by name. The key-state table has a bit for each code:
+// byte code / 8, bit code % 8.
+namespace scan {
+inline constexpr uint8_t kEsc = 0x00;
+inline constexpr uint8_t kBackspace = 0x0E;
+inline constexpr uint8_t kTab = 0x0F;
+inline constexpr uint8_t kReturn = 0x1C;
+inline constexpr uint8_t kXfer = 0x35;  // also what an input method's bytes arrive with
+inline constexpr uint8_t kRollUp = 0x36;
+inline constexpr uint8_t kRollDown = 0x37;
+inline constexpr uint8_t kIns = 0x38;
+inline constexpr uint8_t kDel = 0x39;
+inline constexpr uint8_t kUp = 0x3A;
+inline constexpr uint8_t kLeft = 0x3B;
+inline constexpr uint8_t kRight = 0x3C;
+inline constexpr uint8_t kDown = 0x3D;
+inline constexpr uint8_t kHome = 0x3E;
+inline constexpr uint8_t kHelp = 0x3F;
+inline constexpr uint8_t kStop = 0x60;
+inline constexpr uint8_t kCopy = 0x61;
+inline constexpr uint8_t kF1 = 0x62;  // F1–F10 follow in order
+inline constexpr uint8_t kShift = 0x70;
+inline constexpr uint8_t kCtrl = 0x74;
+}  // namespace scan
+
 struct KeyEntry {
   uint8_t scan = 0;
   uint8_t character = 0;

@@ -30,12 +30,12 @@ void consoleBytes(pc98::Machine& m, std::string_view bytes) {
 }
 
 void drawGraphics(pc98::Machine& m) {
-  m.out8(0x6A, 0x01);
+  m.out8(pc98::Display::kColourModePort, pc98::Display::kAnalog16);
   for (int i = 0; i < 16; ++i) {
-    m.out8(0xA8, static_cast<uint8_t>(i));
-    m.out8(0xAA, static_cast<uint8_t>(i));
-    m.out8(0xAC, static_cast<uint8_t>(15 - i));
-    m.out8(0xAE, static_cast<uint8_t>((i * 5) & 15));
+    m.out8(pc98::Palette::kPorts[0], static_cast<uint8_t>(i));
+    m.out8(pc98::Palette::kPorts[1], static_cast<uint8_t>(i));
+    m.out8(pc98::Palette::kPorts[2], static_cast<uint8_t>(15 - i));
+    m.out8(pc98::Palette::kPorts[3], static_cast<uint8_t>((i * 5) & 15));
   }
   for (int p = 0; p < 4; ++p) {
     uint8_t* plane = m.memory().plane(0, p);
@@ -45,8 +45,8 @@ void drawGraphics(pc98::Machine& m) {
         plane[y * 80 + x] = ((colour >> p) & 1) ? 0xFF : ((y & 7) == 0 ? 0x55 : 0x00);
       }
   }
-  m.out8(0xA4, 0);
-  m.out8(0xA2, 0x0D);
+  m.out8(pc98::Display::kShownPagePort, 0);
+  m.out8(pc98::Display::kCommandPort, pc98::Display::kStart);
 }
 
 void drawText(pc98::Machine& m) {

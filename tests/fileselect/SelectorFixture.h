@@ -104,10 +104,11 @@ struct Selector : SelectorDrives, testrig::MachineWith<Host>, viewer::SelectorLa
   // One character per step, as a person types.
   void type(std::string_view text) {
     for (char c : text)
-      host.steps.push_back([c](pc98::Machine& m) { m.keyboard().type(0x35, static_cast<uint8_t>(c)); });
+      host.steps.push_back(
+          [c](pc98::Machine& m) { m.keyboard().type(pc98::scan::kXfer, static_cast<uint8_t>(c)); });
   }
   void shifted(int32_t keyCode) {
-    script({hold(screentest::kShiftScan), key(keyCode), release(screentest::kShiftScan)});
+    script({hold(pc98::scan::kShift), key(keyCode), release(pc98::scan::kShift)});
   }
 
   // One FILE_SELECT over the script given so far; dir and path are kept for the next call.

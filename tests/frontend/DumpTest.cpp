@@ -24,10 +24,10 @@ size_t count(const std::string& text, const std::string& what) {
 
 TEST(Dump, HoldsEveryMemberWithTheMachineState) {
   pc98::Machine m;
-  m.out8(0x6A, 1);
-  m.out8(0xA2, 0x0D);
-  m.out8(0xA4, 1);
-  m.out8(0xA6, 1);
+  m.out8(pc98::Display::kColourModePort, pc98::Display::kAnalog16);
+  m.out8(pc98::Display::kCommandPort, pc98::Display::kStart);
+  m.out8(pc98::Display::kShownPagePort, 1);
+  m.out8(pc98::Display::kDrawingPagePort, 1);
   m.cursorShow(true);
   m.cursorTo(2 * (80 * 3 + 4));
   m.memory().write16(pc98::Memory::kTextCodes + 2 * 1999, 0xC114);

@@ -143,11 +143,11 @@ TEST(HardCopy, KeysTypedMeanwhileAreGoneThenTheBeepAndTheScreenIsUntouched) {
                                           rig.machine.memory().data(0xA4000));
   std::vector<uint8_t> planesBefore(rig.machine.memory().plane(0, 0),
                                     rig.machine.memory().plane(0, 0) + 32000);
-  rig.machine.keyboard().type(0x1C, 0x0D);
+  rig.machine.keyboard().type(pc98::scan::kReturn, 0x0D);
   // Keys typed while the lines print and while the page is ejected.
   rig.printer.sent = [&](uint8_t byte) {
-    if (rig.printer.bytes.size() == 1000) rig.machine.keyboard().type(0x3A, 0x00);
-    if (byte == 0x0C) rig.machine.keyboard().type(0x39, 0x00);
+    if (rig.printer.bytes.size() == 1000) rig.machine.keyboard().type(pc98::scan::kUp, 0x00);
+    if (byte == 0x0C) rig.machine.keyboard().type(pc98::scan::kDel, 0x00);
   };
   rig.hardCopy.HARD_COPY();
   EXPECT_EQ(rig.machine.keyboard().count(), 0);

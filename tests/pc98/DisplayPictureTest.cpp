@@ -16,8 +16,8 @@ struct Screen {
   std::unique_ptr<ScreenPixels> pixels = std::make_unique<ScreenPixels>();
 
   Screen() {
-    machine.out8(0x6A, 1);  // analog 16 colours
-    machine.out8(0xA2, 0x0D);
+    machine.out8(pc98::Display::kColourModePort, pc98::Display::kAnalog16);  // analog 16 colours
+    machine.out8(pc98::Display::kCommandPort, pc98::Display::kStart);
   }
   void twentyLines() { machine.console().putString("\x1B[>3h$"); }
   void cell(int row, int column, uint16_t code, uint8_t attribute) {
@@ -54,16 +54,16 @@ std::vector<uint8_t> glyphInCell(const pc98::Glyph& g, int height, int top, int 
 
 TEST(Screen, GraphicsThroughTheAnalogPaletteFromTheShownPage) {
   Screen s;
-  s.machine.out8(0xA8, 5);
-  s.machine.out8(0xAA, 2);
-  s.machine.out8(0xAC, 1);
-  s.machine.out8(0xAE, 15);
+  s.machine.out8(pc98::Palette::kPorts[0], 5);
+  s.machine.out8(pc98::Palette::kPorts[1], 2);
+  s.machine.out8(pc98::Palette::kPorts[2], 1);
+  s.machine.out8(pc98::Palette::kPorts[3], 15);
   s.setPixel(0, 9, 3, 5);
   s.setPixel(1, 10, 3, 5);
   s.compose();
   EXPECT_EQ(s.at(9, 3), 0x1122FFu);
   EXPECT_EQ(s.at(10, 3), 0u);
-  s.machine.out8(0xA4, 1);
+  s.machine.out8(pc98::Display::kShownPagePort, 1);
   s.compose();
   EXPECT_EQ(s.at(9, 3), 0u);
   EXPECT_EQ(s.at(10, 3), 0x1122FFu);
@@ -72,14 +72,14 @@ TEST(Screen, GraphicsThroughTheAnalogPaletteFromTheShownPage) {
 TEST(Screen, BlankWhileTheGraphicsDisplayIsOff) {
   Screen s;
   s.setPixel(0, 0, 0, 15);
-  s.machine.out8(0xA2, 0x0C);
+  s.machine.out8(pc98::Display::kCommandPort, pc98::Display::kStop);
   s.compose();
   EXPECT_EQ(s.at(0, 0), 0u);
 }
 
 TEST(Screen, EightColourModeUsesTheDigitalPaletteAndIgnoresIntensity) {
   Screen s;
-  s.machine.out8(0x6A, 0);
+  s.machine.out8(pc98::Display::kColourModePort, pc98::Display::kDigital8);
   s.setPixel(0, 0, 0, 5);   // blue + green
   s.setPixel(0, 1, 0, 13);  // the same with intensity
   s.setPixel(0, 2, 0, 2);   // red

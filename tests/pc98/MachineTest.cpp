@@ -10,22 +10,22 @@ namespace {
 TEST(Memory, DrawingPageSwapKeepsBothPages) {
   pc98::Machine m;
   m.memory().write8(0xA8000, 0x11);
-  m.out8(0xA6, 1);
+  m.out8(pc98::Display::kDrawingPagePort, 1);
   EXPECT_EQ(m.memory().read8(0xA8000), 0);
   m.memory().write8(0xA8000, 0x22);
   EXPECT_EQ(m.memory().plane(0, 0)[0], 0x11);
   EXPECT_EQ(m.memory().plane(1, 0)[0], 0x22);
-  m.out8(0xA6, 0);
+  m.out8(pc98::Display::kDrawingPagePort, 0);
   EXPECT_EQ(m.memory().read8(0xA8000), 0x11);
 }
 
 TEST(Ports, AnalogPaletteTakesIndexThenGreenRedBlue) {
   pc98::Machine m;
-  m.out8(0x6A, 1);
-  m.out8(0xA8, 5);
-  m.out8(0xAA, 0x0A);
-  m.out8(0xAC, 0x03);
-  m.out8(0xAE, 0x1F);
+  m.out8(pc98::Display::kColourModePort, pc98::Display::kAnalog16);
+  m.out8(pc98::Palette::kPorts[0], 5);
+  m.out8(pc98::Palette::kPorts[1], 0x0A);
+  m.out8(pc98::Palette::kPorts[2], 0x03);
+  m.out8(pc98::Palette::kPorts[3], 0x1F);
   const auto& e = m.palette().analog[5];
   EXPECT_EQ(e.g, 10);
   EXPECT_EQ(e.r, 3);
@@ -34,7 +34,7 @@ TEST(Ports, AnalogPaletteTakesIndexThenGreenRedBlue) {
 
 TEST(Keyboard, TypedKeyIsDownUntilReadAndBufferHoldsSixteen) {
   pc98::Machine m;
-  for (int i = 0; i < 17; ++i) m.keyboard().type(0x1C, 0x0D);
+  for (int i = 0; i < 17; ++i) m.keyboard().type(pc98::scan::kReturn, 0x0D);
   EXPECT_EQ(m.keyboard().count(), 16);
   EXPECT_TRUE(m.keyboard().isDown(0x1C));
   m.keyFlush();

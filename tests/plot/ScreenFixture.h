@@ -29,9 +29,6 @@ class ScriptHost : public pc98::Host {
   std::deque<Step> steps;
 };
 
-constexpr uint8_t kShiftScan = 0x70;
-constexpr uint8_t kCtrlScan = 0x74;
-
 // GET_KEY samples SHIFT and CTRL before it looks for a key, so a modifier goes down (and up) in
 // a step of its own, before the key it modifies.
 inline Step hold(uint8_t scan) {
@@ -57,7 +54,7 @@ inline Step key(int32_t keyCode) {
 // Characters reach the buffer all at once, as an input method delivers them.
 inline Step typed(std::string_view bytes) {
   return [=](pc98::Machine& m) {
-    for (char c : bytes) m.keyboard().type(0x35, static_cast<uint8_t>(c));
+    for (char c : bytes) m.keyboard().type(pc98::scan::kXfer, static_cast<uint8_t>(c));
   };
 }
 inline Step mouseClick(bool left) {

@@ -93,7 +93,7 @@ TEST(EndConfirm, CancelAsksAgainStartingOnYes) {
   k.host.steps = {key(device::KEY_ESC), key(device::KEY_ESC), [&](pc98::Machine& m) {
                     shown = k.row(20, 1, 13);
                     EXPECT_EQ(k.attribute(20, 7), attributeOf(7, true));  // YES again
-                    m.keyboard().type(0x1C, 0x0D);
+                    m.keyboard().type(pc98::scan::kReturn, 0x0D);
                   }};
   int32_t result = -1;
   k.toolkit.END_CONFIRM(result);

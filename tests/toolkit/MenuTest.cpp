@@ -39,16 +39,16 @@ TEST(MenuSelect, KeysPickMoveAndEnd) {
       {"digit picks at once", -4, 1, {typed("2")}, 2},
       {"digit beyond N ignored", -4, 1, {typed("5"), key(device::KEY_RET)}, 1},
       {"zero is item 10", -12, 1, {typed("0")}, 10},
-      {"a shifted digit still counts", -4, 1, {hold(kShiftScan), typed("3")}, 3},
+      {"a shifted digit still counts", -4, 1, {hold(pc98::scan::kShift), typed("3")}, 3},
       {"SHIFT+down ignored",
        4,
        1,
-       {hold(kShiftScan), key(device::KEY_DOWN), release(kShiftScan), key(device::KEY_RET)},
+       {hold(pc98::scan::kShift), key(device::KEY_DOWN), release(pc98::scan::kShift), key(device::KEY_RET)},
        1},
       {"CTRL+down ignored",
        4,
        1,
-       {hold(kCtrlScan), key(device::KEY_DOWN), release(kCtrlScan), key(device::KEY_RET)},
+       {hold(pc98::scan::kCtrl), key(device::KEY_DOWN), release(pc98::scan::kCtrl), key(device::KEY_RET)},
        1},
       {"letters and unlisted keys ignored",
        4,
@@ -135,8 +135,8 @@ TEST(MenuSelect, FlushesKeysTypedAhead) {
   Kit k;
   // Both keys arrive together; the second is thrown away with the buffer.
   k.host.steps = {[](pc98::Machine& m) {
-                    m.keyboard().type(0x3D, 0);
-                    m.keyboard().type(0x3D, 0);
+                    m.keyboard().type(pc98::scan::kDown, 0);
+                    m.keyboard().type(pc98::scan::kDown, 0);
                   },
                   key(device::KEY_RET)};
   int32_t choice = 1;

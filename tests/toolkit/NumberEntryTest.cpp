@@ -152,7 +152,7 @@ TEST(NumberEntry, RefusedEntryResumesOnTheTextAsTyped) {
   // 1E5 reads as a number but needs six columns: the field is refilled with asterisks.
   k.host.steps = {key(device::KEY_HOME), typed("1E5"), key(device::KEY_RET), [&](pc98::Machine& m) {
                     during = k.row(kRow, kCol, kCol + 3);
-                    m.keyboard().type(0x00, 0x1B);
+                    m.keyboard().type(pc98::scan::kEsc, 0x1B);
                   }};
   int32_t value = 42, endKey = 0;
   k.toolkit.NUMBER_ENTRY(kRow, kCol, value, shared::textOf("(F4.0)"), endKey);

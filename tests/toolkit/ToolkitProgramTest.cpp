@@ -47,14 +47,14 @@ TEST(ToolkitProgram, MenuFieldAndQuestionEndToEnd) {
       [&](pc98::Machine& m) {  // the first menu is up
         panelTitle = k.row(1, 63, 67);
         menuRow = k.row(3, 63, 79);
-        m.keyboard().type(0x1C, 0x0D);
+        m.keyboard().type(pc98::scan::kReturn, 0x0D);
       },
       key(device::KEY_HOME),
       typed("250"),
       key(device::KEY_RET),
       [&](pc98::Machine& m) {  // back in the menu on the same item
         field = k.row(15, 74, 77);
-        m.keyboard().type(0x3D, 0);
+        m.keyboard().type(pc98::scan::kDown, 0);
       },
       key(device::KEY_RET),
       typed("n"),

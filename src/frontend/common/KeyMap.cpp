@@ -7,6 +7,8 @@ namespace frontend {
 
 namespace {
 
+namespace scan = pc98::scan;
+
 struct NamedKey {
   std::string_view name;
   KeyCode code;
@@ -14,25 +16,25 @@ struct NamedKey {
 
 // Named keys carry character codes below 20h, so the program sees them as key codes.
 constexpr std::array<NamedKey, 16> kNamedKeys{{
-    {"RET", {0x1C, 0x0D}},
-    {"ESC", {0x00, 0x1B}},
-    {"BS", {0x0E, 0x08}},
-    {"TAB", {0x0F, 0x09}},
-    {"ROLLUP", {0x36, 0x00}},
-    {"ROLLDOWN", {0x37, 0x00}},
-    {"INS", {0x38, 0x00}},
-    {"DEL", {0x39, 0x00}},
-    {"UP", {0x3A, 0x00}},
-    {"LEFT", {0x3B, 0x00}},
-    {"RIGHT", {0x3C, 0x00}},
-    {"DOWN", {0x3D, 0x00}},
-    {"HOME", {0x3E, 0x00}},
-    {"HELP", {0x3F, 0x00}},
-    {"STOP", {kStopScan, 0x00}},
-    {"COPY", {kCopyScan, 0x00}},
+    {"RET", {scan::kReturn, 0x0D}},
+    {"ESC", {scan::kEsc, 0x1B}},
+    {"BS", {scan::kBackspace, 0x08}},
+    {"TAB", {scan::kTab, 0x09}},
+    {"ROLLUP", {scan::kRollUp, 0x00}},
+    {"ROLLDOWN", {scan::kRollDown, 0x00}},
+    {"INS", {scan::kIns, 0x00}},
+    {"DEL", {scan::kDel, 0x00}},
+    {"UP", {scan::kUp, 0x00}},
+    {"LEFT", {scan::kLeft, 0x00}},
+    {"RIGHT", {scan::kRight, 0x00}},
+    {"DOWN", {scan::kDown, 0x00}},
+    {"HOME", {scan::kHome, 0x00}},
+    {"HELP", {scan::kHelp, 0x00}},
+    {"STOP", {scan::kStop, 0x00}},
+    {"COPY", {scan::kCopy, 0x00}},
 }};
 
-constexpr uint8_t kFirstFunctionScan = 0x62;
+constexpr uint8_t kFirstFunctionScan = scan::kF1;
 
 // Printable ASCII 20h–7Eh on the PC-98 (JIS) layout; shifted symbols share their key's code.
 constexpr std::array<uint8_t, 95> kAsciiScans{
@@ -72,8 +74,8 @@ std::optional<KeyCode> namedKey(std::string_view name) {
 }
 
 std::optional<uint8_t> modifierScan(std::string_view name) {
-  if (name == "SHIFT") return kShiftScan;
-  if (name == "CTRL") return kCtrlScan;
+  if (name == "SHIFT") return pc98::scan::kShift;
+  if (name == "CTRL") return pc98::scan::kCtrl;
   return std::nullopt;
 }
 

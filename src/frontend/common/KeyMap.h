@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "pc98/Keyboard.h"
+
 namespace frontend {
 
 struct KeyCode {
@@ -12,12 +14,8 @@ struct KeyCode {
   uint8_t character = 0;
 };
 
-constexpr uint8_t kShiftScan = 0x70;  // key-state byte 0Eh bit 0
-constexpr uint8_t kCtrlScan = 0x74;   // key-state byte 0Eh bit 4
-constexpr uint8_t kStopScan = 0x60;
-constexpr uint8_t kCopyScan = 0x61;
 // Bytes that an input method hands over (two-byte characters) carry the XFER key's scan code.
-constexpr uint8_t kInputMethodScan = 0x35;
+constexpr uint8_t kInputMethodScan = pc98::scan::kXfer;
 
 // RET ESC BS TAB UP DOWN LEFT RIGHT ROLLUP ROLLDOWN INS DEL HOME HELP STOP COPY F1–F10.
 std::optional<KeyCode> namedKey(std::string_view name);
@@ -25,7 +23,7 @@ std::optional<KeyCode> namedKey(std::string_view name);
 std::optional<uint8_t> modifierScan(std::string_view name);
 // STOP and COPY never enter the keyboard buffer; they show only in the key-state table.
 inline bool isStateOnly(uint8_t scan) {
-  return scan == kStopScan || scan == kCopyScan;
+  return scan == pc98::scan::kStop || scan == pc98::scan::kCopy;
 }
 // The key of a one-byte character: printable ASCII and half-width katakana (A1h–DFh).
 std::optional<uint8_t> scanOfCharacter(uint8_t character);

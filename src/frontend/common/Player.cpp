@@ -124,7 +124,8 @@ bool ScriptPlayer::pressModifiers(pc98::Machine& machine, const Step& step) {
   auto& keyboard = machine.keyboard();
   bool pressed = false;
   for (const KeyStroke& key : step.keys) {
-    for (const auto& [wanted, scan] : {std::pair{key.shift, kShiftScan}, std::pair{key.ctrl, kCtrlScan}}) {
+    for (const auto& [wanted, scan] :
+         {std::pair{key.shift, pc98::scan::kShift}, std::pair{key.ctrl, pc98::scan::kCtrl}}) {
       if (!wanted || keyboard.isDown(scan)) continue;
       keyboard.hold(scan);
       modifiers_.push_back(scan);

@@ -12,7 +12,7 @@ namespace frontend {
 namespace {
 
 bool readFromStateTableOnly(uint8_t scan) {
-  return scan == kShiftScan || scan == kCtrlScan || isStateOnly(scan);
+  return scan == pc98::scan::kShift || scan == pc98::scan::kCtrl || isStateOnly(scan);
 }
 
 // Whether the driver has a change the program has not asked for yet; asking a copy leaves the

@@ -53,10 +53,10 @@ std::optional<KeyCode> pc98KeyOfSymbol(int32_t symbol) {
   switch (symbol) {
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
-      return KeyCode{kShiftScan, 0};
+      return KeyCode{pc98::scan::kShift, 0};
     case SDLK_LCTRL:
     case SDLK_RCTRL:
-      return KeyCode{kCtrlScan, 0};
+      return KeyCode{pc98::scan::kCtrl, 0};
     default:
       break;
   }
