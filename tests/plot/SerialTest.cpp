@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "pc98/BiosWorkArea.h"
 #include "pc98/Machine.h"
 #include "plot/Serial.h"
 
