@@ -207,7 +207,7 @@ TEST_F(Runner, BeepsPrinterAndSerialGoToTheirFiles) {
       m.buzzerOff();
     }
     for (uint8_t b : {0x1B, 0x00, 0x0C}) m.printerSend(b);
-    m.serialSend('P');
+    m.out8(pc98::SerialPort::kBuiltIn.data, 'P');
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(read(dir_ / "log.txt"), "beep 300\nbeep 1500\nend 0\n");
