@@ -37,7 +37,7 @@ class LostOutput : public ::testing::Test {
     testing::internal::CaptureStderr();
     const int status = frontend::runHeadless(options, [this](pc98::Machine& m) {
       for (uint8_t b : {'P', '\f'}) m.printerSend(b);
-      m.serialSend('S');
+      m.out8(pc98::SerialPort::kBuiltIn.data, 'S');
       bool done = false;
       m.buzzerOn();
       m.timerStart(30, [&] { done = true; });
