@@ -136,6 +136,15 @@ void hugeNifti(const std::string& path, bool gzip) {
   testing::writeNifti(path, layout, {});
 }
 
+// Rows and Columns rewritten, the pixel data left as it is.
+void claimRows(const std::string& path, Uint16 size) {
+  DcmFileFormat file;
+  ASSERT_TRUE(file.loadFile(path.c_str()).good());
+  file.getDataset()->putAndInsertUint16(DCM_Rows, size);
+  file.getDataset()->putAndInsertUint16(DCM_Columns, size);
+  ASSERT_TRUE(file.saveFile(path.c_str(), file.getDataset()->getOriginalXfer()).good());
+}
+
 class HugeClaims : public ::testing::TestWithParam<Claim> {};
 
 // Refused from the header alone: nothing near the claimed size is allocated or inflated.
@@ -155,17 +164,20 @@ INSTANTIATE_TEST_SUITE_P(
               "file is truncated: the header declares 2.0 GiB of data, the file holds 352 bytes"},
         Claim{"gzipNifti", [](const std::string& p) { hugeNifti(p, true); },
               "the header declares 2.0 GiB of data, the compressed file can hold at most"},
-        Claim{"dicom",
+        Claim{
+            "dicom",
+            [](const std::string& p) {
+              testing::writeDicom(p, {16, 16}, [](int, int) { return 1; });
+              claimRows(p, 40000);
+            },
+            "DICOM pixel data is truncated: 40000 x 40000 x 1 pixels need 3.0 GiB, the file holds 512 bytes"},
+        Claim{"compressedDicom",
               [](const std::string& p) {
                 testing::writeDicom(p, {16, 16}, [](int, int) { return 1; });
-                DcmFileFormat file;
-                ASSERT_TRUE(file.loadFile(p.c_str()).good());
-                file.getDataset()->putAndInsertUint16(DCM_Rows, 40000);
-                file.getDataset()->putAndInsertUint16(DCM_Columns, 40000);
-                ASSERT_TRUE(file.saveFile(p.c_str()).good());
+                testing::compress(p, testing::Compression::rle);
+                claimRows(p, 40000);
               },
-              "DICOM pixel data is truncated: 40000 x 40000 x 1 pixels need 3.0 GiB, the file "
-              "holds 512 bytes"}),
+              "40000 x 40000 x 1 pixels need 3.0 GiB, the file holds compressed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #if defined(__SANITIZE_ADDRESS__)

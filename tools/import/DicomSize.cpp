@@ -29,11 +29,17 @@ void checkDicomPixelSize(DcmDataset& data) {
   std::uint64_t sampleBytes = (tagValue(data, DCM_BitsAllocated, 16) + 7) / 8;
   std::uint64_t declared = count * tagValue(data, DCM_SamplesPerPixel, 1) * sampleBytes;
   DcmElement* pixels = nullptr;
-  if (data.findAndGetElement(DCM_PixelData, pixels).good() && pixels != nullptr &&
-      !DcmXfer(data.getOriginalXfer()).isEncapsulated() && pixels->getLength() < declared)
-    throw ImportError("DICOM pixel data is truncated: " + std::to_string(columns) + " x " +
-                      std::to_string(rows) + " x " + std::to_string(dims[2]) + " pixels need " +
-                      sizeText(declared) + ", the file holds " + sizeText(pixels->getLength()));
+  if (data.findAndGetElement(DCM_PixelData, pixels).good() && pixels != nullptr) {
+    // Compressed frames may be small, but not beyond what a codec could expand: pictures up to
+    // 64 MiB pass whatever their size, larger ones may be at most 1032 times their data.
+    bool compressed = DcmXfer(data.getOriginalXfer()).isEncapsulated();
+    std::uint64_t held = pixels->getLength(data.getOriginalXfer());
+    if (compressed ? declared > 64 * std::uint64_t{1} << 20 && declared > 1032 * held : declared > held)
+      throw ImportError("DICOM pixel data is truncated: " + std::to_string(columns) + " x " +
+                        std::to_string(rows) + " x " + std::to_string(dims[2]) + " pixels need " +
+                        sizeText(declared) + ", the file holds " + (compressed ? "compressed " : "") +
+                        sizeText(held));
+  }
   // The decoded frames, the decoder's own copy of them (up to 4 bytes a pixel) and ours.
   checkMemoryFor(declared + 8 * count, dims);
 }
