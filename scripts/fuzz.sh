@@ -15,6 +15,10 @@ for t in $targets; do
   corpus="$dir/corpus/$t"
   mkdir -p "$corpus"
   echo "== fuzzing $t for ${seconds}s" >&2
-  "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=0 "$corpus" 2>"$dir/$t.log" ||
+  # A committed seed corpus (fuzz/corpus/NAME), when there is one, is read beside the working one.
+  seeds=()
+  [ -d "fuzz/corpus/$t" ] && seeds=("fuzz/corpus/$t")
+  "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=0 "$corpus" "${seeds[@]}" \
+    2>"$dir/$t.log" ||
     { tail -40 "$dir/$t.log" >&2; exit 1; }
 done
