@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"negativeSlice", {"@/vol.nii", "@/SLICE", "--slice", "-1"}, "must not be negative"},
         Refusal{"volumeOutOfRange", {"@/vol.nii", "@/SLICE", "--volume", "1"}, "volume 1 out of range"},
         Refusal{"missingInput", {"@/nothing.nii", "@/SLICE"}, "no such file"},
+        Refusal{
+            "seriesOfANifti", {"@/vol.nii", "@/SLICE", "--series", "2"}, "--series applies to DICOM only"},
         Refusal{"unknownFormat", {"@/junk.bin", "@/SLICE"}, "not a NIfTI, Analyze, DICOM, PGM or PNG file"},
         Refusal{"unsupportedType", {"@/complex.nii", "@/SLICE"}, "unsupported NIfTI data type 32"},
         Refusal{"truncated", {"@/short.nii", "@/SLICE"}, "truncated"},

@@ -118,6 +118,41 @@ TEST(DicomSeries, SeveralSeriesAreListedAndOneIsChosen) {
   EXPECT_EQ(middle(dir / "OUT.IM2", 4, 3), std::vector<int>(12, 2001));
 }
 
+// A study folder as archives hand it out: subfolders, notes, a colour screenshot.
+TEST(DicomSeries, FolderPassesOverWhatHoldsNoMonochromeImage) {
+  ScratchDir dir;
+  std::filesystem::create_directories(dir / "study/se1");
+  writeSagittalSeries(dir / "study/se1");
+  testing::writeBytes(dir / "study/README.txt", std::vector<unsigned char>(300, 'x'));
+  DicomSpec rgb;
+  rgb.bitsAllocated = rgb.bitsStored = 8;
+  rgb.photometric = "RGB";
+  rgb.samplesPerPixel = 3;
+  testing::writeDicom(dir / "study/shot.dcm", rgb, [](int, int) { return 9; });
+  auto result = runTool({dir / "study", dir / "OUT", "--as-stored", "-q"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(middle(dir / "OUT.IM2", 4, 3).front(), coded(1, 0, 0));
+}
+
+TEST(DicomSeries, DamagedFileInAFolderIsNamed) {
+  ScratchDir dir;
+  writeSagittalSeries(dir.path().string());
+  auto bytes = testing::readBytes(dir / "IM9");
+  bytes.resize(200);
+  testing::writeBytes(dir / "IM9", bytes);
+  auto result = runTool({dir.path().string(), dir / "OUT"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "mriview-import: " + dir.path().string() + ": IM9: DICOM file is truncated\n");
+}
+
+TEST(DicomSeries, FolderWithoutImagesSaysSo) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir / "empty");
+  auto result = runTool({dir / "empty", dir / "OUT"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "mriview-import: " + (dir / "empty") + ": no DICOM images found\n");
+}
+
 struct Mixed {
   const char* name;
   DicomSpec odd;

@@ -70,19 +70,22 @@ std::string undecodable(EI_Status status, DcmDataset& data) {
   return std::string("DICOM pixel data cannot be decoded (") + syntax.getXferName() + ")";
 }
 
-void checkMonochrome(DcmDataset& data) {
-  OFString photometric;
-  data.findAndGetOFString(DCM_PhotometricInterpretation, photometric);
-  if (photometric != "MONOCHROME1" && photometric != "MONOCHROME2")
-    throw ImportError(
-        "DICOM image is not monochrome (" +
-        std::string(photometric.empty() ? "no photometric interpretation" : photometric.c_str()) + ")");
-}
-
 std::string text(DcmDataset& data, const DcmTagKey& tag) {
   OFString value;
   data.findAndGetOFString(tag, value);
   return value.c_str();
+}
+
+bool monochrome(DcmDataset& data) {
+  std::string photometric = text(data, DCM_PhotometricInterpretation);
+  return photometric == "MONOCHROME1" || photometric == "MONOCHROME2";
+}
+
+void checkMonochrome(DcmDataset& data) {
+  std::string photometric = text(data, DCM_PhotometricInterpretation);
+  if (!monochrome(data))
+    throw ImportError("DICOM image is not monochrome (" +
+                      (photometric.empty() ? "no photometric interpretation" : photometric) + ")");
 }
 
 std::optional<int> whole(DcmDataset& data, const DcmTagKey& tag) {
@@ -102,10 +105,7 @@ void loadDicom(DcmFileFormat& file, const std::string& path, bool marked) {
 }
 
 bool holdsMonochromeImage(DcmFileFormat& file) {
-  OFString photometric;
-  file.getDataset()->findAndGetOFString(DCM_PhotometricInterpretation, photometric);
-  return file.getDataset()->tagExists(DCM_PixelData) &&
-         (photometric == "MONOCHROME1" || photometric == "MONOCHROME2");
+  return file.getDataset()->tagExists(DCM_PixelData) && monochrome(*file.getDataset());
 }
 
 DicomFileInfo describeDicom(DcmFileFormat& file, const std::string& path) {
