@@ -1,0 +1,65 @@
+// Scanner files from Debian's python3-pydicom (its test data, Expat licence): one MR slice stored in
+// every transfer syntax, a CT slice, JPEG 2000 from other encoders, a truncated file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ImportFixtures.h"
+
+namespace importer {
+namespace {
+
+using testing::runTool;
+using testing::ScratchDir;
+
+const std::string scannerFiles = "/usr/lib/python3/dist-packages/pydicom/data/test_files/";
+
+class ScannerFiles : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::is_directory(scannerFiles)) << "python3-pydicom (scripts/deps.sh test)";
+  }
+};
+
+std::vector<std::int16_t> imported(const ScratchDir& dir, const std::string& file) {
+  auto result = runTool({scannerFiles + file, dir / "OUT", "--as-stored", "--force", "-q"});
+  EXPECT_EQ(result.status, 0) << file << ": " << result.err;
+  return testing::loadPair(dir / "OUT.IM2").rows;
+}
+
+TEST_P(ScannerFiles, MrSliceIsTheSameInEverySyntax) {
+  ScratchDir dir;
+  auto reference = imported(dir, "MR_small.dcm");
+  EXPECT_EQ(imported(dir, GetParam()), reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(Syntaxes, ScannerFiles,
+                         ::testing::Values("MR_small_implicit.dcm", "MR_small_bigendian.dcm",
+                                           "MR_small_expb.dcm", "MR_small_padded.dcm", "MR_small_RLE.dcm",
+                                           "MR_small_jpeg_ls_lossless.dcm", "MR_small_jp2klossless.dcm"));
+
+struct Outcome {
+  const char* file;
+  std::string report;  // what the summary says, or the error after the file name
+};
+
+class ScannerOutcomes : public ::testing::TestWithParam<Outcome> {};
+
+TEST_P(ScannerOutcomes, AreReported) {
+  ScratchDir dir;
+  auto result = runTool({scannerFiles + GetParam().file, dir / "OUT"});
+  std::string said = result.status == 0 ? result.out : result.err;
+  EXPECT_NE(said.find(GetParam().report), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ScannerOutcomes,
+                         ::testing::Values(Outcome{"MR_small.dcm", ": axial image, values"},
+                                           Outcome{"CT_small.dcm", ": axial image, values -"},
+                                           Outcome{"693_J2KI.dcm", ": axial image, values -"},
+                                           Outcome{"J2K_pixelrep_mismatch.dcm", ": axial image, values -"},
+                                           Outcome{"MR_truncated.dcm", ": DICOM file is truncated\n"},
+                                           Outcome{"GDCMJ2K_TextGBR.dcm", ": DICOM image is not monochrome"},
+                                           Outcome{"reportsi.dcm", ": DICOM file holds no image\n"}));
+
+}  // namespace
+}  // namespace importer
