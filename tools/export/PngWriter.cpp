@@ -17,9 +17,15 @@ void append(png_structp png, png_bytep data, png_size_t length) {
 
 void noFlush(png_structp) {}
 
+// libpng's own handlers print to standard error; the caller says what failed.
+void quietError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+void quietWarning(png_structp, png_const_charp) {}
+
 // libpng reports through longjmp; this function holds no C++ objects with destructors.
 bool encode(png_bytep* rows, std::vector<unsigned char>* out) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info || setjmp(png_jmpbuf(png))) {

@@ -15,8 +15,14 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// libpng's own handlers print to standard error; ours say it once, in our words.
+void quietError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+void quietWarning(png_structp, png_const_charp) {}
+
 struct Reader {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   ~Reader() { png_destroy_read_struct(&png, &info, nullptr); }
 };
@@ -27,8 +33,9 @@ bool readHeader(Reader& r, std::FILE* file) {
   png_init_io(r.png, file);
   png_set_user_limits(r.png, 16384, 16384);
   png_read_info(r.png, r.info);
-  png_set_expand_gray_1_2_4_to_8(r.png);
+  png_set_packing(r.png);  // 1, 2 and 4 bits to a byte each, values kept
   png_set_strip_alpha(r.png);
+  png_set_interlace_handling(r.png);
   png_set_swap(r.png);  // 16-bit samples in this machine's order
   png_read_update_info(r.png, r.info);
   return true;

@@ -6,7 +6,7 @@
 
 namespace importer {
 
-// Reads a grey PNG (1 to 16 bits, alpha dropped) as a one-picture planar stack.
+// Reads a grey PNG (1 to 16 bits, values as stored, alpha dropped) as a one-picture planar stack.
 Volume readPng(const std::string& path);
 
 }  // namespace importer
