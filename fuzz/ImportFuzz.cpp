@@ -1,7 +1,7 @@
 // Arbitrary files through the importer's readers: NIfTI-1/-2 and Analyze headers with their
-// orientation (one file, gzip-compressed, or a .hdr beside an .img), PGM, PNG and the DICOM front
-// end. A read either ends in the importer's own error or gives a volume whose voxels match its
-// dimensions and of which every plane cuts, maps and fits into a picture.
+// orientation (one file, gzip-compressed, or a .hdr beside an .img), PGM, PNG, and DICOM files and
+// series folders (positions, functional groups). A read either ends in the importer's own error or gives a
+// volume whose voxels match its dimensions and of which every plane cuts, maps and fits into a picture.
 #include <stdlib.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -42,11 +42,19 @@ void putCompressed(const fs::path& path, std::string_view bytes) {
   gzclose(gz);
 }
 
-// The first byte picks how the rest reaches the reader; returns the file to name.
+// A DICOM series: up to four files, each after its length in two bytes.
+fs::path layFolder(fuzzinput::Reader& in) {
+  fs::create_directory(scratch() / "series");
+  for (int k = 0; k < 4 && !in.empty(); ++k)
+    put(scratch() / "series" / std::to_string(k), in.rest(in.take(2)));
+  return scratch() / "series";
+}
+
+// The first byte picks how the rest reaches the reader; returns the file or folder to name.
 fs::path lay(fuzzinput::Reader& in) {
   fs::remove_all(scratch());
   fs::create_directory(scratch());
-  unsigned how = in.take(1) % 4;
+  unsigned how = in.take(1) % 5;
   switch (how) {
     case 0:
       put(scratch() / "in.nii", in.rest(SIZE_MAX));
@@ -60,9 +68,11 @@ fs::path lay(fuzzinput::Reader& in) {
       put(scratch() / "in.img", in.rest(SIZE_MAX));
       return scratch() / "in.hdr";
     }
-    default:
+    case 3:
       put(scratch() / "in.dcm", in.rest(SIZE_MAX));
       return scratch() / "in.dcm";
+    default:
+      return layFolder(in);
   }
 }
 
@@ -74,7 +84,8 @@ MRIVIEW_UNTRACED void checkVolume(const importer::Volume& v) {
   }
   check(v.voxels.size() == count, "voxels for every index");
   importer::Mapping mapping{importer::percentileRange(v.voxels)};
-  for (importer::Plane plane : {importer::Plane::axial, importer::Plane::coronal, importer::Plane::sagittal}) {
+  for (importer::Plane plane :
+       {importer::Plane::axial, importer::Plane::coronal, importer::Plane::sagittal}) {
     if (v.planar && plane != importer::Plane::axial) break;
     int slices = importer::sliceCount(v, plane);
     check(slices > 0, "a slice in every plane");
