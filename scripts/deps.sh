@@ -16,6 +16,8 @@ run_packages=(
   libgdcm-dev libgdcm-tools
   # The exporter writes NIfTI headers from the NIfTI library's own definition.
   libnifti2-dev
+  # Printed pages as one PDF document.
+  libcairo2-dev
 )
 # Testing as well:
 test_packages=(
@@ -23,10 +25,14 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   dcmtk
   xvfb xdotool imagemagick
+  # A window manager for the window's tests that want one (full screen, the usable area).
+  openbox
   # The exporter's files read back by the tools people use.
   nifti-bin python3-nibabel python3-pydicom
   # The Debian package's checks.
   dpkg-dev lintian desktop-file-utils bash-completion
+  # The PDF of the printed pages rendered back.
+  poppler-utils
 )
 
 packages=("${run_packages[@]}")

@@ -37,6 +37,9 @@ lost printer - "cannot write the printer file /dev/full: No space left on device
 lost printer-limit 8 "cannot write the printer file $work/printer.bin: File too large" "COPY" \
   --printer "$work/printer.bin"
 lost page-limit 2 "cannot write $work/pages/page-0001.png: File too large" "COPY" --print-dir "$work/pages"
+lost pdf - "cannot write $work/nowhere/run.pdf: No such file or directory" "COPY" \
+  --print-pdf "$work/nowhere/run.pdf"
+lost pdf-full - "cannot write /dev/full: No space left on device" "COPY" --print-pdf /dev/full
 ls -A "$work/pages" | grep -q . && fail "a page that could not be written left files: $(ls -A "$work/pages")"
 
 # A shot over an older one: the old picture stays whole and nothing else is left beside it.

@@ -59,7 +59,7 @@ class Parser {
     }
     const bool known = name == "--drive" || name == "--script" || name == "--printer" ||
                        name == "--print-dir" || name == "--graphics" || name == "--scale" ||
-                       name == "--serial" || name == "--log";
+                       name == "--serial" || name == "--log" || name == "--print-pdf";
     if (!known) {
       if (name.starts_with("-")) return fail("unknown option " + std::string(name));
       return fail("unexpected argument " + std::string(name) + " (the viewer takes no file names)");
@@ -75,6 +75,7 @@ class Parser {
     if (name == "--print-dir") options_.printDir = text;
     if (name == "--serial") options_.serialFile = text;
     if (name == "--log") options_.logFile = text;
+    if (name == "--print-pdf") options_.printPdf = text;
     return true;
   }
 
@@ -143,6 +144,7 @@ std::string usageText() {
          "  --scale N              window scale factor (default 2)\n"
          "  --serial FILE          append the bytes of serial channel 1 to FILE\n"
          "  --log FILE             one line per host event (beep MS, page FILE, end STATUS)\n"
+         "  --print-pdf FILE       every printed page of the run also into the PDF document FILE\n"
          "  -h, --help             this text\n"
          "  --version              the version\n"
          "\n"

@@ -20,6 +20,7 @@ struct Options {
   int scale = 2;
   std::optional<std::filesystem::path> serialFile;
   std::optional<std::filesystem::path> logFile;
+  std::optional<std::filesystem::path> printPdf;
   bool help = false;
   bool version = false;
 };

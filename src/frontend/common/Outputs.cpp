@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "frontend/common/PrintPages.h"
+#include "frontend/common/PrintPdf.h"
 #include "frontend/common/Run.h"
 #include "pc98/Machine.h"
 
@@ -21,6 +22,8 @@ bool HostOutputs::open(const Options& options, const std::optional<std::filesyst
     PrintPages::Events events{[this](const std::filesystem::path& file) { log_.page(file); }, reporter()};
     addPrinterSink(std::make_unique<PrintPages>(machine.font(), *printDir, std::move(events)));
   }
+  if (options.printPdf)
+    addPrinterSink(std::make_unique<PrintPdf>(machine.font(), *options.printPdf, reporter()));
   return true;
 }
 
