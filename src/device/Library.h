@@ -16,6 +16,12 @@ class Machine;
 
 namespace device {
 
+// Text colours as the text routines take them: blue, red and green in bits 0 to 2.
+inline constexpr int32_t kTextRed = 2;
+inline constexpr int32_t kTextGreen = 4;
+inline constexpr int32_t kTextYellow = 6;
+inline constexpr int32_t kTextWhite = 7;
+
 struct TextState {
   uint8_t lineCount = 20;
   int16_t cursorRow = 1, cursorColumn = 1;

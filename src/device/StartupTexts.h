@@ -1,13 +1,12 @@
 #pragma once
 // The console messages of the start-up check, as Shift-JIS bytes. This header is also compiled
-// under the Shift-JIS character set, so it includes nothing.
+// under the Shift-JIS character set, so it includes only
+// what includes nothing.
+#include "shared/SjisText.h"
 
 namespace device {
 
-struct StartupText {
-  const char* bytes;
-  int length;
-};
+using StartupText = shared::SjisText;
 
 extern const StartupText kUsesExtendedGraphics;  // first line of both refusals
 extern const StartupText kNotUsableHere;         // the function is absent

@@ -15,8 +15,6 @@ namespace fileselect {
 
 namespace {
 
-constexpr int32_t kRed = 2;
-constexpr int32_t kWhite = 7;
 constexpr int32_t kHeaderRow = 3;
 constexpr int32_t kListTopRow = 4;
 constexpr int32_t kListBottomRow = 17;
@@ -25,15 +23,14 @@ constexpr int32_t kCountColumn = 76;
 constexpr int32_t kFieldRow = 20;
 constexpr int32_t kFieldColumn = 14;
 constexpr int32_t kFieldClose = 54;
-constexpr int32_t kMessageColumn = 63;
 constexpr int32_t kShownWidth = 17;
 constexpr int32_t kFileNameClass = 3;
-constexpr int32_t kMessageMs = 1500;
 // The directory, "*" and the extension: never cut, so that a deep directory is still the one searched.
 constexpr std::size_t kScanPatternLength = kDirLength + 1 + kExtLength;
 
-shared::Text textOf(const SjisText& text) {
-  return {reinterpret_cast<const uint8_t*>(text.bytes), static_cast<std::size_t>(text.length)};
+// The length without trailing blanks and NULs, as an index.
+std::size_t trimmedLength(shared::Text text) {
+  return static_cast<std::size_t>(device::Library::LEN_TRIM(text));
 }
 
 bool isBlank(shared::Text text) {
@@ -123,7 +120,7 @@ void FileSelect::FILE_SELECT(shared::MutableText dir, shared::Text ext, shared::
       listTop_ = 1;
       continue;
     }
-    message(textOf(result == kPathBadName ? kBadNameMessage : kMissingMessage));
+    toolkit_.showMessage(textOf(result == kPathBadName ? kBadNameMessage : kMissingMessage));
     // A typed path elsewhere lists its own directory, from the top.
     if (!sameText(dir, listed.view())) {
       listTop_ = 1;
@@ -163,7 +160,8 @@ void FileSelect::scanDirectory(shared::Text dir, shared::Text ext, int32_t& coun
 
 void FileSelect::showDriveList(shared::MutableText dir, int32_t& count) {
   DRIVE_LIST(count);
-  device_.PUT_TEXT(kHeaderRow, plot_.screenLayout().panelLeftColumn, textOf(kDriveHeader), kWhite, 0);
+  device_.PUT_TEXT(kHeaderRow, plot_.screenLayout().panelLeftColumn, textOf(kDriveHeader), device::kTextWhite,
+                   0);
   scan_.CURRENT_DRIVE(listChoice_);
   fillBlank(dir);
   listTop_ = 1;
@@ -177,7 +175,8 @@ void FileSelect::showFileList(int32_t count) {
     std::copy(bytes.begin() + 1, bytes.end(), bytes.begin());
     bytes.back() = ' ';
   }
-  device_.PUT_TEXT(kHeaderRow, plot_.screenLayout().panelLeftColumn, textOf(kFileHeader), kWhite, 0);
+  device_.PUT_TEXT(kHeaderRow, plot_.screenLayout().panelLeftColumn, textOf(kFileHeader), device::kTextWhite,
+                   0);
   // A list that has shrunk since the last call still fills the window from its top.
   const int32_t rows = std::min(kWindowRows, count);
   listTop_ = std::clamp(listTop_, 1, count - rows + 1);
@@ -204,15 +203,10 @@ void FileSelect::sortLines(int32_t count) {
 void FileSelect::showCount(int32_t count) {
   char digits[4];
   std::snprintf(digits, sizeof digits, "%3d", static_cast<int>(std::clamp(count, 0, 999)));
-  device_.PUT_TEXT(kHeaderRow, kCountColumn, shared::textOf({digits, 3}), kWhite, 0);
+  device_.PUT_TEXT(kHeaderRow, kCountColumn, shared::textOf(std::string_view(digits, 3)), device::kTextWhite, 0);
   for (int32_t row = kListTopRow; row <= kListBottomRow; ++row)
-    device_.PUT_TEXT(row, plot_.screenLayout().panelLeftColumn, toolkit::blanks(kShownWidth), kWhite, 0);
-}
-
-void FileSelect::message(shared::Text text) {
-  device_.PUT_TEXT(kFieldRow, kMessageColumn, text, kRed, 0);
-  device_.BEEP(kMessageMs);
-  device_.PUT_TEXT(kFieldRow, kMessageColumn, toolkit::blanks(kShownWidth), kWhite, 0);
+    device_.PUT_TEXT(row, plot_.screenLayout().panelLeftColumn, toolkit::blanks(kShownWidth),
+                     device::kTextWhite, 0);
 }
 
 // "B:" and "B:NAME" mean the root of drive B.
@@ -239,12 +233,12 @@ void FileSelect::LIST_SELECT(int32_t count, shared::Text dir, shared::Text ext, 
   shared::FixedText<kFieldLength> field;
   int32_t code = 0;
   for (;;) {
-    device_.SET_ATTR_RECT(r, r, leftColumn, rightColumn, 0, 1, 0, 0, kWhite);
+    device_.SET_ATTR_RECT(r, r, leftColumn, rightColumn, 0, 1, 0, 0, device::kTextWhite);
     const int32_t shown = r - kListTopRow + listTop;
     BUILD_PATH(dir, ext, path, line(shown), lineName(shown));
     assign(field.span(), path.first(std::min(path.size(), kFieldLength)));
-    device_.PUT_TEXT(kFieldRow, 1, textOf(kFieldLabel), kWhite, 0);
-    device_.PUT_TEXT(kFieldRow, kFieldClose, shared::textOf("]"), kWhite, 0);
+    device_.PUT_TEXT(kFieldRow, 1, textOf(kFieldLabel), device::kTextWhite, 0);
+    device_.PUT_TEXT(kFieldRow, kFieldClose, shared::textOf("]"), device::kTextWhite, 0);
     int32_t shift = 0;
     toolkit_.FIELD_EDIT(kFieldRow, kFieldColumn, field.span(), kFieldLength, kFileNameClass, code, shift);
     device_.SET_COLOR(layout.panelColour, 0);

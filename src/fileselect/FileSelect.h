@@ -84,7 +84,6 @@ class FileSelect {
   void showFileList(int32_t count);
   void sortLines(int32_t count);
   void showCount(int32_t count);
-  void message(shared::Text text);
   static void insertRootBackslash(shared::MutableText path);
 
   plot::Plot& plot_;

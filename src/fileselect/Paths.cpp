@@ -18,12 +18,6 @@ std::string_view systemName(shared::Text text) {
   return {reinterpret_cast<const char*>(text.data()), n};
 }
 
-std::size_t trimmedLength(shared::Text text) {
-  std::size_t n = text.size();
-  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == 0)) --n;
-  return n;
-}
-
 std::size_t lastBackslash(shared::Text text, std::size_t n) {
   std::size_t found = 0;
   n = std::min(n, text.size());

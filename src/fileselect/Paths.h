@@ -11,8 +11,6 @@ namespace fileselect {
 // The name a text stands for when handed to the system: its first 79 bytes at most, up to a NUL,
 // without trailing blanks.
 std::string_view systemName(shared::Text text);
-// Length of text without trailing blanks and NUL bytes.
-std::size_t trimmedLength(shared::Text text);
 // 1-based position of the last "\" among the first n bytes (0 if none).
 std::size_t lastBackslash(shared::Text text, std::size_t n);
 // 1-based position where the last component of the first n bytes begins: after the last "\",

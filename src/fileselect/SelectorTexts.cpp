@@ -2,15 +2,12 @@
 
 namespace fileselect {
 
-#define SJIS(literal) \
-  { literal, sizeof(literal) - 1 }
+using shared::sjisText;
 
-const SjisText kFileHeader = SJIS(" 表示ﾌｧｲﾙ数[    ]");
-const SjisText kDriveHeader = SJIS("接続ﾄﾞﾗｲﾌﾞ数[   ]");
-const SjisText kFieldLabel = SJIS("ﾃﾞｰﾀ･ﾌｧｲﾙ名 [");
-const SjisText kBadNameMessage = SJIS("ファイル名無効");
-const SjisText kMissingMessage = SJIS("該当ファイル無し");
-
-#undef SJIS
+const SjisText kFileHeader = sjisText(" 表示ﾌｧｲﾙ数[    ]");
+const SjisText kDriveHeader = sjisText("接続ﾄﾞﾗｲﾌﾞ数[   ]");
+const SjisText kFieldLabel = sjisText("ﾃﾞｰﾀ･ﾌｧｲﾙ名 [");
+const SjisText kBadNameMessage = sjisText("ファイル名無効");
+const SjisText kMissingMessage = sjisText("該当ファイル無し");
 
 }  // namespace fileselect

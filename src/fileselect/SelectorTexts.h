@@ -1,13 +1,12 @@
 #pragma once
 // The Japanese texts of the file selector, as Shift-JIS bytes. This header is also compiled under
-// the Shift-JIS character set, so it includes nothing.
+// the Shift-JIS character set, so it includes only
+// what includes nothing.
+#include "shared/SjisText.h"
 
 namespace fileselect {
 
-struct SjisText {
-  const char* bytes;
-  int length;
-};
+using shared::SjisText;
 
 extern const SjisText kFileHeader;      // " 表示ﾌｧｲﾙ数[    ]"
 extern const SjisText kDriveHeader;     // "接続ﾄﾞﾗｲﾌﾞ数[   ]"

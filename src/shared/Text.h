@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "shared/SjisText.h"
+
 namespace shared {
 
 using Text = std::span<const uint8_t>;   // an input text: pointer + declared length
@@ -14,6 +16,9 @@ using MutableText = std::span<uint8_t>;  // an in/out text
 
 inline Text textOf(std::string_view s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+inline Text textOf(const SjisText& s) {
+  return {reinterpret_cast<const uint8_t*>(s.bytes), static_cast<std::size_t>(s.length)};
 }
 
 // An owning text of N bytes, blank-padded.

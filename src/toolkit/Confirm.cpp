@@ -8,14 +8,9 @@
 namespace toolkit {
 namespace {
 
-constexpr int32_t kWhite = 7;
 constexpr int32_t kYes = 1;
 constexpr int32_t kNo = -1;
 constexpr int32_t kQuestionColumn = 6;
-
-shared::Text textOf(const SjisText& text) {
-  return {reinterpret_cast<const uint8_t*>(text.bytes), static_cast<std::size_t>(text.length)};
-}
 
 // What one key does to the question: an answer, or else the highlight it leaves.
 struct Step {
@@ -48,14 +43,14 @@ Step yesNoStep(int32_t code, int32_t highlight) {
 }  // namespace
 
 void Toolkit::paintYesNo(int32_t row, int32_t col, int32_t highlight) {
-  device_.SET_ATTR_RECT(row, row, col + 1, col + 3, 0, highlight == kYes ? 1 : 0, 0, 0, kWhite);
-  device_.SET_ATTR_RECT(row, row, col + 5, col + 6, 0, highlight == kNo ? 1 : 0, 0, 0, kWhite);
+  device_.SET_ATTR_RECT(row, row, col + 1, col + 3, 0, highlight == kYes ? 1 : 0, 0, 0, device::kTextWhite);
+  device_.SET_ATTR_RECT(row, row, col + 5, col + 6, 0, highlight == kNo ? 1 : 0, 0, 0, device::kTextWhite);
 }
 
 void Toolkit::YES_NO(int32_t row, int32_t col, int32_t& answer) {
   plot_.ensureInitialised();
   device_.CURSOR_VISIBLE(0);
-  device_.PUT_TEXT(row, col, shared::textOf("[YES/NO]"), kWhite, 0);
+  device_.PUT_TEXT(row, col, shared::textOf("[YES/NO]"), device::kTextWhite, 0);
   int32_t highlight = answer == kAnswerNo ? kNo : kYes;
   for (;;) {
     paintYesNo(row, col, highlight);
@@ -79,10 +74,10 @@ void Toolkit::END_CONFIRM(int32_t& result) {
   if (row == 0) row = 25;
   device_.SET_OUTPUT(1);
   for (;;) {
-    device_.PUT_TEXT(row, 1, textOf(kEndQuestion), kWhite, 0);
+    device_.PUT_TEXT(row, 1, textOf(kEndQuestion), device::kTextWhite, 0);
     int32_t answer = kAnswerYes;
     YES_NO(row, kQuestionColumn, answer);
-    device_.PUT_TEXT(row, 1, blanks(79), kWhite, 0);
+    device_.PUT_TEXT(row, 1, blanks(79), device::kTextWhite, 0);
     if (answer == kAnswerYes) {
       result = 0;
       device_.CURSOR_VISIBLE(1);

@@ -2,6 +2,6 @@
 
 namespace toolkit {
 
-const SjisText kEndQuestion = {" 終了", sizeof(" 終了") - 1};
+const SjisText kEndQuestion = shared::sjisText(" 終了");
 
 }  // namespace toolkit

@@ -36,7 +36,6 @@ struct Toolkit::Field {
 
 namespace {
 
-constexpr int32_t kWhite = 7;
 constexpr int32_t kRefusedMs = 300;
 constexpr std::string_view kFileNameCharacters = "1234567890-^\\QWERTYUIOP@ASDFGHJKL:ZXCVBNM.!#$%&()_{}";
 
@@ -161,13 +160,13 @@ void Toolkit::FIELD_EDIT(int32_t row, int32_t col, shared::MutableText text, int
   device_.CURSOR_VISIBLE(1);
   device_.SET_OUTPUT(1);
   device_.GET_COLOR(colour, effects);
-  device_.SET_COLOR(kWhite, 0);
+  device_.SET_COLOR(device::kTextWhite, 0);
 
   for (;;) {
     device_.SET_CURSOR(row, col);
     device_.PUT(field.text, 0);
     device_.SET_CURSOR(row, col + field.pos - 1);
-    device_.SET_ATTR_RECT(row, row, col, lastColumn, 0, reverse, 0, 0, kWhite);
+    device_.SET_ATTR_RECT(row, row, col, lastColumn, 0, reverse, 0, 0, device::kTextWhite);
     int32_t eventKind = 0, code = 0;
     device_.GET_KEY(eventKind, shift, code);
     if (eventKind != 0) {

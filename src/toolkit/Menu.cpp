@@ -9,8 +9,6 @@
 namespace toolkit {
 namespace {
 
-constexpr int32_t kWhite = 7;
-
 // The highlight bar over one row of the menu's columns.
 struct MenuBar {
   device::Library& device;
@@ -20,7 +18,7 @@ struct MenuBar {
   void paint(int32_t reverse, int32_t colour) {
     device.SET_ATTR_RECT(row, row, left, right, 0, reverse, 0, 0, colour);
   }
-  void show() { paint(1, kWhite); }
+  void show() { paint(1, device::kTextWhite); }
   void plain() { paint(0, panelColour); }
   void moveTo(int32_t newRow) {
     plain();

@@ -10,7 +10,6 @@
 namespace toolkit {
 namespace {
 
-constexpr int32_t kWhite = 7;
 constexpr int32_t kUnreadableMs = 300;
 constexpr int32_t kOutOfRangeMs = 1000;
 constexpr std::size_t kFieldBytes = 20;
@@ -30,7 +29,7 @@ void Toolkit::NUMBER_ENTRY(int32_t row, int32_t col, int32_t& value, shared::Tex
   const auto shown = static_cast<std::size_t>(std::clamp<int32_t>(width, 0, kFieldBytes));
   auto showValue = [&] {
     writeFormatted(format, value, field.span());
-    device_.PUT_TEXT(row, col, field.view().first(shown), kWhite, 0);
+    device_.PUT_TEXT(row, col, field.view().first(shown), device::kTextWhite, 0);
   };
   writeFormatted(format, value, field.span());
   for (;;) {

@@ -10,9 +10,11 @@
 namespace toolkit {
 namespace {
 
-constexpr int32_t kWhite = 7;
 constexpr int32_t kSolidStyle = 10;
 constexpr int32_t kHintRow = 20;
+constexpr int32_t kMessageColumn = 63;
+constexpr std::size_t kMessageWidth = 17;
+constexpr int32_t kMessageMs = 1500;
 constexpr int32_t kTitleColumns = 13;
 
 // The panel's columns and the one to its right.
@@ -48,7 +50,7 @@ void Toolkit::PANEL_CLEAR() {
     graphics_.GR_CLEAR_VIEW();
   });
   for (int32_t row = layout.workTopRow; row <= layout.workBottomRow; ++row) {
-    device_.PUT_TEXT(row, layout.panelLeftColumn, blanks(kPanelBlankColumns), kWhite, 0);
+    device_.PUT_TEXT(row, layout.panelLeftColumn, blanks(kPanelBlankColumns), device::kTextWhite, 0);
   }
   restoreWorkView();
   graphics_.GR_MOVE(x, y);
@@ -84,7 +86,7 @@ void Toolkit::PANEL_FRAME(int32_t firstRow, int32_t lastRow, int32_t style) {
   });
   if (style == 0) {
     for (int32_t row = firstRow; row <= lastRow; ++row) {
-      device_.PUT_TEXT(row, layout.panelLeftColumn, blanks(kPanelBlankColumns), kWhite, 0);
+      device_.PUT_TEXT(row, layout.panelLeftColumn, blanks(kPanelBlankColumns), device::kTextWhite, 0);
     }
   }
   restoreWorkView();
@@ -136,6 +138,12 @@ void Toolkit::CLEAR_AREA(int32_t code) {
   device_.SET_WINDOW(kHintRow, kHintRow, 1, 80);
   device_.CONTROL(4);
   device_.SET_WINDOW(top, bottom, left, right);
+}
+
+void Toolkit::showMessage(shared::Text text) {
+  device_.PUT_TEXT(kHintRow, kMessageColumn, text, device::kTextRed, 0);
+  device_.BEEP(kMessageMs);
+  device_.PUT_TEXT(kHintRow, kMessageColumn, blanks(kMessageWidth), device::kTextWhite, 0);
 }
 
 }  // namespace toolkit

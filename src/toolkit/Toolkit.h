@@ -47,6 +47,8 @@ class Toolkit {
   void SCREEN_TITLE(shared::Text text, int32_t colour, int32_t effect);
   void PANEL_TITLE(shared::Text text, int32_t colour, int32_t effect);
   void CLEAR_AREA(int32_t code);
+  // A message in red at the right of row 20 while the buzzer sounds for 1.5 s, then blanked.
+  void showMessage(shared::Text text);
   // GraphicText.cpp. kind 1: 8 × 8 glyphs, 2: 8 × 16, 3: two-byte characters.
   void GRAPHIC_TEXT(int32_t kind, shared::Text text, int32_t advance);
 

@@ -15,7 +15,7 @@ namespace viewer {
 namespace {
 
 constexpr int32_t kStripes = 16;
-constexpr int32_t kWhite = 15;
+constexpr int32_t kWhiteColourIndex = 15;
 constexpr int32_t kSolidStyle = 10;
 constexpr int32_t kSmallFont = 1;
 constexpr int32_t kAdvance = 8;
@@ -57,7 +57,7 @@ void Viewer::DRAW_SCALE(int32_t x1, int32_t y1, int32_t y2, int32_t level, int32
   // its first digit.
   graphics_.GR_VIEW(x1 - 43, x1 - 89, y1 - 20, y2 + 10);
   graphics_.GR_CLEAR_VIEW();
-  graphics_.GR_COLOR(kWhite);
+  graphics_.GR_COLOR(kWhiteColourIndex);
   graphics_.GR_LINE_STYLE(kSolidStyle);
   graphics_.GR_MOVE(x1 - 44, y1);
   graphics_.GR_LINE(x1 - 44, y2);
@@ -76,7 +76,7 @@ void Viewer::SHOW_MAX_COUNT(int32_t x1, int32_t x2, int32_t y2, int32_t count) {
   std::copy(kCountLabel.begin(), kCountLabel.end(), text.begin());
   const Number number = numberText(count);
   std::copy(number.begin(), number.end(), text.begin() + kCountLabel.size());
-  graphics_.GR_COLOR(kWhite);
+  graphics_.GR_COLOR(kWhiteColourIndex);
   graphics_.GR_VIEW(x1, x2, y2 + 2, y2 + 10);
   graphics_.GR_CLEAR_VIEW();
   graphics_.GR_MOVE(x1, y2 + 2);

@@ -9,26 +9,21 @@
 #include "graphics/Interface.h"
 #include "pc98/Machine.h"
 #include "plot/Plot.h"
+#include "shared/Text.h"
 #include "toolkit/Blanks.h"
 #include "toolkit/Toolkit.h"
 #include "viewer/MemoryMap.h"
-#include "viewer/TextViews.h"
 #include "viewer/Viewer.h"
+#include "viewer/ViewerTexts.h"
 
 namespace viewer {
 
 namespace {
 
-constexpr int32_t kWhite = 7;
-constexpr int32_t kRed = 2;
-constexpr int32_t kYellow = 6;
 constexpr int32_t kReverse = 2;
 constexpr int32_t kFrameColour = 15;
 constexpr int32_t kDottedStyle = 0;
 constexpr int32_t kHintRow = 20;
-constexpr int32_t kMessageColumn = 63;
-constexpr int32_t kMessageMs = 1500;
-constexpr int32_t kMessageWidth = 17;
 constexpr int32_t kMenuFirstRow = 3;
 constexpr int32_t kMenuLastRow = 6;
 constexpr uint16_t kArrowUp = 0x1E, kArrowDown = 0x1F, kArrowLeft = 0x1D, kArrowRight = 0x1C;
@@ -72,8 +67,8 @@ Viewer::Viewer(const ViewerLinks& links)
 
 void Viewer::SHOW_TITLE(int32_t mode) {
   const shared::Text blank = toolkit::blanks(kTitleLength);
-  device_.PUT_TEXT(5, 21, mode == 1 ? textOf(kTitleLine) : blank, kWhite, 0);
-  device_.PUT_TEXT(6, 21, mode == 1 ? textOf(kProviderLine) : blank, kWhite, 0);
+  device_.PUT_TEXT(5, 21, mode == 1 ? textOf(kTitleLine) : blank, device::kTextWhite, 0);
+  device_.PUT_TEXT(6, 21, mode == 1 ? textOf(kProviderLine) : blank, device::kTextWhite, 0);
 }
 
 void Viewer::formDataDirectory() {
@@ -96,8 +91,8 @@ void Viewer::drawFrame() {
 void Viewer::startUp() {
   plot_.GRAPHICS_INIT(4, 1);
   formDataDirectory();
-  toolkit_.SCREEN_TITLE(shared::textOf(" "), kWhite, kReverse);
-  toolkit_.PANEL_TITLE(textOf(kPanelTitleText), kWhite, kReverse);
+  toolkit_.SCREEN_TITLE(shared::textOf(" "), device::kTextWhite, kReverse);
+  toolkit_.PANEL_TITLE(textOf(kPanelTitleText), device::kTextWhite, kReverse);
   state_.window = {};
   state_.area = {};
   state_.colourCount = 16;
@@ -117,17 +112,14 @@ void Viewer::startUp() {
 }
 
 void Viewer::showHints() {
-  device_.PUT_TEXT(kHintRow, 61, shared::textOf(kHints), kYellow, 0);
-  device_.PUT_CODE(kHintRow, 62, kArrowUp, kYellow);
-  device_.PUT_CODE(kHintRow, 66, kArrowDown, kYellow);
+  device_.PUT_TEXT(kHintRow, 61, shared::textOf(kHints), device::kTextYellow, 0);
+  device_.PUT_CODE(kHintRow, 62, kArrowUp, device::kTextYellow);
+  device_.PUT_CODE(kHintRow, 66, kArrowDown, device::kTextYellow);
 }
 
 // The selector's form of a message: red in row 20 for the buzzer's length, then gone.
 void Viewer::loadMessage(LoadOutcome outcome) {
-  const SjisText& text = outcome == LoadOutcome::NotOpened ? kMissingFileText : kReadErrorText;
-  device_.PUT_TEXT(kHintRow, kMessageColumn, textOf(text), kRed, 0);
-  device_.BEEP(kMessageMs);
-  device_.PUT_TEXT(kHintRow, kMessageColumn, toolkit::blanks(kMessageWidth), kWhite, 0);
+  toolkit_.showMessage(textOf(outcome == LoadOutcome::NotOpened ? kMissingFileText : kReadErrorText));
 }
 
 void Viewer::imageFileAction() {
@@ -140,7 +132,7 @@ void Viewer::imageFileAction() {
     LOAD_IMAGE(state_.filePath.view(), firstHalf_, secondHalf_, state_.maxCount, status, outcome);
     if (outcome == LoadOutcome::Loaded) {
       const ImageArea& a = state_.area;
-      toolkit_.SCREEN_TITLE(state_.fileName.view(), kWhite, kReverse);
+      toolkit_.SCREEN_TITLE(state_.fileName.view(), device::kTextWhite, kReverse);
       state_.menuChoice = status;
       SHOW_MAX_COUNT(a.x1, a.x2, a.y2, state_.maxCount);
       DRAW_IMAGE(firstHalf_, secondHalf_, colorLut_, a.x1, a.x2, a.y1, a.y2);
@@ -167,8 +159,8 @@ void Viewer::windowAction() {
 }
 
 bool Viewer::endConfirmed() {
-  device_.PUT_CODE(kHintRow, 62, kArrowLeft, kYellow);
-  device_.PUT_CODE(kHintRow, 66, kArrowRight, kYellow);
+  device_.PUT_CODE(kHintRow, 62, kArrowLeft, device::kTextYellow);
+  device_.PUT_CODE(kHintRow, 66, kArrowRight, device::kTextYellow);
   toolkit_.END_CONFIRM(state_.endAnswer);
   return state_.endAnswer != 1;
 }

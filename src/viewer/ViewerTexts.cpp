@@ -3,24 +3,21 @@
 
 namespace viewer {
 
-#define VIEWER_TEXT(s) \
-  { s, sizeof(s) - 1 }
+using shared::sjisText;
 
 const SjisText kMenuItemTexts[4] = {
-    VIEWER_TEXT(" 画像ﾌｧｲﾙ選択     "),
-    VIEWER_TEXT(" 表示色変更       "),
-    VIEWER_TEXT(" ｳｨﾝﾄﾞｳ設定       "),
-    VIEWER_TEXT(" ﾌﾟﾛｸﾞﾗﾑ終了      "),
+    sjisText(" 画像ﾌｧｲﾙ選択     "),
+    sjisText(" 表示色変更       "),
+    sjisText(" ｳｨﾝﾄﾞｳ設定       "),
+    sjisText(" ﾌﾟﾛｸﾞﾗﾑ終了      "),
 };
-const SjisText kTitleLine = VIEWER_TEXT("【ＭＲＩ画像表示プログラム】");
-const SjisText kProviderLine = VIEWER_TEXT("        提供：蒼光研        ");
-const SjisText kPanelTitleText = VIEWER_TEXT(" ＭＲＩ画像表示");
-const SjisText kLevelRowText = VIEWER_TEXT("  レベル  [    ] ");
-const SjisText kWidthRowText = VIEWER_TEXT(" 　 幅    [    ] ");
-const SjisText kButtonRowText = VIEWER_TEXT(" 表示開始 ");
-const SjisText kMissingFileText = VIEWER_TEXT("該当ファイル無し");
-const SjisText kReadErrorText = VIEWER_TEXT("読込エラー");
-
-#undef VIEWER_TEXT
+const SjisText kTitleLine = sjisText("【ＭＲＩ画像表示プログラム】");
+const SjisText kProviderLine = sjisText("        提供：蒼光研        ");
+const SjisText kPanelTitleText = sjisText(" ＭＲＩ画像表示");
+const SjisText kLevelRowText = sjisText("  レベル  [    ] ");
+const SjisText kWidthRowText = sjisText(" 　 幅    [    ] ");
+const SjisText kButtonRowText = sjisText(" 表示開始 ");
+const SjisText kMissingFileText = sjisText("該当ファイル無し");
+const SjisText kReadErrorText = sjisText("読込エラー");
 
 }  // namespace viewer

@@ -1,13 +1,12 @@
 #pragma once
 // The viewer's Japanese texts, as Shift-JIS bytes with their lengths. This header is also compiled
-// under the Shift-JIS character set, so it includes nothing.
+// under the Shift-JIS character set, so it includes only
+// what includes nothing.
+#include "shared/SjisText.h"
 
 namespace viewer {
 
-struct SjisText {
-  const char* bytes;
-  int length;
-};
+using shared::SjisText;
 
 extern const SjisText kMenuItemTexts[4];  // the main menu, 18 bytes each
 extern const SjisText kTitleLine;         // "【ＭＲＩ画像表示プログラム】"

@@ -16,9 +16,7 @@ using pc98::Memory;
 constexpr int32_t kKeep = 0x5A5A0000;  // a high half the 16-bit results must leave alone
 constexpr int32_t kSegment = 0x4000;   // a buffer in the program area
 
-shared::Text textOf(std::string_view s) {
-  return shared::textOf(s);
-}
+using shared::textOf;
 
 class DosAccessTest : public ::testing::Test {
  protected:

@@ -1,6 +1,7 @@
 // The main program from start-up to its end, driven by keys.
-#include "viewer/TextViews.h"
+#include "shared/Text.h"
 #include "viewer/ViewerRig.h"
+#include "viewer/ViewerTexts.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The window-setting dialog: its rows, the element order, the highlights and the keys.
-#include "viewer/TextViews.h"
+#include "shared/Text.h"
 #include "viewer/ViewerRig.h"
+#include "viewer/ViewerTexts.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(WindowDialog, ShowsItsRowsAndTheValues) {
   EXPECT_EQ(d.highlighted, std::vector<int>{15});
   const viewer::SjisText* texts[] = {&viewer::kLevelRowText, &viewer::kWidthRowText, &viewer::kButtonRowText};
   for (int r = 15; r <= 17; ++r) {
-    const shared::Text text = viewer::textOf(*texts[r - 15]);
+    const shared::Text text = shared::textOf(*texts[r - 15]);
     EXPECT_EQ(rig.code(r, 63), text[0]) << r;
     EXPECT_EQ(rig.attribute(r, 63), kWhite) << r;
   }
