@@ -60,7 +60,7 @@ class Runner : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  int run(const std::string& script, const frontend::Program& program) {
+  int run(const std::string& script, const frontend::ProgramEntry& program) {
     const fs::path file = dir_ / "script.txt";
     std::ofstream(file) << script;
     frontend::Options options;

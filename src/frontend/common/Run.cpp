@@ -53,9 +53,9 @@ bool loadScript(const std::optional<std::string>& source, Script& script, std::s
   return true;
 }
 
-int runProgram(pc98::Machine& machine, const Program& program) {
+int runProgram(pc98::Machine& machine, const ProgramEntry& entry) {
   try {
-    program(machine);
+    entry(machine);
     machine.markEnded();
     return 0;
   } catch (const pc98::Halt& halt) {

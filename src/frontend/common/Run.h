@@ -14,7 +14,8 @@ class Machine;
 
 namespace frontend {
 
-using Program = std::function<void(pc98::Machine&)>;
+// A program: what runs on the machine until it returns or is halted.
+using ProgramEntry = std::function<void(pc98::Machine&)>;
 
 constexpr int kExitScriptExhausted = 3;
 constexpr int kExitHostError = 1;
@@ -24,6 +25,6 @@ constexpr int kExitHostError = 1;
 bool loadScript(const std::optional<std::string>& source, Script& script, std::string& error);
 
 // Runs the program until it returns or is halted; the exit status.
-int runProgram(pc98::Machine& machine, const Program& program);
+int runProgram(pc98::Machine& machine, const ProgramEntry& entry);
 
 }  // namespace frontend

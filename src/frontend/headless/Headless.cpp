@@ -17,7 +17,7 @@ void HeadlessRunner::idle(pc98::Machine& machine) {
   if (result == ScriptPlayer::Result::Exhausted) throw pc98::Halt{kExitScriptExhausted};
 }
 
-int runHeadless(const Options& options, const Program& program) {
+int runHeadless(const Options& options, const ProgramEntry& entry) {
   Script script;
   std::string error;
   if (!loadScript(options.script, script, error)) {
@@ -34,7 +34,7 @@ int runHeadless(const Options& options, const Program& program) {
   ScriptPlayer player(std::move(script));
   HeadlessRunner runner(player, outputs);
   machine.setHost(&runner);
-  const int status = runProgram(machine, program);
+  const int status = runProgram(machine, entry);
   machine.setHost(nullptr);
   return outputs.finish(status);
 }

@@ -24,6 +24,6 @@ class HeadlessRunner : public pc98::Host {
   HostOutputs& outputs_;
 };
 
-int runHeadless(const Options& options, const Program& program);
+int runHeadless(const Options& options, const ProgramEntry& entry);
 
 }  // namespace frontend

@@ -50,7 +50,7 @@ int noDisplay(const std::string& why) {
 
 }  // namespace
 
-int runWindow(const Options& options, const Program& program) {
+int runWindow(const Options& options, const ProgramEntry& entry) {
   Script script;
   std::string error;
   if (!loadScript(options.script, script, error)) {
@@ -94,7 +94,7 @@ int runWindow(const Options& options, const Program& program) {
 
   machine.setHost(&host);
   signals.watch();
-  const int status = runProgram(machine, program);
+  const int status = runProgram(machine, entry);
   machine.setHost(nullptr);
   buzzer.sound(false, machine.clock().nowMs());
   return outputs.finish(status);

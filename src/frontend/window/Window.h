@@ -10,7 +10,7 @@ namespace frontend {
 
 constexpr int kExitWindowClosed = 0;
 
-int runWindow(const Options& options, const Program& program);
+int runWindow(const Options& options, const ProgramEntry& entry);
 // The viewer in the window.
 int runWindow(const Options& options);
 
