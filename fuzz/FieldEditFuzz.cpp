@@ -141,7 +141,7 @@ struct Rig : testrig::MachineWith<FuzzHost>, viewer::ToolkitLayers {
       device.GET_KEY(kind, shift, code);
     }
     pc98::KeyEntry entry;
-    machine.keySense(entry);
+    machine.bios().keySense(entry);
   }
 };
 
@@ -254,7 +254,7 @@ void fieldEdit(Rig& rig, Reader& in, bool copyAllowed) {
   check(key != 0 || device::Library::LEN_TRIM(shared::textOf(field)) == 0, "0 for a field that is not empty");
   check(key != -device::KEY_RET || text == original, "an unchanged RET after a change");
   check(saved(rig.device) == outside, "window or colour not given back");
-  check(!rig.machine.cursorVisible(), "the cursor left showing");
+  check(!rig.machine.bios().cursorVisible(), "the cursor left showing");
   const int cursor = rig.device.textState().cursorColumn;
   check(cursor >= col && cursor <= col + width, "the cursor left outside the field");
 }
@@ -281,7 +281,7 @@ void numberEntry(Rig& rig, Reader& in, bool copyAllowed) {
         "an ending key that is not one");
   check(key == device::KEY_RET || value == start, "the value changed without RET");
   check(saved(rig.device) == outside, "window or colour not given back");
-  check(!rig.machine.cursorVisible(), "the cursor left showing");
+  check(!rig.machine.bios().cursorVisible(), "the cursor left showing");
 }
 
 }  // namespace

@@ -14,14 +14,14 @@ void Library::BEEP(int32_t milliseconds) {
   const uint16_t durationMs = low16u(milliseconds);
   const uint8_t savedMask = machine_.in8(kInterruptMaskPort);
   machine_.out8(kInterruptMaskPort, kTimerOnly);
-  machine_.buzzerOn();
+  machine_.bios().buzzerOn();
   if (durationMs >= kShortestTimedMs) {
     bool waiting = true;
-    machine_.timerStart(durationMs / 10, [&waiting] { waiting = false; });
-    while (waiting) machine_.timerService();
+    machine_.bios().timerStart(durationMs / 10, [&waiting] { waiting = false; });
+    while (waiting) machine_.bios().timerService();
   }
   machine_.out8(kInterruptMaskPort, savedMask);
-  machine_.buzzerOff();
+  machine_.bios().buzzerOff();
 }
 
 }  // namespace device

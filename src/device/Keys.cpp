@@ -36,7 +36,7 @@ void Library::releaseWait() {
   const uint8_t bit = static_cast<uint8_t>(1u << (scan & 7));
   machine_.keyFlush();
   for (int upReads = 0; upReads < kReleaseReads;) {
-    if (machine_.keyStateGroup(scan >> 3) & bit) {
+    if (machine_.bios().keyStateGroup(scan >> 3) & bit) {
       machine_.keyFlush();
       upReads = 0;
     } else {
@@ -64,7 +64,7 @@ void Library::mouseRestore() {
 }
 
 int32_t Library::sampleShift() {
-  const uint8_t group = machine_.keyStateGroup(kShiftGroup);
+  const uint8_t group = machine_.bios().keyStateGroup(kShiftGroup);
   if (group & 0x01) return 1;
   if (group & 0x10) return 2;
   return 0;
@@ -73,8 +73,8 @@ int32_t Library::sampleShift() {
 // One key from the buffer; false when there is none or it is ignored.
 bool Library::keyboardEvent(int32_t& kind, int32_t& shift, int32_t& code) {
   pc98::KeyEntry entry;
-  if (!machine_.keySense(entry)) return false;
-  entry = machine_.keyRead();
+  if (!machine_.bios().keySense(entry)) return false;
+  entry = machine_.bios().keyRead();
   const uint8_t c = entry.character;
   if (c == 0x1B || entry.scan > 0x50 || c < 0x20) machine_.keyFlush();
   if (c == 0x1B) {
@@ -119,7 +119,7 @@ bool Library::mouseEvent(int32_t& code) {
 void Library::GET_KEY(int32_t& kind, int32_t& shift, int32_t& code) {
   if (keys_.pendingTrailByte == 1) {
     kind = 3;
-    code = machine_.keyRead().character;
+    code = machine_.bios().keyRead().character;
     shift = 0;
     keys_.pendingTrailByte = 0;
   } else {
@@ -128,7 +128,7 @@ void Library::GET_KEY(int32_t& kind, int32_t& shift, int32_t& code) {
     for (;;) {
       shift = sampleShift();
       if (keyboardEvent(kind, shift, code)) break;
-      const uint8_t stopCopy = machine_.keyStateGroup(kStopCopyGroup);
+      const uint8_t stopCopy = machine_.bios().keyStateGroup(kStopCopyGroup);
       if (stopCopy == 0x01 || stopCopy == 0x02) {
         kind = 0;
         code = stopCopy == 0x01 ? KEY_STOP : KEY_COPY;
@@ -148,7 +148,7 @@ void Library::GET_KEY(int32_t& kind, int32_t& shift, int32_t& code) {
 
 void Library::KEY_WAITING(int32_t& flag) {
   pc98::KeyEntry entry;
-  flag = machine_.keySense(entry) ? 1 : 0;
+  flag = machine_.bios().keySense(entry) ? 1 : 0;
 }
 
 void Library::FLUSH_KEYS() {

@@ -90,7 +90,7 @@ void Library::stepOffRightHalf(bool rightward) {
 }
 
 void Library::moveHardwareCursor() {
-  machine_.cursorTo(static_cast<uint16_t>(2 * cellIndex(text_.cursorRow, text_.cursorColumn)));
+  machine_.bios().cursorTo(static_cast<uint16_t>(2 * cellIndex(text_.cursorRow, text_.cursorColumn)));
 }
 
 }  // namespace device

@@ -28,7 +28,7 @@ void Library::SET_CURSOR(int32_t row, int32_t column) {
 }
 
 void Library::CURSOR_VISIBLE(int32_t flag) {
-  machine_.cursorShow(low8(flag) != 0);
+  machine_.bios().cursorShow(low8(flag) != 0);
 }
 
 void Library::SET_COLOR(int32_t colour, int32_t effects) {
@@ -56,14 +56,14 @@ void Library::PUT(shared::Text text, int32_t lineEnd) {
     printText(text, text.size());
     switch (low16(lineEnd)) {
       case 1:
-        machine_.printerSend(0x0D);
+        machine_.bios().printerSend(0x0D);
         break;
       case 2:
-        machine_.printerSend(0x0D);
-        machine_.printerSend(0x0A);
+        machine_.bios().printerSend(0x0D);
+        machine_.bios().printerSend(0x0A);
         break;
       default:
-        machine_.printerSend(0x00);
+        machine_.bios().printerSend(0x00);
     }
     return;
   }

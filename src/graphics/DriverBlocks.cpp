@@ -60,12 +60,12 @@ pc98::Glyph glyphOf(const pc98::Machine& machine, uint16_t code) {
       std::copy_n(machine.font().special(special), 16, glyph.bits.begin());
       return glyph;
     }
-    if (n < 0x20) return machine.fontPattern(0x2B21);
-    if (n < 0x80) return machine.fontPattern(static_cast<uint16_t>(0x2900 + n));
-    return machine.fontPattern(static_cast<uint16_t>(0x2980 + n));
+    if (n < 0x20) return machine.bios().fontPattern(0x2B21);
+    if (n < 0x80) return machine.bios().fontPattern(static_cast<uint16_t>(0x2900 + n));
+    return machine.bios().fontPattern(static_cast<uint16_t>(0x2980 + n));
   }
-  if (high == 0x01) return machine.fontPattern(n);
-  return machine.fontPattern(code);
+  if (high == 0x01) return machine.bios().fontPattern(n);
+  return machine.bios().fontPattern(code);
 }
 }  // namespace
 

@@ -40,11 +40,11 @@ void BitImage::READ_PIXEL(int32_t x, int32_t y, int32_t& colour) const {
 }
 
 void BitImage::ANK_GLYPH(int32_t code, int32_t reverse, AnkColumns& columns) const {
-  patternColumns(machine_.fontPattern(static_cast<uint16_t>(0x8000 | (code & 0xFF))), reverse, columns);
+  patternColumns(machine_.bios().fontPattern(static_cast<uint16_t>(0x8000 | (code & 0xFF))), reverse, columns);
 }
 
 void BitImage::KANJI_GLYPH(int32_t code, int32_t reverse, KanjiColumns& columns) const {
-  patternColumns(machine_.fontPattern(static_cast<uint16_t>(code)), reverse, columns);
+  patternColumns(machine_.bios().fontPattern(static_cast<uint16_t>(code)), reverse, columns);
 }
 
 void BitImage::PRINT_BAND_2(const Band& band) {
@@ -56,19 +56,19 @@ void BitImage::PRINT_BAND_8(const Band& band) {
 }
 
 void BitImage::printBand(std::span<const uint8_t> header, const Band& band) {
-  machine_.printerInit();
+  machine_.bios().printerInit();
   SEND_SEQUENCE(header);
-  machine_.printerSend(0x0D);
+  machine_.bios().printerSend(0x0D);
   SEND_SEQUENCE(kImage640);
-  for (const int32_t word : band) machine_.printerSend(static_cast<uint8_t>(word));
-  machine_.printerSend(0x0D);
-  machine_.printerSend(0x0A);
+  for (const int32_t word : band) machine_.bios().printerSend(static_cast<uint8_t>(word));
+  machine_.bios().printerSend(0x0D);
+  machine_.bios().printerSend(0x0A);
 }
 
 void BitImage::SEND_SEQUENCE(std::span<const uint8_t> sequence) {
   for (const uint8_t byte : sequence) {
     if (byte == 0) return;
-    machine_.printerSend(byte);
+    machine_.bios().printerSend(byte);
   }
 }
 

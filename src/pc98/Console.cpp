@@ -212,7 +212,7 @@ int Console::bottomRow() const {
 }
 
 void Console::moveHardwareCursor() {
-  machine_.cursorTo(static_cast<uint16_t>(2 * (row_ * kColumns + column_)));
+  machine_.bios().cursorTo(static_cast<uint16_t>(2 * (row_ * kColumns + column_)));
 }
 
 void Console::toHost(std::string_view sjis) {

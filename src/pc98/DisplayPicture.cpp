@@ -129,7 +129,8 @@ void composeCell(const pc98::Machine& machine, const CellLayout& layout, int row
 void composeScreen(const pc98::Machine& machine, bool blinkVisible, ScreenPixels& rgb, bool cursorShown) {
   composeGraphics(machine, rgb);
   const CellLayout layout = machine.console().lines() == 20 ? CellLayout{20, 20, 2} : CellLayout{25, 16, 0};
-  const int cursorCell = cursorShown && machine.cursorVisible() ? machine.cursorOffset() / 2 : -1;
+  const int cursorCell =
+      cursorShown && machine.bios().cursorVisible() ? machine.bios().cursorOffset() / 2 : -1;
   for (int row = 0; row < layout.rows; ++row)
     for (int column = 0; column < kColumns; ++column)
       composeCell(machine, layout, row, column, blinkVisible, row * kColumns + column == cursorCell, rgb);

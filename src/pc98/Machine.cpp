@@ -16,9 +16,6 @@ std::vector<DriveMapping> withDriveA(std::vector<DriveMapping> drives) {
   return drives;
 }
 
-// Longer than the 250 reads of the key-release wait: a program that keeps reading the key-state
-// table past that is waiting for the user, not for a key to settle.
-constexpr int kStateReadsBeforeIdle = 400;
 }  // namespace
 
 Machine::Machine(const MachineConfig& config)
@@ -33,7 +30,8 @@ Machine::Machine(const MachineConfig& config)
       grcg_(ports_),
       serial_(
           ports_, [this](uint8_t byte) { host().serialByte(byte); }, [this] { idle(); }),
-      timer_(ports_) {
+      timer_(ports_),
+      bios_(*this) {
   uint8_t flags = 0;
   if (config.graphics == GraphicsOption::On) flags = bios::kGraphicsPresent | bios::kGraphicsSwitchedOn;
   if (config.graphics == GraphicsOption::Off) flags = bios::kGraphicsPresent;
@@ -42,89 +40,8 @@ Machine::Machine(const MachineConfig& config)
   memory_.write8(bios::kClockFlag, 0x00);
 }
 
-KeyEntry Machine::keyRead() {
-  KeyEntry entry;
-  while (!keyboard_.take(entry)) idle();
-  quietStateReads_ = 0;
-  return entry;
-}
-
-bool Machine::keySense(KeyEntry& entry) {
-  quietStateReads_ = 0;
-  if (keyboard_.peek(entry)) return true;
-  // A key the host typed while we waited is seen by this poll, ahead of the mouse.
-  idle();
-  return keyboard_.peek(entry);
-}
-
-uint8_t Machine::keyStateGroup(int group) {
-  const uint8_t value = keyboard_.readGroup(group);
-  if (++quietStateReads_ >= kStateReadsBeforeIdle) {
-    quietStateReads_ = 0;
-    idle();
-  }
-  return value;
-}
-
-void Machine::cursorShow(bool visible) {
-  cursorVisible_ = visible;
-}
-
-void Machine::cursorTo(uint16_t byteOffset) {
-  cursorOffset_ = byteOffset;
-}
-
-void Machine::buzzerOn() {
-  if (buzzer_) return;
-  buzzer_ = true;
-  buzzerTimedMs_ = 0;
-  host().buzzer(*this, true);
-}
-
-void Machine::buzzerOff() {
-  if (!buzzer_) return;
-  buzzer_ = false;
-  beeps_.push_back(buzzerTimedMs_);
-  host().buzzer(*this, false);
-}
-
-void Machine::printerInit() {}
-
-void Machine::printerSend(uint8_t byte) {
-  ++printerBytes_;
-  host().printerByte(byte);
-}
-
-void Machine::timerStart(uint16_t ticks, std::function<void()> callback) {
-  timerActive_ = true;
-  timerDeadlineMs_ = clock_.nowMs() + 10ull * ticks;
-  timerCallback_ = std::move(callback);
-  if (buzzer_) buzzerTimedMs_ += 10u * ticks;
-}
-
-void Machine::timerService(uint64_t atMostMs) {
-  if (!timerActive_) return;
-  const uint64_t now = clock_.nowMs();
-  if (now < timerDeadlineMs_) {
-    const uint64_t until = timerDeadlineMs_ - now > atMostMs ? now + atMostMs : timerDeadlineMs_;
-    clock_.advanceTo(until);
-    if (clock_.nowMs() < until) host().sleepUntil(*this, until);
-  }
-  if (clock_.nowMs() >= timerDeadlineMs_) {
-    timerActive_ = false;
-    auto callback = std::move(timerCallback_);
-    timerCallback_ = nullptr;
-    if (callback) callback();
-  }
-}
-
-void Machine::timerStop() {
-  timerActive_ = false;
-  timerCallback_ = nullptr;
-}
-
 MouseStatus Machine::mouseStatus() {
-  quietStateReads_ = 0;
+  bios_.otherPoll();
   bool changed = false;
   const MouseStatus status = mouse_.status(changed);
   if (!changed) idle();

@@ -2,11 +2,10 @@
 // The stand-in PC-9801: its components wired together, and the BIOS and MS-DOS services at the
 // level the program relies on. No CPU and no display-controller command set; the program calls
 // these services directly.
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "pc98/Bios.h"
 #include "pc98/CharacterGenerator.h"
 #include "pc98/Clock.h"
 #include "pc98/Console.h"
@@ -50,6 +49,8 @@ class Machine {
   Console& console() { return console_; }
   const Console& console() const { return console_; }
   Dos& dos() { return dos_; }
+  Bios& bios() { return bios_; }
+  const Bios& bios() const { return bios_; }
   const CharacterGenerator& font() const { return font_; }
   const DisplayState& display() const { return display_.state(); }
   const PaletteState& palette() const { return palette_.state(); }
@@ -64,32 +65,6 @@ class Machine {
   void out16(uint16_t port, uint16_t value) { ports_.out8(port, static_cast<uint8_t>(value)); }
   uint8_t in8(uint16_t port) { return ports_.in8(port); }
 
-  // Keyboard/CRT BIOS (interrupt 18h).
-  KeyEntry keyRead();                  // 00h: waits
-  bool keySense(KeyEntry& entry);      // 01h: true when a key waits (it stays in the buffer)
-  uint8_t keyStateGroup(int group);    // 04h
-  void cursorShow(bool visible);       // 11h, 12h
-  void cursorTo(uint16_t byteOffset);  // 13h: byte offset in text memory
-  bool cursorVisible() const { return cursorVisible_; }
-  uint16_t cursorOffset() const { return cursorOffset_; }
-  void buzzerOn();   // 17h
-  void buzzerOff();  // 18h
-  bool buzzerSounding() const { return buzzer_; }
-  Glyph fontPattern(uint16_t code) const { return font_.pattern(code); }  // 14h
-
-  // Printer BIOS (interrupt 1Ah) and the serial line.
-  void printerInit();
-  void printerSend(uint8_t byte);
-  uint64_t printerBytes() const { return printerBytes_; }
-
-  // Timer BIOS (interrupt 1Ch, 02h): calls back once after `ticks` × 10 ms.
-  void timerStart(uint16_t ticks, std::function<void()> callback);
-  // The program spins on its completion flag; each spin lets time pass, up to the deadline or at
-  // most atMostMs of it, for a spin that has something else to look at in between.
-  void timerService(uint64_t atMostMs = UINT64_MAX);
-  // Cancels the interval timer before it expires; its callback never runs.
-  void timerStop();
-
   // Mouse driver function 3, with the idle rule: an unchanged answer is a poll that found nothing.
   MouseStatus mouseStatus();
 
@@ -101,11 +76,10 @@ class Machine {
   bool ended() const { return ended_; }
   void markEnded() { ended_ = true; }
 
-  // Every buzzer sound so far, in milliseconds of timer time.
-  const std::vector<uint32_t>& beeps() const { return beeps_; }
-
  private:
   void idle();
+
+  friend class Bios;  // its waits go through the machine's front end
 
   MachineConfig config_;
   Host nullHost_;
@@ -123,19 +97,8 @@ class Machine {
   Grcg grcg_;
   SerialPort serial_;
   IntervalTimer timer_;
+  Bios bios_;
 
-  bool cursorVisible_ = false;
-  uint16_t cursorOffset_ = 0;
-  bool buzzer_ = false;
-  uint32_t buzzerTimedMs_ = 0;
-  std::vector<uint32_t> beeps_;
-  uint64_t printerBytes_ = 0;
-
-  bool timerActive_ = false;
-  uint64_t timerDeadlineMs_ = 0;
-  std::function<void()> timerCallback_;
-
-  int quietStateReads_ = 0;  // key-state reads since the last other poll
   bool ended_ = false;
 };
 

@@ -146,21 +146,21 @@ void Serial::sendLine(int32_t channel, shared::Text text) {
 // ESC waiting in the keyboard buffer stops the output; the buffer is emptied either way.
 void Serial::checkEscape() {
   pc98::KeyEntry entry;
-  if (machine_.keySense(entry) && entry.character == kEscape) abort_ = true;
+  if (machine_.bios().keySense(entry) && entry.character == kEscape) abort_ = true;
   machine_.keyFlush();
 }
 
 void Serial::sendByte(const Ports& ports, int32_t ticks, uint8_t byte) {
   if (abort_) return;
-  if (ticks > 0) machine_.timerStart(static_cast<uint16_t>(ticks), [this] { abort_ = true; });
+  if (ticks > 0) machine_.bios().timerStart(static_cast<uint16_t>(ticks), [this] { abort_ = true; });
   int32_t status = 0;
   for (;;) {
     ports_.PORT_IN(ports.command, status);
     if ((status & kStatusTransmitterReady) || abort_) break;
-    if (ticks > 0) machine_.timerService(kPollMs);
+    if (ticks > 0) machine_.bios().timerService(kPollMs);
   }
   if (status & kStatusTransmitterReady) ports_.PORT_OUT(ports.data, byte);
-  if (ticks > 0) machine_.timerStop();
+  if (ticks > 0) machine_.bios().timerStop();
 }
 
 }  // namespace plot

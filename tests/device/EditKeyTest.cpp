@@ -29,7 +29,7 @@ Outcome edit(int32_t key, const Field& field, int32_t& insertMode) {
   Outcome out{field.text, field.length, -1, 0};
   d.device.EDIT_KEY(key, shared::MutableText(reinterpret_cast<uint8_t*>(out.text.data()), out.text.size()),
                     out.length, insertMode, out.changed, out.position);
-  EXPECT_EQ(d.machine.cursorOffset(), d.hardwareCursorOf(5, 30 + out.position - 1));
+  EXPECT_EQ(d.machine.bios().cursorOffset(), d.hardwareCursorOf(5, 30 + out.position - 1));
   return out;
 }
 

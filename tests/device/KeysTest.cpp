@@ -241,10 +241,10 @@ TEST(Beep, DurationsInTicks) {
     Device d;
     const uint64_t start = d.machine.clock().nowMs();
     d.device.BEEP(c.ms);
-    ASSERT_EQ(d.machine.beeps().size(), 1u) << c.ms;
-    EXPECT_EQ(d.machine.beeps()[0], c.soundedMs) << c.ms;
+    ASSERT_EQ(d.machine.bios().beeps().size(), 1u) << c.ms;
+    EXPECT_EQ(d.machine.bios().beeps()[0], c.soundedMs) << c.ms;
     EXPECT_EQ(d.machine.clock().nowMs() - start, c.soundedMs) << c.ms;
-    EXPECT_FALSE(d.machine.buzzerSounding());
+    EXPECT_FALSE(d.machine.bios().buzzerSounding());
     EXPECT_EQ(d.host.idles, 0);  // keyboard and mouse are not served while it sounds
   }
 }

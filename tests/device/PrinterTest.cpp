@@ -45,7 +45,7 @@ TEST(Printer, PutSendsTextAndLineEnd) {
     EXPECT_EQ(d.host.printed, c.sent) << c.text;
     EXPECT_EQ(d.code(3, 4), 0x0304);  // the screen and the cursor are not touched
     EXPECT_EQ(d.cursorColumn(), 4);
-    EXPECT_EQ(d.machine.cursorOffset(), d.hardwareCursorOf(3, 4));
+    EXPECT_EQ(d.machine.bios().cursorOffset(), d.hardwareCursorOf(3, 4));
   }
 }
 

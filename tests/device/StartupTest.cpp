@@ -81,7 +81,7 @@ TEST(Startup, LineModes) {
     EXPECT_EQ(bottom, c.lines);
     EXPECT_EQ(left, 1);
     EXPECT_EQ(right, 80);
-    EXPECT_EQ(d.machine.cursorOffset(), 0);
+    EXPECT_EQ(d.machine.bios().cursorOffset(), 0);
     EXPECT_TRUE(d.device.initialised());
     EXPECT_EQ(d.machine.grcg().mode, 0);
   }

@@ -13,10 +13,10 @@ const std::string kKanji = "\x8A\xBF";
 TEST(TextScreen, KeyHintWithArrowsInYellow) {
   Device d;
   d.device.PUT_TEXT(20, 61, textOf("[ ],[ ],[RET],[ESC]"), 6, 0);
-  EXPECT_EQ(d.machine.cursorOffset(), d.hardwareCursorOf(20, 80));
+  EXPECT_EQ(d.machine.bios().cursorOffset(), d.hardwareCursorOf(20, 80));
   d.device.PUT_CODE(20, 62, 0x1E, 6);
   d.device.PUT_CODE(20, 66, 0x1F, 6);
-  EXPECT_EQ(d.machine.cursorOffset(), d.hardwareCursorOf(20, 80));  // PUT_CODE leaves it
+  EXPECT_EQ(d.machine.bios().cursorOffset(), d.hardwareCursorOf(20, 80));  // PUT_CODE leaves it
   const std::string expected = "[\x1E],[\x1F],[RET],[ESC]";
   for (int i = 0; i < static_cast<int>(expected.size()); ++i) {
     EXPECT_EQ(d.code(20, 61 + i), static_cast<uint8_t>(expected[i])) << i;
@@ -82,7 +82,7 @@ TEST(TextScreen, PutLineEnds) {
     d.device.PUT(textOf(c.text), c.lineEnd);
     EXPECT_EQ(d.cursorRow(), c.row) << c.startColumn << " " << c.lineEnd;
     EXPECT_EQ(d.cursorColumn(), c.column) << c.startColumn << " " << c.lineEnd;
-    EXPECT_EQ(d.machine.cursorOffset(), d.hardwareCursorOf(c.row, c.column));
+    EXPECT_EQ(d.machine.bios().cursorOffset(), d.hardwareCursorOf(c.row, c.column));
   }
 }
 
@@ -212,11 +212,11 @@ TEST(TextScreen, ControlClearsMovesAndIgnoresUnknownCodes) {
   d.device.SET_WINDOW(3, 5, 10, 20);
   d.device.SET_CURSOR(4, 15);
   for (int code : {12, -1, 0x7FFF}) {
-    const uint16_t before = d.machine.cursorOffset();
-    d.machine.cursorTo(0x1234);
+    const uint16_t before = d.machine.bios().cursorOffset();
+    d.machine.bios().cursorTo(0x1234);
     d.device.CONTROL(code);
-    EXPECT_EQ(d.machine.cursorOffset(), 0x1234) << code;
-    d.machine.cursorTo(before);
+    EXPECT_EQ(d.machine.bios().cursorOffset(), 0x1234) << code;
+    d.machine.bios().cursorTo(before);
   }
   d.device.CONTROL(0);
   EXPECT_EQ(d.code(4, 14), 0x040E);
@@ -236,7 +236,7 @@ TEST(TextScreen, ControlClearsMovesAndIgnoresUnknownCodes) {
   d.device.CONTROL(4);
   EXPECT_EQ(d.cursorRow(), 3);
   EXPECT_EQ(d.cursorColumn(), 10);
-  EXPECT_EQ(d.machine.cursorOffset(), d.hardwareCursorOf(3, 10));
+  EXPECT_EQ(d.machine.bios().cursorOffset(), d.hardwareCursorOf(3, 10));
   for (int row = 3; row <= 5; ++row) {
     EXPECT_EQ(d.code(row, 10), 0x20);
     EXPECT_EQ(d.code(row, 20), 0x20);
@@ -298,7 +298,7 @@ TEST(TextScreen, CursorStepsOffRightHalves) {
     d.device.SET_CURSOR(2, c.startColumn);
     d.device.CONTROL(c.code);
     EXPECT_EQ(d.cursorColumn(), c.column) << c.code << " " << c.startColumn;
-    EXPECT_EQ(d.machine.cursorOffset(), d.hardwareCursorOf(2, c.column));
+    EXPECT_EQ(d.machine.bios().cursorOffset(), d.hardwareCursorOf(2, c.column));
   }
 }
 
@@ -330,14 +330,14 @@ TEST(TextScreen, ScrollMovesTheWindowOnly) {
     d.fillScreen();
     d.device.SET_WINDOW(3, 5, 10, 20);
     d.device.SET_CURSOR(4, 11);
-    const uint16_t hardware = d.machine.cursorOffset();
+    const uint16_t hardware = d.machine.bios().cursorOffset();
     d.device.SCROLL(c.direction);
     EXPECT_EQ(d.code(3, 10), c.row3) << c.direction;
     EXPECT_EQ(d.code(4, 10), c.row4) << c.direction;
     EXPECT_EQ(d.code(5, 10), c.row5) << c.direction;
     EXPECT_EQ(d.code(3, 21), 0x0315);
     EXPECT_EQ(d.cursorRow(), 4);
-    EXPECT_EQ(d.machine.cursorOffset(), hardware);
+    EXPECT_EQ(d.machine.bios().cursorOffset(), hardware);
   }
 }
 
@@ -350,14 +350,14 @@ TEST(TextScreen, WindowAndCursorVisibility) {
   EXPECT_EQ(bottom, 18);
   EXPECT_EQ(left, 63);
   EXPECT_EQ(right, 79);
-  EXPECT_EQ(d.machine.cursorOffset(), d.hardwareCursorOf(2, 63));
+  EXPECT_EQ(d.machine.bios().cursorOffset(), d.hardwareCursorOf(2, 63));
   d.device.CURSOR_VISIBLE(1);
-  EXPECT_TRUE(d.machine.cursorVisible());
+  EXPECT_TRUE(d.machine.bios().cursorVisible());
   d.device.CURSOR_VISIBLE(0x10000);
-  EXPECT_FALSE(d.machine.cursorVisible());
+  EXPECT_FALSE(d.machine.bios().cursorVisible());
   d.device.CURSOR_VISIBLE(1);
   d.device.CURSOR_VISIBLE(0x100);  // a flag: its low 8 bits
-  EXPECT_FALSE(d.machine.cursorVisible());
+  EXPECT_FALSE(d.machine.bios().cursorVisible());
 }
 
 TEST(TextScreen, OutputDeviceOtherThanScreenOrPrinterWritesNothing) {

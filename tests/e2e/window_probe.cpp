@@ -88,17 +88,17 @@ std::string hex(const char* format, int a, int b = 0, int c = 0) {
 void beepTest(pc98::Machine& m, Log& log) {
   const uint64_t start = m.clock().nowMs();
   bool done = false;
-  m.buzzerOn();
-  m.timerStart(30, [&done] { done = true; });
-  while (!done) m.timerService();
-  m.buzzerOff();
+  m.bios().buzzerOn();
+  m.bios().timerStart(30, [&done] { done = true; });
+  while (!done) m.bios().timerService();
+  m.bios().buzzerOff();
   const uint64_t took = m.clock().nowMs() - start;
   log.line(took >= 300 && took < 400 ? "BEEP OK" : hex("BEEP TOOK %d MS", static_cast<int>(took)));
 }
 
 void printPage(pc98::Machine& m) {
-  m.printerInit();
-  for (char c : std::string_view("PROBE PAGE\r\n\f")) m.printerSend(static_cast<uint8_t>(c));
+  m.bios().printerInit();
+  for (char c : std::string_view("PROBE PAGE\r\n\f")) m.bios().printerSend(static_cast<uint8_t>(c));
 }
 
 void probe(pc98::Machine& m) {
@@ -109,17 +109,17 @@ void probe(pc98::Machine& m) {
   int stopCopyShown = 0;
   for (;;) {
     // As the key reader of the device library: the modifiers first, then the buffer.
-    const int modifiers = m.keyStateGroup(0x0E);
+    const int modifiers = m.bios().keyStateGroup(0x0E);
     pc98::KeyEntry key;
-    if (m.keySense(key)) {
-      key = m.keyRead();
+    if (m.bios().keySense(key)) {
+      key = m.bios().keyRead();
       log.line(hex("KEY %02X %02X MOD %02X", key.scan, key.character, modifiers));
       if (key.character == 'q') return;
       if (key.character == 'b') beepTest(m, log);
       continue;
     }
     // STOP and COPY; the function keys share their group and show there while held.
-    const int stopCopy = m.keyStateGroup(0x0C) & 0x03;
+    const int stopCopy = m.bios().keyStateGroup(0x0C) & 0x03;
     if (stopCopy != stopCopyShown && stopCopy != 0)
       log.line(stopCopy == 0x02 ? "COPY" : hex("STOP/COPY %02X", stopCopy));
     if (stopCopy == 0x02 && stopCopyShown != 0x02) printPage(m);

@@ -209,10 +209,10 @@ TEST_F(FileSelectTest, RefusedPathsShowTheirRedMessageWithTheLongBuzzer) {
     s.script({key(KEY_HOME)});
     s.type(c.typed);
     s.script({key(KEY_RET), look(after), key(KEY_ESC)});
-    const std::size_t beepsBefore = s.machine.beeps().size();
+    const std::size_t beepsBefore = s.machine.bios().beeps().size();
     EXPECT_EQ(s.run(), KEY_ESC);
-    ASSERT_EQ(s.machine.beeps().size(), beepsBefore + 1);
-    EXPECT_EQ(s.machine.beeps().back(), 1500u);
+    ASSERT_EQ(s.machine.bios().beeps().size(), beepsBefore + 1);
+    EXPECT_EQ(s.machine.bios().beeps().back(), 1500u);
     EXPECT_EQ(shown, cellsOf(c.message));
     EXPECT_EQ(colour, kRed);
     EXPECT_EQ(after.rows[0], c.rowsAfter);
@@ -227,7 +227,7 @@ TEST_F(FileSelectTest, DottedDirectoryListsItsOwnFilesAndOneCanBeChosen) {
   s.script({key(KEY_DOWN), key(KEY_RET)});
   EXPECT_EQ(s.run(), 2);
   EXPECT_EQ(trimmed(s.path.str()), "A:\\OLD.SET\\HEAD.IM2");
-  EXPECT_TRUE(s.machine.beeps().empty());
+  EXPECT_TRUE(s.machine.bios().beeps().empty());
 }
 
 // A directory name longer than 8 bytes shows whole, with "<DIR>" at the end of the shown width,
@@ -247,7 +247,7 @@ TEST_F(FileSelectTest, LongDirectoryNamesShowWholeAndListTheirOwnDirectory) {
   EXPECT_EQ(second.field, "A:\\MRIDATA\\ABCDEF.XY\\");
   EXPECT_EQ(inside.rows[1], "LONG     91-05-23");
   EXPECT_EQ(inside.field, "A:\\MRIDATA\\LONGDIR1.XYZ\\..");
-  EXPECT_TRUE(s.machine.beeps().empty());
+  EXPECT_TRUE(s.machine.bios().beeps().empty());
 }
 
 TEST_F(FileSelectTest, PagingMovesTheViewAndTheBarStays) {

@@ -28,14 +28,14 @@ TEST(Dump, HoldsEveryMemberWithTheMachineState) {
   m.out8(pc98::Display::kCommandPort, pc98::Display::kStart);
   m.out8(pc98::Display::kShownPagePort, 1);
   m.out8(pc98::Display::kDrawingPagePort, 1);
-  m.cursorShow(true);
-  m.cursorTo(2 * (80 * 3 + 4));
+  m.bios().cursorShow(true);
+  m.bios().cursorTo(2 * (80 * 3 + 4));
   m.memory().write16(pc98::Memory::kTextCodes + 2 * 1999, 0xC114);
   m.memory().write8(pc98::Memory::kTextAttributes + 2 * 1999, 0xE5);
   m.memory().plane(0, 3)[0] = 0xFF;
-  m.printerSend('x');
-  m.buzzerOn();
-  m.buzzerOff();
+  m.bios().printerSend('x');
+  m.bios().buzzerOn();
+  m.bios().buzzerOff();
   const std::string json = frontend::dumpJson(m);
 
   for (const char* member :

@@ -36,17 +36,17 @@ class LostOutput : public ::testing::Test {
     keysTaken = 0;
     testing::internal::CaptureStderr();
     const int status = frontend::runHeadless(options, [this](pc98::Machine& m) {
-      for (uint8_t b : {'P', '\f'}) m.printerSend(b);
+      for (uint8_t b : {'P', '\f'}) m.bios().printerSend(b);
       m.out8(pc98::SerialPort::kBuiltIn.data, 'S');
       bool done = false;
-      m.buzzerOn();
-      m.timerStart(30, [&] { done = true; });
-      while (!done) m.timerService();
-      m.buzzerOff();
+      m.bios().buzzerOn();
+      m.bios().timerStart(30, [&] { done = true; });
+      while (!done) m.bios().timerService();
+      m.bios().buzzerOff();
       for (;;) {
         pc98::KeyEntry key;
-        if (m.keySense(key)) {
-          m.keyRead();
+        if (m.bios().keySense(key)) {
+          m.bios().keyRead();
           ++keysTaken;
         }
       }

@@ -30,22 +30,22 @@ struct Recorder {
   void operator()(pc98::Machine& m) {
     pc98::MouseStatus last = m.mouseStatus();
     for (;;) {
-      const uint8_t modifiers = m.keyStateGroup(0x0E);
+      const uint8_t modifiers = m.bios().keyStateGroup(0x0E);
       pc98::KeyEntry key;
-      if (m.keySense(key)) {
-        m.keyRead();
+      if (m.bios().keySense(key)) {
+        m.bios().keyRead();
         events.push_back("key " + hex(key.scan) + " " + hex(key.character) + " mod " + hex(modifiers) +
                          " t " + std::to_string(m.clock().nowMs()));
         if (key.character == 'q') return;
         continue;
       }
-      if (const uint8_t group = m.keyStateGroup(0x0C)) events.push_back("state " + hex(group));
+      if (const uint8_t group = m.bios().keyStateGroup(0x0C)) events.push_back("state " + hex(group));
       const pc98::MouseStatus now = m.mouseStatus();
       if (now.x != last.x || now.y != last.y || now.left != last.left || now.right != last.right)
         events.push_back("mouse " + std::to_string(now.x) + " " + std::to_string(now.y) +
                          (now.left ? " L" : "") + (now.right ? " R" : ""));
       last = now;
-      if (m.keyStateGroup(0x07) & 0x20) events.push_back("DOWN held");  // scan 3Dh
+      if (m.bios().keyStateGroup(0x07) & 0x20) events.push_back("DOWN held");  // scan 3Dh
     }
   }
 };
@@ -109,7 +109,7 @@ TEST_F(Runner, TogetherFillsTheBufferAtOnceAndATwoByteCharacterArrivesWhole) {
                 [&](pc98::Machine& m) {
                   for (;;) {
                     pc98::KeyEntry key;
-                    if (m.keySense(key)) {
+                    if (m.bios().keySense(key)) {
                       counts.push_back(m.keyboard().count());
                       m.keyFlush();
                     }
@@ -153,9 +153,9 @@ TEST_F(Runner, ShotAndDumpWaitUntilEarlierKeysAreTaken) {
   const int status = run("RET shot " + shot.string() + " dump " + dump.string(), [&](pc98::Machine& m) {
     for (;;) {
       pc98::KeyEntry key;
-      if (m.keySense(key)) {
+      if (m.bios().keySense(key)) {
         seenAtKey.push_back(fs::exists(shot) ? "shot before key" : "no shot yet");
-        m.keyRead();
+        m.bios().keyRead();
         m.memory().write16(pc98::Memory::kTextCodes, 'X');
         m.memory().write8(pc98::Memory::kTextAttributes, 0xE1);
       }
@@ -201,12 +201,12 @@ TEST_F(Runner, BeepsPrinterAndSerialGoToTheirFiles) {
   const int status = frontend::runHeadless(options, [](pc98::Machine& m) {
     for (uint16_t ticks : {30, 150}) {
       bool done = false;
-      m.buzzerOn();
-      m.timerStart(ticks, [&] { done = true; });
-      while (!done) m.timerService();
-      m.buzzerOff();
+      m.bios().buzzerOn();
+      m.bios().timerStart(ticks, [&] { done = true; });
+      while (!done) m.bios().timerService();
+      m.bios().buzzerOff();
     }
-    for (uint8_t b : {0x1B, 0x00, 0x0C}) m.printerSend(b);
+    for (uint8_t b : {0x1B, 0x00, 0x0C}) m.bios().printerSend(b);
     m.out8(pc98::SerialPort::kBuiltIn.data, 'P');
   });
   EXPECT_EQ(status, 0);

@@ -74,10 +74,10 @@ TEST(Glyphs, ColumnsAreTheGeneratorsPatternTurned) {
   for (int32_t reverse : {0, 1}) {
     hardcopy::AnkColumns ank{};
     rig.hardCopy.bitImage().ANK_GLYPH('A', reverse, ank);
-    expectColumnsOfPattern(rig.machine.fontPattern(0x8041), ank, reverse);
+    expectColumnsOfPattern(rig.machine.bios().fontPattern(0x8041), ank, reverse);
     hardcopy::KanjiColumns kanji{};
     rig.hardCopy.bitImage().KANJI_GLYPH(0x3441, reverse, kanji);  // 漢
-    expectColumnsOfPattern(rig.machine.fontPattern(0x3441), kanji, reverse);
+    expectColumnsOfPattern(rig.machine.bios().fontPattern(0x3441), kanji, reverse);
   }
 }
 

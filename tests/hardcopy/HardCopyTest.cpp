@@ -31,9 +31,9 @@ struct ShownScreen {
     if (glyphRow >= 0 && glyphRow < 16) {
       const uint8_t lo = code & 0xFF, hi = code >> 8;
       if (hi == 0) {
-        dot = rig.machine.fontPattern(0x8000 | lo).bits[glyphRow] & (0x80 >> (x % 8));
+        dot = rig.machine.bios().fontPattern(0x8000 | lo).bits[glyphRow] & (0x80 >> (x % 8));
       } else {
-        const pc98::Glyph g = rig.machine.fontPattern(static_cast<uint16_t>((lo + 0x20) << 8 | (hi & 0x7F)));
+        const pc98::Glyph g = rig.machine.bios().fontPattern(static_cast<uint16_t>((lo + 0x20) << 8 | (hi & 0x7F)));
         const int half = hi & 0x80 ? 1 : 0;  // right half of the character
         dot = g.bits[glyphRow * 2 + half] & (0x80 >> (x % 8));
       }
@@ -151,7 +151,7 @@ TEST(HardCopy, KeysTypedMeanwhileAreGoneThenTheBeepAndTheScreenIsUntouched) {
   };
   rig.hardCopy.HARD_COPY();
   EXPECT_EQ(rig.machine.keyboard().count(), 0);
-  EXPECT_EQ(rig.machine.beeps(), (std::vector<uint32_t>{500}));
+  EXPECT_EQ(rig.machine.bios().beeps(), (std::vector<uint32_t>{500}));
   EXPECT_EQ(rig.device.textState().outputDevice, 1);
   EXPECT_EQ(std::vector<uint8_t>(rig.machine.memory().data(0xA0000), rig.machine.memory().data(0xA4000)),
             screenBefore);

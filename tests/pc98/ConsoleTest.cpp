@@ -49,7 +49,7 @@ TEST_F(ConsoleTest, StringOutputStopsAtDollarAndKeepsItsColours) {
   EXPECT_EQ(attribute(2, 0), 0xE1);
   EXPECT_EQ(code(2, 1), 0);
   EXPECT_EQ(host.text, "\r\nAB\r\nC");
-  EXPECT_EQ(machine.cursorOffset(), 2 * (2 * 80 + 1));
+  EXPECT_EQ(machine.bios().cursorOffset(), 2 * (2 * 80 + 1));
 }
 
 TEST_F(ConsoleTest, TwoByteCharacterTakesTwoCellsAsJis) {
@@ -103,7 +103,7 @@ TEST_F(ConsoleTest, FastOutputClearsHomesAndBacksUp) {
   EXPECT_EQ(code(0, 0), 'a');
   write("\r\n\x1a");
   for (int index : {0, 81, 24 * 80 + 79}) EXPECT_EQ(code(index / 80, index % 80), ' ');
-  EXPECT_EQ(machine.cursorOffset(), 0);
+  EXPECT_EQ(machine.bios().cursorOffset(), 0);
   // The screen's own clear and home codes mean something else on a host terminal.
   EXPECT_EQ(host.text, "abc\r\nde\bX\r\n");
 }

@@ -148,8 +148,8 @@ TEST(Screen, TwoByteCharacterHalvesComeFromItsSixteenBySixteenGlyph) {
 TEST(Screen, CursorIsDrawnOnlyWhenAsked) {
   Screen s;
   s.cell(1, 1, ' ', 0xE1);
-  s.machine.cursorShow(true);
-  s.machine.cursorTo(2 * 81);  // row 2, column 2
+  s.machine.bios().cursorShow(true);
+  s.machine.bios().cursorTo(2 * 81);  // row 2, column 2
   s.compose();
   EXPECT_EQ(s.at(8, 16), 0u);
   pc98::composeScreen(s.machine, true, *s.pixels, true);

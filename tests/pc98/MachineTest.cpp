@@ -44,20 +44,20 @@ TEST(Keyboard, TypedKeyIsDownUntilReadAndBufferHoldsSixteen) {
 TEST(Keyboard, TappedCopyIsSeenOnceInItsGroup) {
   pc98::Machine m;
   m.keyboard().tap(0x61);
-  EXPECT_EQ(m.keyStateGroup(0x0C), 0x02);
-  EXPECT_EQ(m.keyStateGroup(0x0C), 0x00);
+  EXPECT_EQ(m.bios().keyStateGroup(0x0C), 0x02);
+  EXPECT_EQ(m.bios().keyStateGroup(0x0C), 0x00);
 }
 
 TEST(Timer, VirtualClockRunsToTheDeadlineAndBeepIsRecorded) {
   pc98::Machine m;
   bool expired = false;
-  m.buzzerOn();
-  m.timerStart(30, [&] { expired = true; });
-  while (!expired) m.timerService();
-  m.buzzerOff();
+  m.bios().buzzerOn();
+  m.bios().timerStart(30, [&] { expired = true; });
+  while (!expired) m.bios().timerService();
+  m.bios().buzzerOff();
   EXPECT_EQ(m.clock().nowMs(), 300u);
-  ASSERT_EQ(m.beeps().size(), 1u);
-  EXPECT_EQ(m.beeps()[0], 300u);
+  ASSERT_EQ(m.bios().beeps().size(), 1u);
+  EXPECT_EQ(m.bios().beeps()[0], 300u);
 }
 
 TEST(Mouse, MickeysBecomeUnitsAtTheRatio) {

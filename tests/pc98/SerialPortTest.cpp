@@ -53,9 +53,9 @@ TEST(SerialPort, ControllerTakesModeAfterInternalResetAndCounter2TakesLowThenHig
 TEST(IntervalTimer, StoppedTimerNeverCallsBack) {
   pc98::Machine m;
   bool called = false;
-  m.timerStart(5, [&] { called = true; });
-  m.timerStop();
-  m.timerService();
+  m.bios().timerStart(5, [&] { called = true; });
+  m.bios().timerStop();
+  m.bios().timerService();
   EXPECT_FALSE(called);
   EXPECT_EQ(m.clock().nowMs(), 0u);
 }

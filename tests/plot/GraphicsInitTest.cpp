@@ -35,7 +35,7 @@ TEST(GraphicsInit, StripedLayoutFillsTheRecordsAndTheScreen) {
   const auto& text = s.device.textState();
   EXPECT_EQ((std::array<int, 4>{text.windowTop, text.windowBottom, text.windowLeft, text.windowRight}),
             (std::array<int, 4>{2, 18, 1, 60}));
-  EXPECT_FALSE(s.machine.cursorVisible());
+  EXPECT_FALSE(s.machine.bios().cursorVisible());
   EXPECT_EQ(s.machine.console().lines(), 20);
 
   // White stripes on every second pixel column across x 0–638, on both pages.

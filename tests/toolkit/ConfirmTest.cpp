@@ -63,7 +63,7 @@ TEST(YesNo, ShowsTheQuestionWithTheHighlightedWord) {
   EXPECT_EQ(k.attribute(12, 35), attributeOf(7, true));
   EXPECT_EQ(k.attribute(12, 36), attributeOf(7, true));
   EXPECT_EQ(k.attribute(12, 37), attributeOf(7, false));
-  EXPECT_FALSE(k.machine.cursorVisible());
+  EXPECT_FALSE(k.machine.bios().cursorVisible());
 }
 
 TEST(EndConfirm, YesShutsTheDeviceLibraryDown) {
@@ -74,7 +74,7 @@ TEST(EndConfirm, YesShutsTheDeviceLibraryDown) {
   EXPECT_EQ(result, 0);
   EXPECT_FALSE(k.device.initialised());
   EXPECT_EQ(k.machine.console().lines(), 25);
-  EXPECT_TRUE(k.machine.cursorVisible());
+  EXPECT_TRUE(k.machine.bios().cursorVisible());
 }
 
 TEST(EndConfirm, NoReturnsOneWithTheRowBlank) {

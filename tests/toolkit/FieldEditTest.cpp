@@ -104,7 +104,7 @@ TEST(FieldEdit, ClassesOverwriteInsertAndEndingKeys) {
 TEST(FieldEdit, CopyPrintsAndTheFieldStays) {
   Kit k;
   FieldRun run = runField(k, "AB  ", 3, {key(device::KEY_COPY), key(device::KEY_RET)});
-  EXPECT_GT(k.machine.printerBytes(), 0u);
+  EXPECT_GT(k.machine.bios().printerBytes(), 0u);
   EXPECT_EQ(run.text, "AB  ");
   EXPECT_EQ(k.row(kRow, kCol, kCol + 3), "AB  ");
   EXPECT_EQ(run.key, -device::KEY_RET);
@@ -121,7 +121,7 @@ TEST(FieldEdit, CursorStartsAfterTheTextAndEndsWhereItWas) {
   FieldRun run = runField(k, "  12", 1, {key(device::KEY_LEFT), key(device::KEY_RET)});
   EXPECT_EQ(run.cursorColumn, kCol + 3);
   EXPECT_EQ(run.shift, 0);
-  EXPECT_FALSE(k.machine.cursorVisible());
+  EXPECT_FALSE(k.machine.bios().cursorVisible());
 }
 
 TEST(FieldEdit, InsertModeMovesTheCursorOnToTheShiftedByte) {

@@ -99,7 +99,7 @@ TEST(MenuSelect, ShowsTheItemsAndMarksTheChoice) {
   EXPECT_EQ(k.attribute(3, 63), attributeOf(4, false));
   EXPECT_EQ(k.attribute(4, 63), attributeOf(4, true));
   EXPECT_EQ(k.attribute(4, 79), attributeOf(4, true));
-  EXPECT_FALSE(k.machine.cursorVisible());
+  EXPECT_FALSE(k.machine.bios().cursorVisible());
   const auto& text = k.device.textState();
   EXPECT_EQ((std::array<int, 4>{text.windowTop, text.windowBottom, text.windowLeft, text.windowRight}),
             (std::array<int, 4>{2, 18, 1, 60}));
@@ -112,7 +112,7 @@ TEST(MenuSelect, ShowsTheItemsAndMarksTheChoice) {
 TEST(MenuSelect, CopyPrintsAndKeepsTheItem) {
   Kit k;
   EXPECT_EQ(runMenu(k, 4, 2, {key(device::KEY_COPY), key(device::KEY_RET)}), 2);
-  EXPECT_GT(k.machine.printerBytes(), 0u);
+  EXPECT_GT(k.machine.bios().printerBytes(), 0u);
 }
 
 TEST(MenuSelect, EscLeavesNoItemMarked) {

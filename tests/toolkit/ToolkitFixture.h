@@ -11,7 +11,7 @@ namespace toolkittest {
 using namespace screentest;
 
 struct Kit : ScreenOn<viewer::ToolkitLayers> {
-  std::vector<uint32_t> beeps() const { return machine.beeps(); }
+  std::vector<uint32_t> beeps() const { return machine.bios().beeps(); }
 };
 
 // Items of L bytes each, blank-padded.

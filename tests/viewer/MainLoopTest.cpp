@@ -144,7 +144,7 @@ TEST(MainProgram, AFailedPairKeepsThePictureAndSaysWhy) {
   const std::string message = bytesOf(viewer::kMissingFileText);
   for (std::size_t i = 0; i < message.size(); i += 2)
     EXPECT_EQ(rig.host.rowsAtBeep[0][62 + i], jisCode(message, i)) << i;
-  EXPECT_EQ(rig.machine.beeps(), std::vector<uint32_t>{1500});
+  EXPECT_EQ(rig.machine.bios().beeps(), std::vector<uint32_t>{1500});
 }
 
 TEST(MainProgram, MenuActionsColoursWindowHelpAndTheEndQuestion) {

@@ -146,7 +146,7 @@ TEST(WindowDialog, CopyOnTheButtonPrintsTheScreenAndTheButtonWaits) {
   EXPECT_EQ(d.result, device::KEY_RET);
   EXPECT_EQ(d.highlighted, std::vector<int>{17});
   EXPECT_EQ(rig.host.printerBytes, 52414);
-  EXPECT_EQ(rig.machine.beeps(), std::vector<uint32_t>{500});
+  EXPECT_EQ(rig.machine.bios().beeps(), std::vector<uint32_t>{500});
 }
 
 }  // namespace

@@ -74,12 +74,12 @@ std::string base64(const uint8_t* bytes, size_t count) {
 std::string dumpJson(const pc98::Machine& machine) {
   const auto& memory = machine.memory();
   const auto& display = machine.display();
-  const int cell = machine.cursorOffset() / 2;
+  const int cell = machine.bios().cursorOffset() / 2;
   std::string out = "{\n";
   out += "  \"lines\": " + std::to_string(machine.console().lines()) + ",\n";
   out += std::string("  \"functionKeyLine\": ") + boolText(machine.console().functionKeyLine()) + ",\n";
   out += "  \"colours\": " + std::to_string(display.analog16 ? 16 : 8) + ",\n";
-  out += std::string("  \"cursor\": {\"visible\": ") + boolText(machine.cursorVisible()) +
+  out += std::string("  \"cursor\": {\"visible\": ") + boolText(machine.bios().cursorVisible()) +
          ", \"row\": " + std::to_string(cell / kColumns + 1) +
          ", \"column\": " + std::to_string(cell % kColumns + 1) + "},\n";
   out += "  \"text\": {\"codes\": ";
@@ -93,8 +93,8 @@ std::string dumpJson(const pc98::Machine& machine) {
          ", \"drawingPage\": " + std::to_string(memory.drawingPage()) + ", \"pages\": ";
   appendPages(memory, out);
   out += "},\n  \"beeps\": ";
-  appendBeeps(machine.beeps(), out);
-  out += ",\n  \"printerBytes\": " + std::to_string(machine.printerBytes()) + ",\n";
+  appendBeeps(machine.bios().beeps(), out);
+  out += ",\n  \"printerBytes\": " + std::to_string(machine.bios().printerBytes()) + ",\n";
   out += std::string("  \"ended\": ") + boolText(machine.ended()) + "\n}\n";
   return out;
 }

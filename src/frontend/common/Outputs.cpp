@@ -28,7 +28,7 @@ bool HostOutputs::open(const Options& options, const std::optional<std::filesyst
 }
 
 void HostOutputs::buzzer(const pc98::Machine& machine, bool on) {
-  if (!on && !machine.beeps().empty()) log_.beep(machine.beeps().back());
+  if (!on && !machine.bios().beeps().empty()) log_.beep(machine.bios().beeps().back());
 }
 
 void HostOutputs::printerByte(uint8_t byte) {

@@ -29,7 +29,7 @@ uint64_t msToNextPhase(uint64_t nowMs) {
 
 // Whether anything on the screen changes with the blink phase.
 bool screenBlinks(pc98::Machine& machine) {
-  if (machine.cursorVisible()) return true;
+  if (machine.bios().cursorVisible()) return true;
   const int cells = machine.console().lines() * pc98::Console::kColumns;
   for (int i = 0; i < cells; ++i)
     if ((machine.memory().read8(pc98::Memory::kTextAttributes + 2 * i) & 0x03) == 0x03) return true;
@@ -90,7 +90,7 @@ bool WindowHost::replay(pc98::Machine& machine) {
 }
 
 void WindowHost::sleepUntil(pc98::Machine& machine, uint64_t deadlineMs) {
-  if (machine.buzzerSounding()) buzzer_.plan(deadlineMs);
+  if (machine.bios().buzzerSounding()) buzzer_.plan(deadlineMs);
   wait(machine, deadlineMs, false);
 }
 
