@@ -180,8 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
               "40000 x 40000 x 1 pixels need 3.0 GiB, the file holds compressed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)  // GCC
 constexpr bool sanitized = true;
+#elif defined(__has_feature)  // clang
+constexpr bool sanitized = __has_feature(address_sanitizer);
 #else
 constexpr bool sanitized = false;
 #endif
