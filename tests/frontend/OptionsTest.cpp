@@ -17,10 +17,11 @@ TEST(Options, EveryOptionIsRead) {
   const std::string driveB = "b=" + dir;
   frontend::Options o;
   std::string error;
-  ASSERT_TRUE(parse(
-      {"--headless", "--script", "-", "--drive", driveB.c_str(), "--printer=p.bin", "--print-dir", "pages",
-       "--graphics", "absent", "--no-mouse", "--scale", "3", "--serial", "s.bin", "--log", "l.txt"},
-      o, error))
+  ASSERT_TRUE(parse({"--headless",  "--script", "-",          "--drive", driveB.c_str(), "--printer=p.bin",
+                     "--print-dir", "pages",    "--graphics", "absent",  "--no-mouse",   "--scale",
+                     "3",           "--serial", "s.bin",      "--log",   "l.txt",        "--print-pdf",
+                     "run.pdf",     "--aspect", "4:3"},
+                    o, error))
       << error;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.script, "-");
@@ -33,6 +34,8 @@ TEST(Options, EveryOptionIsRead) {
   EXPECT_EQ(o.scale, 3);
   EXPECT_EQ(o.serialFile, "s.bin");
   EXPECT_EQ(o.logFile, "l.txt");
+  EXPECT_EQ(o.printPdf, "run.pdf");
+  EXPECT_TRUE(o.monitorAspect);
 
   const auto config = frontend::machineConfig(o);
   EXPECT_TRUE(config.virtualClock);
@@ -47,6 +50,7 @@ TEST(Options, DefaultsAreAWindowWithMouseAndGraphics) {
   EXPECT_FALSE(o.headless);
   EXPECT_TRUE(o.mouse);
   EXPECT_EQ(o.scale, 2);
+  EXPECT_FALSE(o.monitorAspect);
   EXPECT_TRUE(o.drives.empty());
   EXPECT_FALSE(frontend::machineConfig(o).virtualClock);
 }
@@ -76,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<const char*>{"--script"}, std::vector<const char*>{"--script="},
                     std::vector<const char*>{"--headless=yes"},
                     std::vector<const char*>{"--graphics", "maybe"}, std::vector<const char*>{"--scale", "0"},
-                    std::vector<const char*>{"--scale", "2x"}, std::vector<const char*>{"--drive", "P=/tmp"},
+                    std::vector<const char*>{"--scale", "2x"}, std::vector<const char*>{"--aspect", "16:9"},
+                    std::vector<const char*>{"--print-pdf"}, std::vector<const char*>{"--drive", "P=/tmp"},
                     std::vector<const char*>{"--drive", "A"},
                     std::vector<const char*>{"--drive", "A=/no/such/folder"},
                     std::vector<const char*>{"--drive", "A=/tmp", "--drive", "a=/tmp"}));

@@ -59,7 +59,7 @@ class Parser {
     }
     const bool known = name == "--drive" || name == "--script" || name == "--printer" ||
                        name == "--print-dir" || name == "--graphics" || name == "--scale" ||
-                       name == "--serial" || name == "--log" || name == "--print-pdf";
+                       name == "--serial" || name == "--log" || name == "--print-pdf" || name == "--aspect";
     if (!known) {
       if (name.starts_with("-")) return fail("unknown option " + std::string(name));
       return fail("unexpected argument " + std::string(name) + " (the viewer takes no file names)");
@@ -70,6 +70,7 @@ class Parser {
     if (name == "--drive") return drive(text);
     if (name == "--graphics") return graphics(text);
     if (name == "--scale") return scale(text);
+    if (name == "--aspect") return aspect(text);
     if (name == "--script") options_.script = text;
     if (name == "--printer") options_.printerFile = text;
     if (name == "--print-dir") options_.printDir = text;
@@ -115,6 +116,12 @@ class Parser {
     return true;
   }
 
+  bool aspect(const std::string& text) {
+    if (text != "4:3" && text != "1:1") return fail("--aspect is 4:3 or 1:1, not " + text);
+    options_.monitorAspect = text == "4:3";
+    return true;
+  }
+
   int argc_;
   const char* const* argv_;
   Options& options_;
@@ -141,7 +148,8 @@ std::string usageText() {
          "  --print-dir DIR        render each printed page to DIR/page-NNNN.png\n"
          "  --graphics on|off|absent  the 16-colour graphics function (default on)\n"
          "  --no-mouse             no mouse driver\n"
-         "  --scale N              window scale factor (default 2)\n"
+         "  --scale N              window scale factor (default 2; at most what fits the screen)\n"
+         "  --aspect 4:3|1:1       the window's picture 4:3 as a PC-98 monitor showed it (default 1:1)\n"
          "  --serial FILE          append the bytes of serial channel 1 to FILE\n"
          "  --log FILE             one line per host event (beep MS, page FILE, end STATUS)\n"
          "  --print-pdf FILE       every printed page of the run also into the PDF document FILE\n"

@@ -63,7 +63,9 @@ int runWindow(const Options& options, const ProgramEntry& entry) {
   if (showsNothing(SDL_GetCurrentVideoDriver()))
     return noDisplay(std::string("only SDL's ") + SDL_GetCurrentVideoDriver() + " video driver");
   WindowDisplay display;
-  if (!display.open(options.scale, error)) return noDisplay(error);
+  std::string note;
+  if (!display.open(options.scale, options.monitorAspect, error, note)) return noDisplay(error);
+  std::cerr << note;
 
   pc98::MachineConfig config = machineConfig(options);
   config.virtualClock = false;

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frontend/window/WindowFit.h"
+#include "frontend/window/WindowManager.h"
+
 namespace frontend {
 
 void WindowDisplay::Deleter::operator()(SDL_Window* w) const {
@@ -17,7 +20,8 @@ void WindowDisplay::Deleter::operator()(SDL_Texture* t) const {
   SDL_DestroyTexture(t);
 }
 
-bool WindowDisplay::open(int scale, std::string& error) {
+bool WindowDisplay::open(int scale, bool monitorAspect, std::string& error, std::string& note) {
+  pictureHeight_ = monitorAspect ? kMonitorPictureHeight : pc98::kScreenHeight;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // One 640 × 400 texture, redrawn only when the screen changes: the software renderer does that
   // cheaply everywhere, where OpenGL without a graphics card (Mesa's llvmpipe) costs the processor
@@ -25,8 +29,8 @@ bool WindowDisplay::open(int scale, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   window_.reset(SDL_CreateWindow("mriview", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 pc98::kScreenWidth * scale, pc98::kScreenHeight * scale,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                 pc98::kScreenWidth, pictureHeight_,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
   if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (renderer_)
     texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -35,9 +39,40 @@ bool WindowDisplay::open(int scale, std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_.get(), pc98::kScreenWidth / 2, pc98::kScreenHeight / 2);
+  SDL_SetWindowMinimumSize(window_.get(), pc98::kScreenWidth / 4, pictureHeight_ / 4);
+  place(scale, note);
+  SDL_ShowWindow(window_.get());
+  // A window manager's frame is known once the window is shown; the window and its frame fit.
+  place(scale, note);
   shown_ = std::make_unique<pc98::ScreenPixels>();
   return true;
+}
+
+// Centred in the usable area of its display (without panels and docks), at the largest scale up
+// to the one asked for that fits there.
+void WindowDisplay::place(int scale, std::string& note) {
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+    SDL_SetWindowSize(window_.get(), pc98::kScreenWidth * scale, pictureHeight_ * scale);
+    SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return;
+  }
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) != 0)
+    top = left = bottom = right = 0;
+  usable = {usable.x + left, usable.y + top, usable.w - left - right, usable.h - top - bottom};
+  const WindowFit fit = fitWindow(scale, pictureHeight_, usable.w, usable.h);
+  SDL_SetWindowSize(window_.get(), fit.width, fit.height);
+  SDL_SetWindowPosition(window_.get(), usable.x + (usable.w - fit.width) / 2,
+                        usable.y + (usable.h - fit.height) / 2);
+  note.clear();
+  if (fit.scale == scale) return;
+  note = "mriview: --scale " + std::to_string(scale) + " does not fit the screen's usable " +
+         std::to_string(usable.w) + " x " + std::to_string(usable.h) + "; the window opens at " +
+         (fit.scale ? "scale " + std::to_string(fit.scale)
+                    : std::to_string(fit.width) + " x " + std::to_string(fit.height)) +
+         "\n";
 }
 
 void WindowDisplay::show(const pc98::ScreenPixels& screen) {
@@ -51,11 +86,10 @@ void WindowDisplay::show(const pc98::ScreenPixels& screen) {
 void WindowDisplay::draw() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
-  double scale = std::min(static_cast<double>(width) / pc98::kScreenWidth,
-                          static_cast<double>(height) / pc98::kScreenHeight);
+  double scale =
+      std::min(static_cast<double>(width) / pc98::kScreenWidth, static_cast<double>(height) / pictureHeight_);
   if (scale >= 1) scale = static_cast<int>(scale);
-  const int w = static_cast<int>(pc98::kScreenWidth * scale),
-            h = static_cast<int>(pc98::kScreenHeight * scale);
+  const int w = static_cast<int>(pc98::kScreenWidth * scale), h = static_cast<int>(pictureHeight_ * scale);
   const SDL_Rect target{(width - w) / 2, (height - h) / 2, w, h};
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
@@ -64,9 +98,31 @@ void WindowDisplay::draw() {
 }
 
 void WindowDisplay::toggleFullscreen() {
+  stale_ = true;
+  if (fullByHand_ || !fullscreenIsAnswered(window_.get())) return toggleByHand();
   const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  stale_ = true;
+}
+
+// Nobody answers a request for full screen here, so the window covers its display itself: with
+// no manager in between, the X server gives it the size at once, and SDL learns it from there.
+void WindowDisplay::toggleByHand() {
+  SDL_Window* window = window_.get();
+  if (fullByHand_) {
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, savedWidth_, savedHeight_);
+    SDL_SetWindowPosition(window, savedX_, savedY_);
+    fullByHand_ = false;
+    return;
+  }
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) != 0) return;
+  SDL_GetWindowPosition(window, &savedX_, &savedY_);
+  SDL_GetWindowSize(window, &savedWidth_, &savedHeight_);
+  SDL_SetWindowBordered(window, SDL_FALSE);
+  SDL_SetWindowPosition(window, bounds.x, bounds.y);
+  SDL_SetWindowSize(window, bounds.w, bounds.h);
+  fullByHand_ = true;
 }
 
 void WindowDisplay::setTitle(const std::string& title) {

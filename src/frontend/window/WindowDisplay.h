@@ -1,6 +1,7 @@
 #pragma once
 // The SDL window, renderer and screen texture: the 640 × 400 screen scaled by nearest neighbour,
-// a whole number of times where it fits, letterboxed to keep the aspect.
+// a whole number of times where it fits, letterboxed to keep the aspect (square pixels, or the
+// 4:3 picture of a PC-98 monitor).
 #include <memory>
 #include <string>
 
@@ -14,8 +15,9 @@ namespace frontend {
 
 class WindowDisplay {
  public:
-  // False with `error` set when no window can be made (no display).
-  bool open(int scale, std::string& error);
+  // False with `error` set when no window can be made (no display). `note`: a line for the
+  // person when the window had to open smaller than `scale` to fit the screen.
+  bool open(int scale, bool monitorAspect, std::string& error, std::string& note);
 
   // Shows the screen when it differs from the one shown, or when the window needs drawing.
   void show(const pc98::ScreenPixels& screen);
@@ -31,12 +33,18 @@ class WindowDisplay {
     void operator()(SDL_Texture* t) const;
   };
   void draw();
+  void place(int scale, std::string& note);
+  void toggleByHand();
 
   std::unique_ptr<SDL_Window, Deleter> window_;
   std::unique_ptr<SDL_Renderer, Deleter> renderer_;
   std::unique_ptr<SDL_Texture, Deleter> texture_;
   std::unique_ptr<pc98::ScreenPixels> shown_;
   bool stale_ = true;
+  int pictureHeight_ = pc98::kScreenHeight;
+  // Full screen made by resizing the window itself, and the place to put it back.
+  bool fullByHand_ = false;
+  int savedX_ = 0, savedY_ = 0, savedWidth_ = 0, savedHeight_ = 0;
 };
 
 }  // namespace frontend

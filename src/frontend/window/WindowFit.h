@@ -1,0 +1,29 @@
+#pragma once
+// The window's first size: the screen at --scale times, or the largest whole factor below that
+// fits the display's usable area, so that no part of the window starts off the screen.
+#include <algorithm>
+
+#include "pc98/DisplayPicture.h"
+
+namespace frontend {
+
+// The 400 lines as a PC-98 monitor showed them: a 4:3 picture, each pixel 1.2 times as tall as wide.
+constexpr int kMonitorPictureHeight = pc98::kScreenWidth * 3 / 4;
+
+struct WindowFit {
+  int width = 0;
+  int height = 0;
+  int scale = 0;  // 0: not even one screen fits, and the window is the fitting fraction of it
+};
+
+// pictureHeight: kScreenHeight for square pixels, kMonitorPictureHeight for 4:3.
+constexpr WindowFit fitWindow(int scale, int pictureHeight, int usableWidth, int usableHeight) {
+  const int fits = std::min({scale, usableWidth / pc98::kScreenWidth, usableHeight / pictureHeight});
+  if (fits >= 1) return {pc98::kScreenWidth * fits, pictureHeight * fits, fits};
+  // Width over height of the picture decides which side touches the edge.
+  if (usableWidth * pictureHeight <= usableHeight * pc98::kScreenWidth)
+    return {usableWidth, usableWidth * pictureHeight / pc98::kScreenWidth, 0};
+  return {usableHeight * pc98::kScreenWidth / pictureHeight, usableHeight, 0};
+}
+
+}  // namespace frontend
