@@ -118,6 +118,24 @@ TEST(DicomSeries, SeveralSeriesAreListedAndOneIsChosen) {
   EXPECT_EQ(middle(dir / "OUT.IM2", 4, 3), std::vector<int>(12, 2001));
 }
 
+// A second echo at every position, later in instance order: --volume 1 takes it.
+TEST(DicomSeries, ImagesAtOnePositionAreVolumes) {
+  ScratchDir dir;
+  writeSagittalSeries(dir.path().string());
+  for (int s = 0; s < 3; ++s) {
+    DicomSpec spec = sliceSpec(sagittalCosines, std::to_string(5 * (s - 1)) + "\\-20\\30", 10 + s);
+    testing::writeDicom(dir / ("E2" + std::to_string(s)), spec,
+                        [&](int r, int c) { return coded(s, r, c) + 500; });
+  }
+  auto result = runTool({dir.path().string(), dir / "OUT", "--as-stored", "--volume", "1", "-q"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(middle(dir / "OUT.IM2", 4, 3).front(), coded(1, 0, 0) + 500);
+  auto beyond = runTool({dir.path().string(), dir / "OUT", "--volume", "2"});
+  EXPECT_NE(beyond.err.find("volume 2 out of range (the series has 2 at each position, from 0)"),
+            std::string::npos)
+      << beyond.err;
+}
+
 // A study folder as archives hand it out: subfolders, notes, a colour screenshot.
 TEST(DicomSeries, FolderPassesOverWhatHoldsNoMonochromeImage) {
   ScratchDir dir;
