@@ -28,6 +28,13 @@ class Mouse {
   uint16_t reset();
   // Function 3; `changed` tells whether anything differs from the previous call.
   MouseStatus status(bool& changed);
+  // Whether function 3 would now answer something new; the driver is left as it is.
+  bool changePending() const {
+    Mouse probe = *this;
+    bool changed = false;
+    probe.status(changed);
+    return changed;
+  }
   void setPosition(int x, int y);
   void setRatio(int horizontal, int vertical);
   void setRangeX(int minimum, int maximum);

@@ -12,19 +12,6 @@
 
 namespace frontend {
 
-namespace {
-
-// Whether the driver has a change the program has not asked for yet. Asking a copy leaves the
-// program's mouse untouched.
-bool mouseChangePending(const pc98::Mouse& mouse) {
-  pc98::Mouse probe = mouse;
-  bool changed = false;
-  probe.status(changed);
-  return changed;
-}
-
-}  // namespace
-
 ScriptPlayer::Result ScriptPlayer::onIdle(pc98::Machine& machine) {
   if (!settled(machine) && ++stalledIdles_ < kStallIdles) return Result::Pending;
   if (!readsWhenTaken_) readsWhenTaken_ = machine.mouse().reads();
@@ -74,7 +61,7 @@ bool ScriptPlayer::settled(pc98::Machine& machine) const {
   if (!machine.keyboard().empty()) return false;
   for (uint8_t scan : taps_)
     if (machine.keyboard().isDown(scan)) return false;
-  if (mouseUnseen_ && machine.mouse().installed() && mouseChangePending(machine.mouse())) return false;
+  if (mouseUnseen_ && machine.mouse().installed() && machine.mouse().changePending()) return false;
   return machine.clock().nowMs() >= resumeAtMs_;
 }
 

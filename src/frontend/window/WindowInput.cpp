@@ -15,15 +15,6 @@ bool readFromStateTableOnly(uint8_t scan) {
   return scan == pc98::scan::kShift || scan == pc98::scan::kCtrl || isStateOnly(scan);
 }
 
-// Whether the driver has a change the program has not asked for yet; asking a copy leaves the
-// program's mouse as it is.
-bool mouseChangePending(const pc98::Mouse& mouse) {
-  pc98::Mouse probe = mouse;
-  bool changed = false;
-  probe.status(changed);
-  return changed;
-}
-
 }  // namespace
 
 bool WindowInput::handle(const SDL_Event& event, pc98::Machine& machine) {
@@ -117,7 +108,7 @@ bool WindowInput::button(const SDL_MouseButtonEvent& button, pc98::Machine& mach
   if (!captured_) return false;
   const bool left = button.button == SDL_BUTTON_LEFT;
   // A click quicker than the program's polling is still seen once.
-  if (!down && mouseChangePending(mouse))
+  if (!down && mouse.changePending())
     mouse.click(left);
   else
     mouse.setButton(left, down);
@@ -126,7 +117,7 @@ bool WindowInput::button(const SDL_MouseButtonEvent& button, pc98::Machine& mach
 
 bool WindowInput::unseen(pc98::Machine& machine) const {
   if (!machine.keyboard().empty() || !pendingText_.empty()) return true;
-  return machine.mouse().installed() && mouseChangePending(machine.mouse());
+  return machine.mouse().installed() && machine.mouse().changePending();
 }
 
 void WindowInput::letGo(pc98::Machine& machine) {
