@@ -82,8 +82,10 @@ TEST_P(DriveRootTest, AFolderSwappedForALinkNeverLeadsOutside) {
     while (!stop)
       ::renameat2(AT_FDCWD, (drive / "SUB").c_str(), AT_FDCWD, (drive / "OUT").c_str(), RENAME_EXCHANGE);
   });
+  // A loaded machine can leave the swapper parked on either side for whole time slices, so trials
+  // go on until enough opens have met the real folder.
   int opened = 0, leaked = 0;
-  for (int i = 0; i < 4000; ++i) {
+  for (int i = 0; i < 400000 && (i < 4000 || opened < 100); ++i) {
     const int fd = root.open("SUB/X.TXT", O_RDONLY);
     if (fd < 0) continue;
     ++opened;
