@@ -1,5 +1,5 @@
-// Clang cannot compile literals to Shift-JIS (-fexec-charset takes only UTF-8), so the fuzz build
-// compiles a copy of each Texts source in which every non-ASCII character of a string or
+// Clang cannot compile literals to Shift-JIS (-fexec-charset takes only UTF-8), so the clang
+// builds (the fuzzers, the web page) compile a copy of each Texts source in which every non-ASCII character of a string or
 // character literal is spelled as octal escapes of its CP932 bytes:
 //   sjis_literals IN.cpp OUT.cpp
 // Octal escapes stop after three digits, so a following digit or letter stays itself.

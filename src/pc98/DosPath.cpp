@@ -1,5 +1,7 @@
 #include "pc98/DosPath.h"
 
+#include <cstring>
+
 #include "pc98/Sjis.h"
 
 namespace pc98 {
@@ -118,6 +120,10 @@ bool DosName::matches(const DosName& pattern) const {
     if (pattern.fcb[i] != '?' && pattern.fcb[i] != fcb[i]) return false;
   }
   return true;
+}
+
+std::strong_ordering DosName::operator<=>(const DosName& other) const {
+  return std::memcmp(fcb.data(), other.fcb.data(), fcb.size()) <=> 0;
 }
 
 DosName DosName::dot() {

@@ -34,7 +34,9 @@ constexpr int kDriveCount = 15;
 struct DosName {
   std::array<uint8_t, 11> fcb{};
 
-  auto operator<=>(const DosName&) const = default;
+  bool operator==(const DosName&) const = default;
+  // Byte by byte, as std::array would (some standard libraries cannot default this one).
+  std::strong_ordering operator<=>(const DosName& other) const;
   // "BASE.EXT", or "BASE" without an extension.
   std::string text() const;
   bool matches(const DosName& pattern) const;

@@ -1,8 +1,10 @@
 #include "toolkit/NumberFormat.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "device/Library.h"
@@ -75,10 +77,14 @@ double readReal(const std::string& buffer) {
     if (c != ' ') s += c;
   }
   if (!wellFormed(s)) return kInvalidNumber;
-  std::size_t start = s[0] == '+' ? 1 : 0;
-  double value = 0.0;
-  auto [end, error] = std::from_chars(s.data() + start, s.data() + s.size(), value);
-  if (error != std::errc{} || end != s.data() + s.size() || !std::isfinite(value)) return kInvalidNumber;
+  // strtod rather than from_chars, which not every standard library has for floating point. The
+  // text is well formed and the program sets no locale; what rounds to zero or to infinity is
+  // unreadable, as from_chars has it, and a tiny denormal value is kept.
+  errno = 0;
+  char* end = nullptr;
+  const double value = std::strtod(s.c_str(), &end);
+  const bool lost = errno == ERANGE && value == 0.0;
+  if (lost || end != s.c_str() + s.size() || !std::isfinite(value)) return kInvalidNumber;
   return value;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <cerrno>
 #include <string>
 
 #include "pc98/Sjis.h"
@@ -83,6 +84,64 @@ TEST(Sjis, AgreesWithTheCLibraryOnJisX0208) {
   }
   iconv_close(toEuc);
   EXPECT_GE(compared, 6879);
+}
+
+// What the C library's own CP932 converter makes of `in`, with the same marks for what it
+// cannot convert: the machine's tables must give exactly this.
+std::string throughCLibrary(const char* to, const char* from, std::string_view in, const std::string& mark) {
+  iconv_t cd = iconv_open(to, from);
+  std::string out;
+  while (!in.empty()) {
+    char buffer[64];
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char* dst = buffer;
+    size_t dstLeft = sizeof buffer;
+    const bool failed = iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1);
+    const int error = errno;
+    out.append(buffer, sizeof buffer - dstLeft);
+    in.remove_prefix(in.size() - srcLeft);
+    if (!failed || error == E2BIG) continue;
+    out += mark;
+    if (error == EINVAL && mark == "?") break;
+    in.remove_prefix(1);
+    while (mark == "?" && !in.empty() && (static_cast<uint8_t>(in[0]) & 0xC0) == 0x80) in.remove_prefix(1);
+    if (mark != "?" && error == EILSEQ && srcLeft >= 2 && pc98::isSjisLead(static_cast<uint8_t>(src[0])) &&
+        static_cast<uint8_t>(src[1]) >= 0x40 && static_cast<uint8_t>(src[1]) <= 0xFC && src[1] != 0x7F)
+      in.remove_prefix(1);
+  }
+  iconv_close(cd);
+  return out;
+}
+
+TEST(Sjis, AgreesWithTheCLibrarysCp932) {
+  const std::string replacement = "\xEF\xBF\xBD";
+  for (int lead = 0; lead < 256; ++lead) {
+    std::string row;
+    for (int trail = 0; trail < 256; ++trail) row += {static_cast<char>(lead), static_cast<char>(trail), ' '};
+    ASSERT_EQ(pc98::sjisToUtf8(row), throughCLibrary("UTF-8", "CP932", row, replacement)) << lead;
+  }
+  for (uint32_t block = 0; block < 0x110000; block += 0x100) {
+    std::u32string codePoints;
+    for (uint32_t cp = block; cp < block + 0x100; ++cp)
+      if (cp < 0xD800 || cp > 0xDFFF) codePoints += static_cast<char32_t>(cp);
+    std::string utf8 = throughCLibrary(
+        "UTF-8", "UTF-32LE", {reinterpret_cast<const char*>(codePoints.data()), codePoints.size() * 4}, "");
+    ASSERT_EQ(pc98::utf8ToSjis(utf8), throughCLibrary("CP932", "UTF-8", utf8, "?")) << block;
+  }
+  const std::string malformed[] = {"\xC0\xAF",
+                                   "\xE0\x80\xAF",
+                                   "\xED\xA0\x80",
+                                   "\xF4\x90\x80\x80",
+                                   "\xF8\x88",
+                                   "\xE3\x41",
+                                   "\xE3\x81",
+                                   "\xF0\x9F",
+                                   "a\xFF"
+                                   "b",
+                                   "\x80\x80x"};
+  for (const std::string& text : malformed)
+    EXPECT_EQ(pc98::utf8ToSjis(text), throughCLibrary("CP932", "UTF-8", text, "?")) << text;
 }
 
 TEST(Sjis, StartupMessagesConvertBothWays) {

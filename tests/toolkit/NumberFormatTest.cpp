@@ -54,6 +54,9 @@ TEST(ParseReal, ReadsNumbersAndRefusesTheRest) {
       {"--1", toolkit::kInvalidNumber},
       {"12A", toolkit::kInvalidNumber},
       {"1E999", toolkit::kInvalidNumber},
+      {"-1E999", toolkit::kInvalidNumber},
+      {"1E-400", toolkit::kInvalidNumber},  // rounds to zero
+      {"0E-400", 0.0},
       {"****", toolkit::kInvalidNumber},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,103 @@
+#include "frontend/web/HostInput.h"
+
+#include "pc98/Machine.h"
+#include "pc98/Sjis.h"
+
+namespace host {
+
+namespace {
+
+bool readFromStateTableOnly(uint8_t scan) {
+  return scan == kShiftScan || scan == kCtrlScan || isStateOnly(scan);
+}
+
+// Whether the driver has a change the program has not asked for yet; asking a copy leaves the
+// program's mouse as it is.
+bool mouseChangePending(const pc98::Mouse& mouse) {
+  pc98::Mouse probe = mouse;
+  bool changed = false;
+  probe.status(changed);
+  return changed;
+}
+
+}  // namespace
+
+void HostInput::keyDown(int hostKey, KeyCode code, bool repeat, pc98::Machine& machine) {
+  if (!repeat) {
+    held_[hostKey] = code.scan;
+    machine.keyboard().hold(code.scan);
+  }
+  // The state-table keys have nothing to repeat.
+  if (!readFromStateTableOnly(code.scan)) machine.keyboard().type(code.scan, code.character);
+}
+
+bool HostInput::keyUp(int hostKey, pc98::Machine& machine) {
+  const auto it = held_.find(hostKey);
+  if (it == held_.end()) return false;
+  const uint8_t scan = it->second;
+  held_.erase(it);
+  for (const auto& [other, otherScan] : held_)
+    if (otherScan == scan) return false;  // the other SHIFT is still down
+  auto& keyboard = machine.keyboard();
+  keyboard.release(scan);
+  if (readFromStateTableOnly(scan)) keyboard.tap(scan);
+  return true;
+}
+
+void HostInput::text(std::string_view utf8, pc98::Machine& machine) {
+  pendingText_ += pc98::utf8ToSjis(utf8);
+  feed(machine);
+}
+
+bool HostInput::feed(pc98::Machine& machine) {
+  auto& keyboard = machine.keyboard();
+  bool typed = false;
+  while (!pendingText_.empty()) {
+    const auto first = static_cast<uint8_t>(pendingText_[0]);
+    const size_t bytes = pc98::isSjisLead(first) && pendingText_.size() > 1 ? 2 : 1;
+    if (keyboard.count() + static_cast<int>(bytes) > pc98::Keyboard::kBufferSize) break;
+    if (bytes == 2) {
+      keyboard.type(kInputMethodScan, first);
+      keyboard.type(kInputMethodScan, static_cast<uint8_t>(pendingText_[1]));
+    } else {
+      keyboard.type(scanOfCharacter(first).value_or(kInputMethodScan), first);
+    }
+    pendingText_.erase(0, bytes);
+    typed = true;
+  }
+  return typed;
+}
+
+void HostInput::mouseButton(bool left, bool down, pc98::Machine& machine) {
+  auto& mouse = machine.mouse();
+  (left ? leftDown_ : rightDown_) = down;
+  // A click quicker than the program's polling is still seen once.
+  if (!down && mouseChangePending(mouse))
+    mouse.click(left);
+  else
+    mouse.setButton(left, down);
+}
+
+bool HostInput::unseen(pc98::Machine& machine) const {
+  if (!machine.keyboard().empty() || !pendingText_.empty()) return true;
+  return machine.mouse().installed() && mouseChangePending(machine.mouse());
+}
+
+void HostInput::letGo(pc98::Machine& machine) {
+  for (const auto& [hostKey, scan] : held_) machine.keyboard().release(scan);
+  held_.clear();
+  if (leftDown_) mouseButton(true, false, machine);
+  if (rightDown_) mouseButton(false, false, machine);
+}
+
+std::optional<KeyCode> controlKeyOf(uint8_t character) {
+  const bool letter = character >= 'A' && character <= 'Z';
+  const bool sign = character == '@' || character == '[' || character == '\\' || character == ']' ||
+                    character == '^' || character == '_';
+  if (!letter && !sign) return std::nullopt;
+  const auto scan = scanOfCharacter(character);
+  if (!scan) return std::nullopt;
+  return KeyCode{*scan, static_cast<uint8_t>(character - 0x40)};
+}
+
+}  // namespace host

@@ -1,0 +1,68 @@
+// What the page asks of the program's own code when a person adds data: whether a name is one
+// MS-DOS can show, and the importer, which makes a pair out of a NIfTI volume.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Import.h"
+#include "InputReader.h"
+#include "Slice.h"
+#include "pc98/DosPath.h"
+#include "pc98/Sjis.h"
+
+namespace {
+
+// Where the pairs go: A:\MRIDATA\ as the page lays out drive A:.
+constexpr const char* kDataFolder = "/drive/MRIDATA/";
+
+void copyOut(const std::string& text, char* out, int outBytes) {
+  if (outBytes <= 0) return;
+  const size_t n = std::min(text.size(), static_cast<size_t>(outBytes - 1));
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+}
+
+}  // namespace
+
+// 1, with the name as MS-DOS lists it in `out`, when the host name `utf8` is an exact 8.3 name;
+// 0 when MS-DOS could not see a file of that name.
+extern "C" EMSCRIPTEN_KEEPALIVE int mv_dos_name(const char* utf8, char* out, int outBytes) {
+  bool lossy = false;
+  const std::string sjis = pc98::utf8ToSjis(utf8, &lossy);
+  const auto name = lossy ? std::nullopt : pc98::exactName(sjis);
+  if (!name) return 0;
+  copyOut(pc98::sjisToUtf8(name->text()), out, outBytes);
+  return 1;
+}
+
+// The slices of the volume at `path` in counts[0..2] (axial, coronal, sagittal); 0, or 1 with
+// the reason in `message`.
+extern "C" EMSCRIPTEN_KEEPALIVE int mv_volume_slices(const char* path, int32_t* counts, char* message,
+                                                     int messageBytes) {
+  try {
+    const importer::Volume volume = importer::readInput(path, 0);
+    const importer::Plane planes[] = {importer::Plane::axial, importer::Plane::coronal,
+                                      importer::Plane::sagittal};
+    for (int i = 0; i < 3; ++i) counts[i] = importer::sliceCount(volume, planes[i]);
+    return 0;
+  } catch (const std::exception& e) {
+    copyOut(e.what(), message, messageBytes);
+    return 1;
+  }
+}
+
+// mriview-import --plane PLANE --slice SLICE PATH A:\MRIDATA\NAME; its exit status, with what it
+// said in `message`.
+extern "C" EMSCRIPTEN_KEEPALIVE int mv_import(const char* path, const char* plane, int slice,
+                                              const char* name, char* message, int messageBytes) {
+  const std::vector<std::string> args{
+      "--plane", plane, "--slice", std::to_string(slice), path, std::string(kDataFolder) + name};
+  std::ostringstream out, err;
+  const int status = importer::run(args, out, err);
+  copyOut(status == 0 ? out.str() : err.str(), message, messageBytes);
+  return status;
+}

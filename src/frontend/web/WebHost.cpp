@@ -1,0 +1,234 @@
+#include "frontend/web/WebHost.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "frontend/web/Bridge.h"
+#include "frontend/web/TextRows.h"
+#include "host/Dump.h"
+#include "pc98/Machine.h"
+
+namespace web {
+
+namespace {
+
+// Blinking text and the cursor show for one phase and hide for the next.
+constexpr uint64_t kBlinkPhaseMs = 500;
+// While the program is busy with input it has been given, the screen follows at about 60 Hz.
+constexpr uint64_t kFrameMs = 16;
+// A program that leaves input lying (it polls something else) is waited for after this many
+// idles, so that it cannot keep the page busy.
+constexpr int kEagerIdles = 64;
+// A script runs flat out on the virtual clock; the page gets the main thread back this often.
+constexpr double kScriptSliceMs = 30;
+// As the headless runner: the script ran out while the program waited.
+constexpr int kExitScriptExhausted = 3;
+
+bool blinkVisible(uint64_t nowMs) {
+  return (nowMs / kBlinkPhaseMs) % 2 == 0;
+}
+
+uint64_t msToNextPhase(uint64_t nowMs) {
+  return kBlinkPhaseMs - nowMs % kBlinkPhaseMs;
+}
+
+// Whether anything on the screen changes with the blink phase.
+bool screenBlinks(pc98::Machine& machine) {
+  if (machine.cursorVisible()) return true;
+  const int cells = machine.console().lines() * pc98::Console::kColumns;
+  for (int i = 0; i < cells; ++i)
+    if ((machine.memory().read8(pc98::Memory::kTextAttributes + 2 * i) & 0x03) == 0x03) return true;
+  return false;
+}
+
+// 0x00RRGGBB pixels as the canvas takes them: R, G, B, A bytes.
+void toRgba(const host::ScreenPixels& rgb, host::ScreenPixels& rgba) {
+  for (size_t i = 0; i < rgb.size(); ++i) {
+    const uint32_t p = rgb[i];
+    rgba[i] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+  }
+}
+
+const uint8_t* bytesOf(const host::ScreenPixels& pixels) {
+  return reinterpret_cast<const uint8_t*>(pixels.data());
+}
+
+}  // namespace
+
+WebHost::WebHost(const pc98::CharacterGenerator& font, host::ScriptPlayer* player)
+    : player_(player),
+      printer_(font,
+               [](const host::PrintedPage& page) {
+                 mv_page(page.ink.data(), host::PrintedPage::kWidthDots, host::PrintedPage::kHeightDots);
+               }),
+      frame_(std::make_unique<host::ScreenPixels>()),
+      rgba_(std::make_unique<host::ScreenPixels>()),
+      yieldedAtMs_(emscripten_get_now()) {}
+
+void WebHost::idle(pc98::Machine& machine) {
+  if (player_) return scripted(machine);
+  const bool fresh = std::exchange(freshInput_, false);
+  const bool typed = input_.feed(machine);
+  if (pollEvents(machine) || typed) {
+    freshInput_ = true;
+    eagerIdles_ = 0;
+    return;
+  }
+  if ((fresh || input_.unseen(machine)) && ++eagerIdles_ < kEagerIdles) {
+    showIfDue(machine);
+    return;
+  }
+  eagerIdles_ = 0;
+  wait(machine, std::nullopt, true);
+  freshInput_ = true;
+}
+
+void WebHost::scripted(pc98::Machine& machine) {
+  pollEvents(machine);
+  if (player_->onIdle(machine) == host::ScriptPlayer::Result::Exhausted)
+    throw pc98::Halt{kExitScriptExhausted};
+  if (emscripten_get_now() - yieldedAtMs_ < kScriptSliceMs) return;
+  present(machine, machine.clock().nowMs());
+  mv_wait(0);
+  yieldedAtMs_ = emscripten_get_now();
+}
+
+void WebHost::sleepUntil(pc98::Machine& machine, uint64_t deadlineMs) {
+  if (machine.clock().isVirtual()) return;
+  // The timer gives the tone its length before it is due.
+  if (machine.buzzerSounding() && !tonePlanned_) {
+    mv_tone(static_cast<int>(deadlineMs - toneFromMs_));
+    tonePlanned_ = true;
+  }
+  wait(machine, deadlineMs, false);
+}
+
+void WebHost::buzzer(pc98::Machine& machine, bool on) {
+  const uint64_t now = machine.clock().nowMs();
+  if (on) {
+    toneFromMs_ = now;
+    tonePlanned_ = false;
+  } else if (!tonePlanned_ && !machine.clock().isVirtual()) {
+    // Switched off without a timer: the tone has the length it had.
+    mv_tone(static_cast<int>(now - toneFromMs_));
+  }
+  if (!on) tonePlanned_ = true;
+}
+
+void WebHost::consoleText(std::string_view utf8) {
+  mv_console(std::string(utf8).c_str());
+}
+
+void WebHost::finish(pc98::Machine& machine) {
+  printer_.finish();
+  present(machine, machine.clock().nowMs());
+}
+
+void WebHost::wait(pc98::Machine& machine, std::optional<uint64_t> untilMs, bool stopOnInput) {
+  bool composedVisible = !blinkVisible(machine.clock().nowMs());
+  bool first = true;
+  for (;;) {
+    const uint64_t now = machine.clock().nowMs();
+    if (untilMs && now >= *untilMs) return;
+    // The program is not running, so only the blink phase can change the screen.
+    if (first || blinkVisible(now) != composedVisible) {
+      present(machine, now);
+      composedVisible = blinkVisible(now);
+      first = false;
+    }
+    int timeoutMs = screenBlinks(machine) ? static_cast<int>(msToNextPhase(now)) : -1;
+    if (untilMs) {
+      const int leftMs = static_cast<int>(*untilMs - now);
+      timeoutMs = timeoutMs < 0 ? leftMs : std::min(timeoutMs, leftMs);
+    }
+    mv_wait(timeoutMs);
+    if (pollEvents(machine) && stopOnInput) return;
+  }
+}
+
+bool WebHost::pollEvents(pc98::Machine& machine) {
+  bool delivered = false;
+  PageEvent event;
+  while (nextPageEvent(event)) delivered |= handle(event, machine);
+  return delivered;
+}
+
+bool WebHost::handle(const PageEvent& event, pc98::Machine& machine) {
+  if (request(event, machine)) return false;
+  // A script's run takes no other input.
+  if (player_) return false;
+  switch (event.kind) {
+    case PageEventKind::KeyDown: {
+      const auto code = event.text == "SHIFT" || event.text == "CTRL"
+                            ? std::optional<host::KeyCode>(host::KeyCode{*host::modifierScan(event.text), 0})
+                            : host::namedKey(event.text);
+      if (!code) return false;
+      input_.keyDown(event.a, *code, event.b != 0, machine);
+      return true;
+    }
+    case PageEventKind::ControlKey: {
+      const auto code = host::controlKeyOf(static_cast<uint8_t>(event.c));
+      if (!code) return false;
+      input_.keyDown(event.a, *code, event.b != 0, machine);
+      return true;
+    }
+    case PageEventKind::KeyUp:
+      return input_.keyUp(event.a, machine);
+    case PageEventKind::Text:
+      input_.text(event.text, machine);
+      return true;
+    case PageEventKind::MouseMove:
+      if (!machine.mouse().installed() || (event.a == 0 && event.b == 0)) return false;
+      machine.mouse().move(event.a, event.b);
+      return true;
+    case PageEventKind::MouseButton:
+      if (!machine.mouse().installed()) return false;
+      input_.mouseButton(event.a != 0, event.b != 0, machine);
+      return true;
+    case PageEventKind::LetGo:
+      input_.letGo(machine);
+      return false;
+    default:
+      return false;
+  }
+}
+
+// The page's own requests, answered at once whatever runs.
+bool WebHost::request(const PageEvent& event, pc98::Machine& machine) {
+  switch (event.kind) {
+    case PageEventKind::Stop:
+      throw pc98::Halt{0};
+    case PageEventKind::Screen:
+      host::composeScreen(machine, true, *frame_);
+      toRgba(*frame_, *rgba_);
+      mv_shot("", bytesOf(*rgba_), host::kScreenWidth, host::kScreenHeight);
+      return true;
+    case PageEventKind::Dump:
+      mv_dump("", host::dumpJson(machine).c_str());
+      return true;
+    default:
+      return false;
+  }
+}
+
+void WebHost::present(const pc98::Machine& machine, uint64_t nowMs) {
+  const bool visible = blinkVisible(nowMs);
+  host::composeScreen(machine, visible, *frame_, visible);
+  toRgba(*frame_, *rgba_);
+  mv_present(bytesOf(*rgba_), host::kScreenWidth, host::kScreenHeight);
+  shownAtMs_ = nowMs;
+  std::string text = textRowsUtf8(machine);
+  if (text != shownText_) {
+    shownText_ = std::move(text);
+    mv_screen_text(shownText_.c_str());
+  }
+}
+
+void WebHost::showIfDue(pc98::Machine& machine) {
+  const uint64_t now = machine.clock().nowMs();
+  if (now - shownAtMs_ >= kFrameMs) present(machine, now);
+}
+
+}  // namespace web

@@ -1,0 +1,60 @@
+#pragma once
+// The machine's front end in a web page. The program polls its input in tight loops; each poll
+// that finds nothing comes here. While input the program has not looked at is about, the call
+// returns at once; otherwise it shows the screen and sleeps (returning to the browser) until the
+// page has an event or the next blink phase is due, so a waiting viewer costs the page nothing.
+//
+// With a script the machine runs on the virtual clock and takes only the script's input, as the
+// headless runner does; the page still sees a frame now and then.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "frontend/web/HostInput.h"
+#include "frontend/web/PageEvent.h"
+#include "host/Player.h"
+#include "host/PrintRenderer.h"
+#include "host/Screen.h"
+#include "pc98/Host.h"
+
+namespace web {
+
+class WebHost : public pc98::Host {
+ public:
+  // player: the script to play on the virtual clock, or none for the person.
+  WebHost(const pc98::CharacterGenerator& font, host::ScriptPlayer* player);
+
+  void idle(pc98::Machine& machine) override;
+  void sleepUntil(pc98::Machine& machine, uint64_t deadlineMs) override;
+  void buzzer(pc98::Machine& machine, bool on) override;
+  void printerByte(uint8_t byte) override { printer_.receive(byte); }
+  void consoleText(std::string_view utf8) override;
+
+  // The run is over: the part page still in the printer comes out, the last frame is shown.
+  void finish(pc98::Machine& machine);
+
+ private:
+  void scripted(pc98::Machine& machine);
+  // Sleeps until untilMs (none: for ever) or, with stopOnInput, until input arrives.
+  void wait(pc98::Machine& machine, std::optional<uint64_t> untilMs, bool stopOnInput);
+  bool pollEvents(pc98::Machine& machine);
+  bool handle(const PageEvent& event, pc98::Machine& machine);
+  bool request(const PageEvent& event, pc98::Machine& machine);
+  void present(const pc98::Machine& machine, uint64_t nowMs);
+  void showIfDue(pc98::Machine& machine);
+
+  host::ScriptPlayer* player_;
+  host::HostInput input_;
+  host::PrintRenderer printer_;
+  std::unique_ptr<host::ScreenPixels> frame_;
+  std::unique_ptr<host::ScreenPixels> rgba_;
+  std::string shownText_;
+  uint64_t shownAtMs_ = 0;
+  double yieldedAtMs_ = 0;  // wall time, for a script's pauses
+  bool freshInput_ = false;
+  int eagerIdles_ = 0;
+  uint64_t toneFromMs_ = 0;
+  bool tonePlanned_ = false;
+};
+
+}  // namespace web

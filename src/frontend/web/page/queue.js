@@ -1,0 +1,54 @@
+// The page's events for the program, and the program's sleep. The program takes events only at
+// its idle points (mv_next_event); a new event wakes it when it sleeps.
+
+export const EventKind = Object.freeze({
+  keyDown: 1,
+  controlKey: 2,
+  keyUp: 3,
+  text: 4,
+  mouseMove: 5,
+  mouseButton: 6,
+  letGo: 7,
+  stop: 8,
+  screen: 9,
+  dump: 10,
+});
+
+export class EventQueue {
+  #events = [];
+  #wake = null;
+  #timer = 0;
+  #channel = new MessageChannel();
+
+  constructor() {
+    this.#channel.port1.onmessage = () => this.#wakeUp();
+  }
+
+  push(kind, fields = {}) {
+    this.#events.push({ kind, a: 0, b: 0, c: 0, text: '', ...fields });
+    this.#wakeUp();
+  }
+
+  next() {
+    return this.#events.shift();
+  }
+
+  // The program's sleep: until an event comes or timeoutMs passes (-1: no timeout). A sleep of 0
+  // still gives the browser its turn (a message, which is not clamped as a timer would be).
+  sleep(timeoutMs, wakeUp) {
+    this.#wake = wakeUp;
+    if (this.#events.length > 0 || timeoutMs === 0) {
+      this.#channel.port2.postMessage(0);
+    } else if (timeoutMs > 0) {
+      this.#timer = setTimeout(() => this.#wakeUp(), timeoutMs);
+    }
+  }
+
+  #wakeUp() {
+    const wake = this.#wake;
+    if (!wake) return;
+    this.#wake = null;
+    clearTimeout(this.#timer);
+    wake();
+  }
+}
