@@ -1,7 +1,7 @@
 // What the web page's tests share: the page served from build/web on 127.0.0.1, Debian's
 // Chromium driven by playwright-core, and the native program for the same screens.
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
@@ -16,12 +16,18 @@ const types = {
   '.wasm': 'application/wasm', '.json': 'application/json', '.png': 'image/png',
 };
 
-// A static server of `root` on 127.0.0.1 (any free port); resolves with {url, close()}.
-export function serve(root) {
+// A static server of `root` on 127.0.0.1 (any free port), with /native/ serving `native` (the
+// native program's outputs); resolves with {url, close()}.
+export function serve(root, native) {
   const server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = join(root, path.endsWith('/') ? `${path}index.html` : path);
-    if (!file.startsWith(root)) return response.writeHead(403).end();
+    let path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    let base = root;
+    if (native && path.startsWith('/native/')) {
+      base = native;
+      path = path.slice('/native'.length);
+    }
+    const file = join(base, path.endsWith('/') ? `${path}index.html` : path);
+    if (!file.startsWith(base)) return response.writeHead(403).end();
     try {
       if (!statSync(file).isFile()) throw new Error('not a file');
       response.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' });
@@ -67,4 +73,40 @@ export async function openPage(context, url) {
   await page.goto(url);
   await page.waitForFunction(() => window.mriview?.running);
   return page;
+}
+
+// Runs `script` through the native headless program in a fresh folder (drive A: is the page's own
+// folder, so both see the same sample files); resolves with {status, dir}.
+export function runNative(script, extraArgs = []) {
+  const dir = mkdtempSync(join(tmpdir(), 'mriview-native-'));
+  writeFileSync(join(dir, 'script.txt'), script);
+  const run = spawnSync(nativeProgram, ['--headless', '--drive', `A=${webRoot}`, '--script', 'script.txt',
+    ...extraArgs], { cwd: dir, env: { ...process.env, TZ: 'UTC' }, encoding: 'utf8' });
+  if (run.error) throw run.error;
+  return { status: run.status, dir, stderr: run.stderr };
+}
+
+// Helpers the tests use inside the page: decode(url or blob) gives a PNG's {width, height, rgba}
+// without colour conversion; differing(a, b) counts the pixels of two such pictures that differ
+// (all of them when the sizes do).
+export async function addPictureHelpers(page) {
+  await page.evaluate(() => {
+    window.decode = async (source) => {
+      const blob = source instanceof Blob ? source : await (await fetch(source)).blob();
+      const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      return { width: bitmap.width, height: bitmap.height,
+        rgba: context.getImageData(0, 0, bitmap.width, bitmap.height).data };
+    };
+    window.differing = (a, b) => {
+      if (a.width !== b.width || a.height !== b.height) return a.width * a.height || 1;
+      let count = 0;
+      for (let i = 0; i < a.rgba.length; i += 4) {
+        if (a.rgba[i] !== b.rgba[i] || a.rgba[i + 1] !== b.rgba[i + 1] || a.rgba[i + 2] !== b.rgba[i + 2]) ++count;
+      }
+      return count;
+    };
+  });
 }

@@ -71,7 +71,8 @@ void WebHost::idle(pc98::Machine& machine) {
   if (player_) return scripted(machine);
   const bool fresh = std::exchange(freshInput_, false);
   const bool typed = input_.feed(machine);
-  if (pollEvents(machine) || typed) {
+  takeEvents();
+  if (deliver(machine) || typed) {
     freshInput_ = true;
     eagerIdles_ = 0;
     return;
@@ -82,11 +83,12 @@ void WebHost::idle(pc98::Machine& machine) {
   }
   eagerIdles_ = 0;
   wait(machine, std::nullopt, true);
-  freshInput_ = true;
 }
 
 void WebHost::scripted(pc98::Machine& machine) {
-  pollEvents(machine);
+  takeEvents();
+  inbox_.clear();  // a script's run takes no other input
+  answerRequests(machine);
   if (player_->onIdle(machine) == host::ScriptPlayer::Result::Exhausted)
     throw pc98::Halt{kExitScriptExhausted};
   if (emscripten_get_now() - yieldedAtMs_ < kScriptSliceMs) return;
@@ -143,22 +145,29 @@ void WebHost::wait(pc98::Machine& machine, std::optional<uint64_t> untilMs, bool
       const int leftMs = static_cast<int>(*untilMs - now);
       timeoutMs = timeoutMs < 0 ? leftMs : std::min(timeoutMs, leftMs);
     }
+    answerRequests(machine);
     mv_wait(timeoutMs);
-    if (pollEvents(machine) && stopOnInput) return;
+    // What came in goes to the program at its next idle rather than into the middle of the pass
+    // it is in, which has looked at SHIFT and CTRL already.
+    takeEvents();
+    if (stopOnInput && !inbox_.empty()) return;
   }
 }
 
-bool WebHost::pollEvents(pc98::Machine& machine) {
-  bool delivered = false;
+void WebHost::takeEvents() {
   PageEvent event;
-  while (nextPageEvent(event)) delivered |= handle(event, machine);
+  while (nextPageEvent(event))
+    if (!request(event)) inbox_.push_back(std::move(event));
+}
+
+bool WebHost::deliver(pc98::Machine& machine) {
+  bool delivered = false;
+  for (const PageEvent& event : inbox_) delivered |= handle(event, machine);
+  inbox_.clear();
   return delivered;
 }
 
 bool WebHost::handle(const PageEvent& event, pc98::Machine& machine) {
-  if (request(event, machine)) return false;
-  // A script's run takes no other input.
-  if (player_) return false;
   switch (event.kind) {
     case PageEventKind::KeyDown: {
       const auto code = event.text == "SHIFT" || event.text == "CTRL"
@@ -195,22 +204,32 @@ bool WebHost::handle(const PageEvent& event, pc98::Machine& machine) {
   }
 }
 
-// The page's own requests, answered at once whatever runs.
-bool WebHost::request(const PageEvent& event, pc98::Machine& machine) {
+// The page's own requests. Stop is answered at once; the screen and the dump wait for the next
+// point where the program has taken all the input it was given, as a script's shot does.
+bool WebHost::request(const PageEvent& event) {
   switch (event.kind) {
     case PageEventKind::Stop:
       throw pc98::Halt{0};
     case PageEventKind::Screen:
-      host::composeScreen(machine, true, *frame_);
-      toRgba(*frame_, *rgba_);
-      mv_shot("", bytesOf(*rgba_), host::kScreenWidth, host::kScreenHeight);
-      return true;
     case PageEventKind::Dump:
-      mv_dump("", host::dumpJson(machine).c_str());
+      requests_.push_back(event.kind);
       return true;
     default:
       return false;
   }
+}
+
+void WebHost::answerRequests(const pc98::Machine& machine) {
+  for (const PageEventKind kind : requests_) {
+    if (kind == PageEventKind::Dump) {
+      mv_dump(host::dumpJson(machine).c_str());
+      continue;
+    }
+    host::composeScreen(machine, true, *frame_);
+    toRgba(*frame_, *rgba_);
+    mv_shot("", bytesOf(*rgba_), host::kScreenWidth, host::kScreenHeight);
+  }
+  requests_.clear();
 }
 
 void WebHost::present(const pc98::Machine& machine, uint64_t nowMs) {

@@ -7,8 +7,11 @@
 // With a script the machine runs on the virtual clock and takes only the script's input, as the
 // headless runner does; the page still sees a frame now and then.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "frontend/web/HostInput.h"
 #include "frontend/web/PageEvent.h"
@@ -37,9 +40,13 @@ class WebHost : public pc98::Host {
   void scripted(pc98::Machine& machine);
   // Sleeps until untilMs (none: for ever) or, with stopOnInput, until input arrives.
   void wait(pc98::Machine& machine, std::optional<uint64_t> untilMs, bool stopOnInput);
-  bool pollEvents(pc98::Machine& machine);
+  // The page's events: its requests are taken at once, the person's input into the inbox.
+  void takeEvents();
+  // The inbox to the program; true when it has new input.
+  bool deliver(pc98::Machine& machine);
   bool handle(const PageEvent& event, pc98::Machine& machine);
-  bool request(const PageEvent& event, pc98::Machine& machine);
+  bool request(const PageEvent& event);
+  void answerRequests(const pc98::Machine& machine);
   void present(const pc98::Machine& machine, uint64_t nowMs);
   void showIfDue(pc98::Machine& machine);
 
@@ -48,6 +55,8 @@ class WebHost : public pc98::Host {
   host::PrintRenderer printer_;
   std::unique_ptr<host::ScreenPixels> frame_;
   std::unique_ptr<host::ScreenPixels> rgba_;
+  std::deque<PageEvent> inbox_;
+  std::vector<PageEventKind> requests_;  // the page's, waiting for the program to settle
   std::string shownText_;
   uint64_t shownAtMs_ = 0;
   double yieldedAtMs_ = 0;  // wall time, for a script's pauses

@@ -1,6 +1,7 @@
 // The program in a web page: the entry points the page calls.
 #include <emscripten.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,8 @@ namespace {
 
 // Where the page puts drive A: (the sample data and the person's pairs in A:\MRIDATA\).
 constexpr const char* kDriveA = "/drive";
+// A script's dumps are written here, to be handed to the page when the run is over.
+constexpr const char* kCaptures = "/captures";
 constexpr int kExitHostError = 1;
 
 int runMachine(pc98::Machine& machine, web::WebHost& host) {
@@ -40,6 +43,10 @@ int runMachine(pc98::Machine& machine, web::WebHost& host) {
 // real clock. Returns the exit status as the headless runner has it.
 extern "C" EMSCRIPTEN_KEEPALIVE int mv_run(const char* scriptText, int scripted, int mouse) {
   std::optional<host::ScriptPlayer> player;
+  std::error_code error;
+  std::filesystem::remove_all(kCaptures, error);
+  std::filesystem::create_directories(kCaptures, error);
+  std::filesystem::current_path(kCaptures, error);
   if (scripted) {
     try {
       player.emplace(host::parseScript(scriptText));

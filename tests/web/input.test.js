@@ -1,0 +1,89 @@
+// The person's keys and mouse, through the browser, reach the program: the menu bar moves, a file
+// is chosen and loaded, the window dialog takes digits, the end question ends the program and the
+// page offers to start it again. The texts on the screen are explained beside it.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { launch, openPage, serve, webRoot } from './harness.js';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await serve(webRoot);
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// The menu item under the bar (1–4): the one whose row in the panel is shown reversed.
+async function menuBar(page) {
+  const dump = JSON.parse(await page.evaluate(() => window.mriview.dump()));
+  for (let item = 1; item <= 4; ++item) {
+    if (dump.text.attributes[(item + 1) * 80 + 64] & 0x04) return item;
+  }
+  return 0;
+}
+
+// Waits until the text screen holds `text`.
+function screenShows(page, text) {
+  return page.waitForFunction((wanted) => window.mriview.screenText.includes(wanted), text);
+}
+
+test('keys and the mouse drive the program', async () => {
+  const page = await openPage(browser.context, server.url);
+  await screenShows(page, '画像ﾌｧｲﾙ選択');
+  assert.match(await page.locator('#meaning-list').innerText(), /Choose an image file/);
+  assert.equal(await menuBar(page), 1);
+
+  await page.keyboard.press('ArrowDown');
+  assert.equal(await menuBar(page), 2, 'the down arrow moves the bar');
+  await page.keyboard.press('ArrowUp');
+  assert.equal(await menuBar(page), 1);
+
+  // The first click gives the program the mouse and goes no further.
+  const canvas = page.locator('#screen');
+  const box = await canvas.boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.mouse.up();
+  assert.equal(await menuBar(page), 1, 'the capturing click chooses nothing');
+  for (let step = 0; step < 12 && await menuBar(page) === 1; ++step) {
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2 + 10 * (step + 1));
+  }
+  assert.equal(await menuBar(page), 2, 'moving the mouse down moves the bar');
+  await page.keyboard.press('Control+F10');
+  await page.keyboard.press('ArrowUp');
+
+  // A file chosen with the keys is loaded: its name is the title.
+  await page.keyboard.press('Enter');
+  await screenShows(page, 'ﾃﾞｰﾀ･ﾌｧｲﾙ名');
+  assert.match(await page.locator('#meaning-list').innerText(), /Data file name/);
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.mriview.screenText.includes('BRAINAX1') &&
+                                   !window.mriview.screenText.includes('ﾃﾞｰﾀ･ﾌｧｲﾙ名'));
+
+  // The window dialog takes typed digits.
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await screenShows(page, 'レベル');
+  await page.keyboard.press('Home');
+  await page.keyboard.type('2048');
+  await screenShows(page, '2048');
+  await page.keyboard.press('Escape');
+
+  // ESC in the menu asks the end question; YES ends the program, and it can start again.
+  await screenShows(page, '画像ﾌｧｲﾙ選択');
+  await page.keyboard.press('Escape');
+  await screenShows(page, 'YES/NO');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !window.mriview.running);
+  assert.equal(await page.locator('#status').innerText(), 'The program has ended.');
+  await page.locator('#restart').click();
+  await page.waitForFunction(() => window.mriview.running);
+  await screenShows(page, '画像ﾌｧｲﾙ選択');
+});
