@@ -1,9 +1,12 @@
 #include "pc98/DriveRoot.h"
 
 #include <fcntl.h>
+#include <unistd.h>
+// Where the system has no openat2 (the web page's), the walk is stepwise.
+#if __has_include(<linux/openat2.h>)
 #include <linux/openat2.h>
 #include <sys/syscall.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -46,11 +49,17 @@ int DriveRoot::open(const std::filesystem::path& relative, int flags, mode_t mod
 }
 
 int DriveRoot::openKernel(const char* relative, int flags, mode_t mode) const {
+#ifdef RESOLVE_BENEATH
   open_how how{};
   how.flags = static_cast<uint64_t>(flags);
   how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
   return static_cast<int>(::syscall(SYS_openat2, fd_, relative, &how, sizeof how));
+#else
+  (void)relative, (void)flags, (void)mode;
+  errno = ENOSYS;
+  return -1;
+#endif
 }
 
 int DriveRoot::openStepwise(const std::filesystem::path& relative, int flags, mode_t mode) const {

@@ -9,7 +9,7 @@ import { chromium } from 'playwright-core';
 
 export const repo = resolve(import.meta.dirname, '../..');
 export const webRoot = process.env.MRIVIEW_WEB_DIR ?? join(repo, 'build/web');
-export const nativeProgram = process.env.MRIVIEW_NATIVE ?? join(repo, 'build/src/host/mriview');
+export const nativeProgram = process.env.MRIVIEW_NATIVE ?? join(repo, 'build/src/frontend/mriview');
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',

@@ -5,8 +5,6 @@
 
 #include "frontend/common/Dump.h"
 #include "frontend/common/KeyMap.h"
-#include "frontend/common/Png.h"
-#include "frontend/common/WholeFile.h"
 #include "pc98/DisplayPicture.h"
 #include "pc98/Machine.h"
 
@@ -138,16 +136,14 @@ void ScriptPlayer::typeKeys(pc98::Machine& machine, const Step& step) {
 
 void ScriptPlayer::capture(const pc98::Machine& machine, const Step& step) const {
   const std::string where = "script line " + std::to_string(step.line) + ": ";
+  std::string error;
   if (step.kind == StepKind::Shot) {
     auto pixels = std::make_unique<pc98::ScreenPixels>();
     pc98::composeScreen(machine, true, *pixels);
-    std::string error;
-    if (!writeRgbPng(step.path, pc98::kScreenWidth, pc98::kScreenHeight, pixels->data(), error))
-      throw HostError(where + printable(error));
+    if (!captures_.shot(step.path, *pixels, error)) throw HostError(where + printable(error));
     return;
   }
-  std::string error;
-  if (!replaceWholeFile(step.path, dumpJson(machine), error)) throw HostError(where + printable(error));
+  if (!captures_.dump(step.path, dumpJson(machine), error)) throw HostError(where + printable(error));
 }
 
 }  // namespace frontend

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "frontend/common/Captures.h"
 #include "frontend/common/Script.h"
 
 namespace pc98 {
@@ -26,7 +27,8 @@ class ScriptPlayer {
  public:
   enum class Result { Delivered, Pending, Exhausted };
 
-  explicit ScriptPlayer(Script script) : script_(std::move(script)) {}
+  // captures: where the script's shots and dumps go.
+  ScriptPlayer(Script script, CaptureSink& captures) : script_(std::move(script)), captures_(captures) {}
 
   // At an idle of the program. Hands over the next input step once every earlier step has been
   // taken by the program; shots and dumps are made on the way. Exhausted: nothing is left and
@@ -52,6 +54,7 @@ class ScriptPlayer {
   void capture(const pc98::Machine& machine, const Step& step) const;
 
   Script script_;
+  CaptureSink& captures_;
   size_t next_ = 0;
   int stalledIdles_ = 0;
   std::vector<uint8_t> taps_;       // state-only keys that the program has not seen yet

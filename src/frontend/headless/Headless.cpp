@@ -31,7 +31,8 @@ int runHeadless(const Options& options, const ProgramEntry& entry) {
     std::cerr << "mriview: " << error << '\n';
     return kExitHostError;
   }
-  ScriptPlayer player(std::move(script));
+  CaptureFiles captures;
+  ScriptPlayer player(std::move(script), captures);
   HeadlessRunner runner(player, outputs);
   machine.setHost(&runner);
   const int status = runProgram(machine, entry);

@@ -23,7 +23,7 @@ void mv_tone(int durationMs);
 void mv_page(const uint8_t* ink, int width, int height);
 // A script's screenshot or an asked-for screen (name empty), R G B A bytes.
 void mv_shot(const char* name, const uint8_t* rgba, int width, int height);
-// An asked-for dump.
-void mv_dump(const char* json);
+// A script's dump or an asked-for one (name empty).
+void mv_dump(const char* name, const char* json);
 void mv_console(const char* utf8);
 }

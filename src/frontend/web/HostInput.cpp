@@ -3,12 +3,12 @@
 #include "pc98/Machine.h"
 #include "pc98/Sjis.h"
 
-namespace host {
+namespace frontend {
 
 namespace {
 
 bool readFromStateTableOnly(uint8_t scan) {
-  return scan == kShiftScan || scan == kCtrlScan || isStateOnly(scan);
+  return scan == pc98::scan::kShift || scan == pc98::scan::kCtrl || isStateOnly(scan);
 }
 
 // Whether the driver has a change the program has not asked for yet; asking a copy leaves the
@@ -100,4 +100,4 @@ std::optional<KeyCode> controlKeyOf(uint8_t character) {
   return KeyCode{*scan, static_cast<uint8_t>(character - 0x40)};
 }
 
-}  // namespace host
+}  // namespace frontend

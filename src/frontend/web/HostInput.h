@@ -13,13 +13,13 @@
 #include <string>
 #include <string_view>
 
-#include "host/KeyMap.h"
+#include "frontend/common/KeyMap.h"
 
 namespace pc98 {
 class Machine;
 }
 
-namespace host {
+namespace frontend {
 
 class HostInput {
  public:
@@ -47,4 +47,4 @@ class HostInput {
 // the key's scan code with the character less 40h.
 std::optional<KeyCode> controlKeyOf(uint8_t character);
 
-}  // namespace host
+}  // namespace frontend

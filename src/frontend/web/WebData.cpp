@@ -1,6 +1,7 @@
 // What the page asks of the program's own code when a person adds data: whether a name is one
 // MS-DOS can show, and the importer, which makes a pair out of a NIfTI volume.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -44,7 +45,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_dos_name(const char* utf8, char* out, int
 extern "C" EMSCRIPTEN_KEEPALIVE int mv_volume_slices(const char* path, int32_t* counts, char* message,
                                                      int messageBytes) {
   try {
-    const importer::Volume volume = importer::readInput(path, 0);
+    const importer::Volume volume = importer::readInput({path}, importer::SeriesChoice{});
     const importer::Plane planes[] = {importer::Plane::axial, importer::Plane::coronal,
                                       importer::Plane::sagittal};
     for (int i = 0; i < 3; ++i) counts[i] = importer::sliceCount(volume, planes[i]);
@@ -62,6 +63,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_import(const char* path, const char* plan
   const std::vector<std::string> args{
       "--plane", plane, "--slice", std::to_string(slice), path, std::string(kDataFolder) + name};
   std::ostringstream out, err;
+  // The page's files start with Emscripten's umask of 777, which would leave the importer's new
+  // files unreadable; a shell's usual one instead.
+  umask(022);
   const int status = importer::run(args, out, err);
   copyOut(status == 0 ? out.str() : err.str(), message, messageBytes);
   return status;

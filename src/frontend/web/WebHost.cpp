@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "frontend/common/Blink.h"
+#include "frontend/common/Dump.h"
+#include "frontend/common/Run.h"
 #include "frontend/web/Bridge.h"
 #include "frontend/web/TextRows.h"
-#include "host/Dump.h"
 #include "pc98/Machine.h"
 
 namespace web {
 
 namespace {
 
-// Blinking text and the cursor show for one phase and hide for the next.
-constexpr uint64_t kBlinkPhaseMs = 500;
 // While the program is busy with input it has been given, the screen follows at about 60 Hz.
 constexpr uint64_t kFrameMs = 16;
 // A program that leaves input lying (it polls something else) is waited for after this many
@@ -23,49 +23,31 @@ constexpr uint64_t kFrameMs = 16;
 constexpr int kEagerIdles = 64;
 // A script runs flat out on the virtual clock; the page gets the main thread back this often.
 constexpr double kScriptSliceMs = 30;
-// As the headless runner: the script ran out while the program waited.
-constexpr int kExitScriptExhausted = 3;
-
-bool blinkVisible(uint64_t nowMs) {
-  return (nowMs / kBlinkPhaseMs) % 2 == 0;
-}
-
-uint64_t msToNextPhase(uint64_t nowMs) {
-  return kBlinkPhaseMs - nowMs % kBlinkPhaseMs;
-}
-
-// Whether anything on the screen changes with the blink phase.
-bool screenBlinks(pc98::Machine& machine) {
-  if (machine.cursorVisible()) return true;
-  const int cells = machine.console().lines() * pc98::Console::kColumns;
-  for (int i = 0; i < cells; ++i)
-    if ((machine.memory().read8(pc98::Memory::kTextAttributes + 2 * i) & 0x03) == 0x03) return true;
-  return false;
-}
 
 // 0x00RRGGBB pixels as the canvas takes them: R, G, B, A bytes.
-void toRgba(const host::ScreenPixels& rgb, host::ScreenPixels& rgba) {
+void toRgba(const pc98::ScreenPixels& rgb, pc98::ScreenPixels& rgba) {
   for (size_t i = 0; i < rgb.size(); ++i) {
     const uint32_t p = rgb[i];
     rgba[i] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
   }
 }
 
-const uint8_t* bytesOf(const host::ScreenPixels& pixels) {
+const uint8_t* bytesOf(const pc98::ScreenPixels& pixels) {
   return reinterpret_cast<const uint8_t*>(pixels.data());
 }
 
 }  // namespace
 
-WebHost::WebHost(const pc98::CharacterGenerator& font, host::ScriptPlayer* player)
-    : player_(player),
-      printer_(font,
-               [](const host::PrintedPage& page) {
-                 mv_page(page.ink.data(), host::PrintedPage::kWidthDots, host::PrintedPage::kHeightDots);
+WebHost::WebHost(const pc98::CharacterGenerator& font, std::optional<frontend::Script> script)
+    : printer_(font,
+               [](const pc98::PrintedPage& page) {
+                 mv_page(page.ink.data(), pc98::PrintedPage::kWidthDots, pc98::PrintedPage::kHeightDots);
                }),
-      frame_(std::make_unique<host::ScreenPixels>()),
-      rgba_(std::make_unique<host::ScreenPixels>()),
-      yieldedAtMs_(emscripten_get_now()) {}
+      frame_(std::make_unique<pc98::ScreenPixels>()),
+      rgba_(std::make_unique<pc98::ScreenPixels>()),
+      yieldedAtMs_(emscripten_get_now()) {
+  if (script) player_.emplace(std::move(*script), *this);
+}
 
 void WebHost::idle(pc98::Machine& machine) {
   if (player_) return scripted(machine);
@@ -89,8 +71,8 @@ void WebHost::scripted(pc98::Machine& machine) {
   takeEvents();
   inbox_.clear();  // a script's run takes no other input
   answerRequests(machine);
-  if (player_->onIdle(machine) == host::ScriptPlayer::Result::Exhausted)
-    throw pc98::Halt{kExitScriptExhausted};
+  if (player_->onIdle(machine) == frontend::ScriptPlayer::Result::Exhausted)
+    throw pc98::Halt{frontend::kExitScriptExhausted};
   if (emscripten_get_now() - yieldedAtMs_ < kScriptSliceMs) return;
   present(machine, machine.clock().nowMs());
   mv_wait(0);
@@ -123,24 +105,35 @@ void WebHost::consoleText(std::string_view utf8) {
   mv_console(std::string(utf8).c_str());
 }
 
+bool WebHost::shot(const std::string& path, const pc98::ScreenPixels& pixels, std::string& /*error*/) {
+  toRgba(pixels, *rgba_);
+  mv_shot(path.c_str(), bytesOf(*rgba_), pc98::kScreenWidth, pc98::kScreenHeight);
+  return true;
+}
+
+bool WebHost::dump(const std::string& path, const std::string& json, std::string& /*error*/) {
+  mv_dump(path.c_str(), json.c_str());
+  return true;
+}
+
 void WebHost::finish(pc98::Machine& machine) {
   printer_.finish();
   present(machine, machine.clock().nowMs());
 }
 
 void WebHost::wait(pc98::Machine& machine, std::optional<uint64_t> untilMs, bool stopOnInput) {
-  bool composedVisible = !blinkVisible(machine.clock().nowMs());
+  bool composedVisible = !frontend::blinkVisible(machine.clock().nowMs());
   bool first = true;
   for (;;) {
     const uint64_t now = machine.clock().nowMs();
     if (untilMs && now >= *untilMs) return;
     // The program is not running, so only the blink phase can change the screen.
-    if (first || blinkVisible(now) != composedVisible) {
+    if (first || frontend::blinkVisible(now) != composedVisible) {
       present(machine, now);
-      composedVisible = blinkVisible(now);
+      composedVisible = frontend::blinkVisible(now);
       first = false;
     }
-    int timeoutMs = screenBlinks(machine) ? static_cast<int>(msToNextPhase(now)) : -1;
+    int timeoutMs = frontend::screenBlinks(machine) ? static_cast<int>(frontend::msToNextPhase(now)) : -1;
     if (untilMs) {
       const int leftMs = static_cast<int>(*untilMs - now);
       timeoutMs = timeoutMs < 0 ? leftMs : std::min(timeoutMs, leftMs);
@@ -170,15 +163,16 @@ bool WebHost::deliver(pc98::Machine& machine) {
 bool WebHost::handle(const PageEvent& event, pc98::Machine& machine) {
   switch (event.kind) {
     case PageEventKind::KeyDown: {
-      const auto code = event.text == "SHIFT" || event.text == "CTRL"
-                            ? std::optional<host::KeyCode>(host::KeyCode{*host::modifierScan(event.text), 0})
-                            : host::namedKey(event.text);
+      const auto code =
+          event.text == "SHIFT" || event.text == "CTRL"
+              ? std::optional<frontend::KeyCode>(frontend::KeyCode{*frontend::modifierScan(event.text), 0})
+              : frontend::namedKey(event.text);
       if (!code) return false;
       input_.keyDown(event.a, *code, event.b != 0, machine);
       return true;
     }
     case PageEventKind::ControlKey: {
-      const auto code = host::controlKeyOf(static_cast<uint8_t>(event.c));
+      const auto code = frontend::controlKeyOf(static_cast<uint8_t>(event.c));
       if (!code) return false;
       input_.keyDown(event.a, *code, event.b != 0, machine);
       return true;
@@ -222,21 +216,21 @@ bool WebHost::request(const PageEvent& event) {
 void WebHost::answerRequests(const pc98::Machine& machine) {
   for (const PageEventKind kind : requests_) {
     if (kind == PageEventKind::Dump) {
-      mv_dump(host::dumpJson(machine).c_str());
+      mv_dump("", frontend::dumpJson(machine).c_str());
       continue;
     }
-    host::composeScreen(machine, true, *frame_);
+    pc98::composeScreen(machine, true, *frame_);
     toRgba(*frame_, *rgba_);
-    mv_shot("", bytesOf(*rgba_), host::kScreenWidth, host::kScreenHeight);
+    mv_shot("", bytesOf(*rgba_), pc98::kScreenWidth, pc98::kScreenHeight);
   }
   requests_.clear();
 }
 
 void WebHost::present(const pc98::Machine& machine, uint64_t nowMs) {
-  const bool visible = blinkVisible(nowMs);
-  host::composeScreen(machine, visible, *frame_, visible);
+  const bool visible = frontend::blinkVisible(nowMs);
+  pc98::composeScreen(machine, visible, *frame_, visible);
   toRgba(*frame_, *rgba_);
-  mv_present(bytesOf(*rgba_), host::kScreenWidth, host::kScreenHeight);
+  mv_present(bytesOf(*rgba_), pc98::kScreenWidth, pc98::kScreenHeight);
   shownAtMs_ = nowMs;
   std::string text = textRowsUtf8(machine);
   if (text != shownText_) {

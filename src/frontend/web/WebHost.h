@@ -13,25 +13,28 @@
 #include <string>
 #include <vector>
 
+#include "frontend/common/Player.h"
 #include "frontend/web/HostInput.h"
 #include "frontend/web/PageEvent.h"
-#include "host/Player.h"
-#include "host/PrintRenderer.h"
-#include "host/Screen.h"
+#include "pc98/DisplayPicture.h"
 #include "pc98/Host.h"
+#include "pc98/PrinterPaper.h"
 
 namespace web {
 
-class WebHost : public pc98::Host {
+class WebHost : public pc98::Host, public frontend::CaptureSink {
  public:
-  // player: the script to play on the virtual clock, or none for the person.
-  WebHost(const pc98::CharacterGenerator& font, host::ScriptPlayer* player);
+  // script: what to play on the virtual clock, or none for the person.
+  WebHost(const pc98::CharacterGenerator& font, std::optional<frontend::Script> script);
 
   void idle(pc98::Machine& machine) override;
   void sleepUntil(pc98::Machine& machine, uint64_t deadlineMs) override;
   void buzzer(pc98::Machine& machine, bool on) override;
   void printerByte(uint8_t byte) override { printer_.receive(byte); }
   void consoleText(std::string_view utf8) override;
+  // A script's shots and dumps go to the page, which keeps them under their names.
+  bool shot(const std::string& path, const pc98::ScreenPixels& pixels, std::string& error) override;
+  bool dump(const std::string& path, const std::string& json, std::string& error) override;
 
   // The run is over: the part page still in the printer comes out, the last frame is shown.
   void finish(pc98::Machine& machine);
@@ -50,11 +53,11 @@ class WebHost : public pc98::Host {
   void present(const pc98::Machine& machine, uint64_t nowMs);
   void showIfDue(pc98::Machine& machine);
 
-  host::ScriptPlayer* player_;
-  host::HostInput input_;
-  host::PrintRenderer printer_;
-  std::unique_ptr<host::ScreenPixels> frame_;
-  std::unique_ptr<host::ScreenPixels> rgba_;
+  std::optional<frontend::ScriptPlayer> player_;
+  frontend::HostInput input_;
+  pc98::PrinterPaper printer_;
+  std::unique_ptr<pc98::ScreenPixels> frame_;
+  std::unique_ptr<pc98::ScreenPixels> rgba_;
   std::deque<PageEvent> inbox_;
   std::vector<PageEventKind> requests_;  // the page's, waiting for the program to settle
   std::string shownText_;

@@ -28,8 +28,8 @@ mergeInto(LibraryManager.library, {
   mv_shot: function (name, rgba, width, height) {
     Module.page.shot(UTF8ToString(name), HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
   },
-  mv_dump: function (json) {
-    Module.page.dump(UTF8ToString(json));
+  mv_dump: function (name, json) {
+    Module.page.dump(UTF8ToString(name), UTF8ToString(json));
   },
   mv_console: function (utf8) {
     Module.page.console(UTF8ToString(utf8));

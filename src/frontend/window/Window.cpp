@@ -83,8 +83,9 @@ int runWindow(const Options& options, const ProgramEntry& entry) {
     outputs.log().note("audio none");
   }
 
+  CaptureFiles captures;
   std::optional<ScriptPlayer> player;
-  if (options.script) player.emplace(std::move(script));
+  if (options.script) player.emplace(std::move(script), captures);
   WindowHost host(display, buzzer, outputs, player ? &*player : nullptr, signals);
   PrintPages::Events events{[&](const std::filesystem::path& file) {
                               outputs.log().page(file);

@@ -5,36 +5,18 @@
 #include <algorithm>
 #include <utility>
 
+#include "frontend/common/Blink.h"
 #include "pc98/Machine.h"
 
 namespace frontend {
 
 namespace {
 
-// Blinking text and the cursor show for one phase and hide for the next.
-constexpr uint64_t kBlinkPhaseMs = 500;
 // While the program is busy with input it has been given, the screen follows at about 60 Hz.
 constexpr uint64_t kFrameMs = 16;
 // A program that leaves input lying (it polls something else) is waited for after this many
 // idles, so that it cannot keep the processor busy.
 constexpr int kEagerIdles = 64;
-
-bool blinkVisible(uint64_t nowMs) {
-  return (nowMs / kBlinkPhaseMs) % 2 == 0;
-}
-
-uint64_t msToNextPhase(uint64_t nowMs) {
-  return kBlinkPhaseMs - nowMs % kBlinkPhaseMs;
-}
-
-// Whether anything on the screen changes with the blink phase.
-bool screenBlinks(pc98::Machine& machine) {
-  if (machine.bios().cursorVisible()) return true;
-  const int cells = machine.console().lines() * pc98::Console::kColumns;
-  for (int i = 0; i < cells; ++i)
-    if ((machine.memory().read8(pc98::Memory::kTextAttributes + 2 * i) & 0x03) == 0x03) return true;
-  return false;
-}
 
 }  // namespace
 

@@ -5,15 +5,27 @@ import { dataFolder } from './drive.js';
 const volumePath = '/import/volume.nii';
 const planes = ['axial', 'coronal', 'sagittal'];
 
-// Calls a program entry that answers through a text buffer: {status, text}.
-function callWithText(module, name, types, args) {
+// Calls a program entry that answers through a text buffer: {status, text}. Strings go in as
+// UTF-8 copies. The entry is called as it is, not through ccall, which takes any call made while
+// the program sleeps for one that went to sleep itself.
+function callWithText(module, name, args) {
   const bytes = 1024;
+  const held = [];
+  const place = (arg) => {
+    if (typeof arg !== 'string') return arg;
+    const size = module.lengthBytesUTF8(arg) + 1;
+    const pointer = module._malloc(size);
+    module.stringToUTF8(arg, pointer, size);
+    held.push(pointer);
+    return pointer;
+  };
   const buffer = module._malloc(bytes);
+  held.push(buffer);
   try {
-    const status = module.ccall(name, 'number', [...types, 'number', 'number'], [...args, buffer, bytes]);
+    const status = module[`_${name}`](...args.map(place), buffer, bytes);
     return { status, text: module.UTF8ToString(buffer) };
   } finally {
-    module._free(buffer);
+    held.forEach((pointer) => module._free(pointer));
   }
 }
 
@@ -70,7 +82,7 @@ export class PersonalData {
     if (!lower.endsWith('.im2') && !lower.endsWith('.im3')) {
       return `${file.name}: not a slice file (.IM2, .IM3) or a NIfTI volume (.nii, .nii.gz)`;
     }
-    const dos = callWithText(this.#module, 'mv_dos_name', ['string'], [file.name]);
+    const dos = callWithText(this.#module, 'mv_dos_name', [file.name]);
     if (!dos.status) {
       return `${file.name}: not an MS-DOS name (at most 8 letters or digits, a dot, 3 more; ` +
              'no blanks); rename it and add it again';
@@ -87,7 +99,7 @@ export class PersonalData {
     this.#module.FS.writeFile(volumePath, bytes);
     const counts = this.#module._malloc(12);
     try {
-      const answer = callWithText(this.#module, 'mv_volume_slices', ['string', 'number'], [volumePath, counts]);
+      const answer = callWithText(this.#module, 'mv_volume_slices', [volumePath, counts]);
       if (answer.status) return `${file.name}: ${answer.text}`;
       this.#volume = { name: file.name, counts: [...this.#module.HEAP32.subarray(counts >> 2, (counts >> 2) + 3)] };
     } finally {
@@ -110,7 +122,7 @@ export class PersonalData {
 
   async #import() {
     const name = this.#ui.name.value.trim().toUpperCase();
-    const answer = callWithText(this.#module, 'mv_import', ['string', 'string', 'number', 'string'],
+    const answer = callWithText(this.#module, 'mv_import',
                                 [volumePath, this.#ui.plane.value, Number(this.#ui.slice.value), name]);
     this.#say(answer.text.replaceAll(`${dataFolder}/`, 'A:\\MRIDATA\\').trim());
     if (answer.status) return;

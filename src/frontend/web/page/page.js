@@ -17,7 +17,6 @@ import { Buzzer } from './sound.js';
 import { showMeanings } from './texts.js';
 
 const element = (id) => document.getElementById(id);
-const capturesFolder = '/captures';
 
 class Page {
   queue = new EventQueue();
@@ -59,19 +58,9 @@ class Page {
                                        [script ?? '', script === null ? 0 : 1, 1], { async: true });
     const status = await this.#running;
     this.#running = null;
-    this.#collectDumps();
     this.#refuseAnswers();
     this.#status(status === 0 ? 'The program has ended.' : `The program stopped (status ${status}).`, true);
     return { status, shots: this.shots, dumps: this.dumps };
-  }
-
-  // A script's dumps, which the program wrote as files.
-  #collectDumps() {
-    const fs = this.#module.FS;
-    for (const name of fs.readdir(capturesFolder)) {
-      const path = `${capturesFolder}/${name}`;
-      if (fs.isFile(fs.stat(path).mode)) this.dumps.set(name, fs.readFile(path, { encoding: 'utf8' }));
-    }
   }
 
   get running() {
@@ -130,7 +119,10 @@ class Page {
         if (name) this.shots.set(name, { width, height, rgba });
         else this.#answers.shot.shift()?.resolve(rgba);
       },
-      dump: (json) => this.#answers.dump.shift()?.resolve(json),
+      dump: (name, json) => {
+        if (name) this.dumps.set(name, json);
+        else this.#answers.dump.shift()?.resolve(json);
+      },
       console: (text) => console.info(text.trimEnd()),
     };
   }

@@ -18,6 +18,11 @@ inline int gzread(gzFile f, void* buffer, unsigned length) {
   return got < length && std::ferror(f->file) ? -1 : static_cast<int>(got);
 }
 
+// Every file read here is plain.
+inline int gzdirect(gzFile) {
+  return 1;
+}
+
 inline int gzclose(gzFile f) {
   const int status = std::fclose(f->file);
   delete f;

@@ -1,0 +1,108 @@
+// A person's own data: a pair dropped on the page and a dropped .nii.gz (through the importer)
+// appear in the file list and load; a name MS-DOS cannot show is refused; what was added is there
+// again after a reload, until removed.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { gzipSync } from 'node:zlib';
+import { launch, openPage, serve, webRoot } from './harness.js';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await serve(webRoot);
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// A NIfTI-1 volume of 32 × 24 × 8 int16 voxels, a bright square in the middle of each slice.
+function niftiVolume() {
+  const [nx, ny, nz] = [32, 24, 8];
+  const header = Buffer.alloc(352);
+  header.writeInt32LE(348, 0);
+  [3, nx, ny, nz, 1, 1, 1, 1].forEach((d, i) => header.writeInt16LE(d, 40 + 2 * i));
+  header.writeInt16LE(4, 70);    // datatype int16
+  header.writeInt16LE(16, 72);   // bits per voxel
+  [1, 1, 1, 1].forEach((p, i) => header.writeFloatLE(p, 76 + 4 * i));
+  header.writeFloatLE(352, 108);  // vox_offset
+  header.writeFloatLE(1, 112);    // scl_slope
+  header.write('n+1\0', 344, 'latin1');
+  const voxels = Buffer.alloc(nx * ny * nz * 2);
+  for (let z = 0; z < nz; ++z) for (let y = 0; y < ny; ++y) for (let x = 0; x < nx; ++x) {
+    const inside = x > 8 && x < 24 && y > 6 && y < 18;
+    voxels.writeInt16LE(inside ? 1000 + 50 * z : 10, 2 * ((z * ny + y) * nx + x));
+  }
+  return gzipSync(Buffer.concat([header, voxels]));
+}
+
+// Drops files on the page as the browser does: a drop event carrying them.
+async function drop(page, files) {
+  await page.evaluate((list) => {
+    const transfer = new DataTransfer();
+    for (const { name, bytes } of list) transfer.items.add(new File([new Uint8Array(bytes)], name));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+  }, files.map(({ name, bytes }) => ({ name, bytes: [...bytes] })));
+}
+
+// The file list's rows (the selector opened from the main menu) and the screen after choosing
+// `name` there: a script run on the drive as it is now.
+async function listAndLoad(page, name) {
+  return page.evaluate(async (wanted) => {
+    const run = await window.mriview.run(`RET\ndump list.json\nHOME "A:\\MRIDATA\\${wanted}.IM2" RET\ndump loaded.json\n`);
+    return { status: run.status, list: run.dumps.get('list.json'), loaded: run.dumps.get('loaded.json') };
+  }, name);
+}
+
+function textOf(dumpJson) {
+  const codes = JSON.parse(dumpJson).text.codes;
+  return codes.map((c) => (c >= 0x20 && c < 0x7F ? String.fromCharCode(c) : ' ')).join('');
+}
+
+test('dropped pairs and volumes join the file list, load, and stay', async () => {
+  const page = await openPage(browser.context, server.url);
+  const phantom = (ext) => readFileSync(join(webRoot, 'MRIDATA', `PHANTOM.${ext}`));
+  await drop(page, [
+    { name: 'mypair.im2', bytes: phantom('IM2') },
+    { name: 'mypair.im3', bytes: phantom('IM3') },
+    { name: 'LONGFILENAME.IM2', bytes: phantom('IM2') },
+  ]);
+  await page.waitForFunction(() => document.querySelector('#data-message').textContent.includes('LONGFILENAME'));
+  const message = await page.locator('#data-message').innerText();
+  assert.match(message, /MYPAIR\.IM2 added/);
+  assert.match(message, /LONGFILENAME\.IM2: not an MS-DOS name/);
+
+  await drop(page, [{ name: 'head.nii.gz', bytes: niftiVolume() }]);
+  await page.waitForSelector('#import:not([hidden])');
+  assert.match(await page.locator('#import-volume').innerText(), /8 axial, 24 coronal and 32 sagittal slices/);
+  await page.selectOption('#import-plane', 'axial');
+  await page.fill('#import-slice', '5');
+  await page.fill('#import-name', 'HEAD5');
+  await page.click('#import button[type=submit]');
+  await page.waitForFunction(() => document.querySelector('#data-message').textContent.includes('HEAD5'));
+  assert.deepEqual(await page.locator('#file-list li').allInnerTexts(),
+    ['HEAD5.IM2 Remove', 'HEAD5.IM3 Remove', 'MYPAIR.IM2 Remove', 'MYPAIR.IM3 Remove']);
+
+  for (const name of ['MYPAIR', 'HEAD5']) {
+    const { list, loaded } = await listAndLoad(page, name);
+    assert.match(textOf(list), new RegExp(`${name} `), `${name} is in the file list`);
+    assert.match(textOf(loaded).slice(0, 80), new RegExp(name), `${name} is the title`);
+    assert.notDeepEqual(JSON.parse(loaded).graphics.pages, JSON.parse(list).graphics.pages,
+      `${name}: the picture is drawn`);
+  }
+
+  // A reload finds the files again; a removed one is gone for good.
+  await page.reload();
+  await page.waitForFunction(() => window.mriview?.running);
+  assert.equal(await page.locator('#file-list li').count(), 4);
+  await page.click('button[aria-label="Remove MYPAIR.IM3"]');
+  await page.reload();
+  await page.waitForFunction(() => window.mriview?.running);
+  assert.deepEqual(await page.locator('#file-list li').allInnerTexts(),
+    ['HEAD5.IM2 Remove', 'HEAD5.IM3 Remove', 'MYPAIR.IM2 Remove']);
+});
