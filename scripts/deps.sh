@@ -33,6 +33,8 @@ test_packages=(
   dpkg-dev lintian desktop-file-utils bash-completion
   # The PDF of the printed pages rendered back.
   poppler-utils
+  # The web page: built with Emscripten, tested in Chromium.
+  emscripten chromium
 )
 
 packages=("${run_packages[@]}")
