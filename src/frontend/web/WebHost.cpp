@@ -82,7 +82,7 @@ void WebHost::scripted(pc98::Machine& machine) {
 void WebHost::sleepUntil(pc98::Machine& machine, uint64_t deadlineMs) {
   if (machine.clock().isVirtual()) return;
   // The timer gives the tone its length before it is due.
-  if (machine.buzzerSounding() && !tonePlanned_) {
+  if (machine.bios().buzzerSounding() && !tonePlanned_) {
     mv_tone(static_cast<int>(deadlineMs - toneFromMs_));
     tonePlanned_ = true;
   }
