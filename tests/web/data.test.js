@@ -101,6 +101,7 @@ test('dropped pairs and volumes join the file list, load, and stay', async () =>
   await page.waitForFunction(() => window.mriview?.running);
   assert.equal(await page.locator('#file-list li').count(), 4);
   await page.click('button[aria-label="Remove MYPAIR.IM3"]');
+  await page.waitForFunction(() => document.querySelector('#data-message').textContent === 'MYPAIR.IM3 removed');
   await page.reload();
   await page.waitForFunction(() => window.mriview?.running);
   assert.deepEqual(await page.locator('#file-list li').allInnerTexts(),

@@ -35,7 +35,7 @@ function screenShows(page, text) {
 test('keys and the mouse drive the program', async () => {
   const page = await openPage(browser.context, server.url);
   await screenShows(page, '画像ﾌｧｲﾙ選択');
-  assert.match(await page.locator('#meaning-list').innerText(), /Choose an image file/);
+  assert.match(await page.locator('#meaning-list').innerText(), /choose an image file/);
   assert.equal(await menuBar(page), 1);
 
   await page.keyboard.press('ArrowDown');
@@ -60,7 +60,7 @@ test('keys and the mouse drive the program', async () => {
   // A file chosen with the keys is loaded: its name is the title.
   await page.keyboard.press('Enter');
   await screenShows(page, 'ﾃﾞｰﾀ･ﾌｧｲﾙ名');
-  assert.match(await page.locator('#meaning-list').innerText(), /Data file name/);
+  assert.match(await page.locator('#meaning-list').innerText(), /data file name/);
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => window.mriview.screenText.includes('BRAINAX1') &&
@@ -80,6 +80,7 @@ test('keys and the mouse drive the program', async () => {
   await screenShows(page, '画像ﾌｧｲﾙ選択');
   await page.keyboard.press('Escape');
   await screenShows(page, 'YES/NO');
+  assert.match(await page.locator('#meaning-list').innerText(), /"end\?"/);
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => !window.mriview.running);
   assert.equal(await page.locator('#status').innerText(), 'The program has ended.');

@@ -14,7 +14,7 @@ import { Pointer } from './pointer.js';
 import { EventKind, EventQueue } from './queue.js';
 import { Screen } from './screen.js';
 import { Buzzer } from './sound.js';
-import { showMeanings } from './texts.js';
+import { loadMeanings, showMeanings } from './texts.js';
 
 const element = (id) => document.getElementById(id);
 
@@ -28,6 +28,7 @@ class Page {
   dumps = new Map();  // a script's dumps, name → JSON text
   firstFrameMs = 0;   // when the first screen was drawn, from the start of the page's load
   screenText = '';    // the text screen's rows
+  meanings = [];      // the Japanese texts' meanings (texts.js)
   #answers = { shot: [], dump: [] };  // promises of screen() and dump() waiting for the program
   #running = null;
   #module = null;
@@ -111,7 +112,7 @@ class Page {
       },
       screenText: (text) => {
         this.screenText = text;
-        showMeanings(element('meaning-list'), text);
+        showMeanings(element('meaning-list'), this.meanings, text);
       },
       tone: (durationMs) => this.buzzer.tone(durationMs),
       printed: (ink, width, height) => this.pages.add(ink, width, height),
@@ -143,6 +144,7 @@ function acceptDrops(data) {
 
 async function boot() {
   const page = new Page();
+  page.meanings = await loadMeanings(document.baseURI);
   const module = await createMriview({ page: page.bridge() });
   const drive = new Drive(module.FS);
   await drive.loadSamples(document.baseURI);
@@ -165,6 +167,8 @@ async function boot() {
     get firstFrameMs() { return page.firstFrameMs; },
     get screenText() { return page.screenText; },
     get running() { return page.running; },
+    // Milliseconds per composed frame of bench/ScreenFill.h's screen.
+    benchCompose: (frames, text) => module._mv_bench_compose(frames, text ? 1 : 0),
   };
   const script = new URLSearchParams(location.search).get('script');
   page.keyboard.focus();

@@ -1,42 +1,30 @@
 // The English meaning of the Japanese texts the program shows, for people who do not read
-// Japanese: each entry is listed while its text is on the screen.
+// Japanese: texts.json is the README's table of them (made at build time), and each entry is
+// listed while its text is on the screen.
 
-const meanings = [
-  [/【ＭＲＩ画像表示プログラム】/, '【ＭＲＩ画像表示プログラム】', 'MRI image display program (the title)'],
-  [/提供：蒼光研/, '提供：蒼光研', 'Provided by Sōkōken'],
-  [/ＭＲＩ画像表示/, 'ＭＲＩ画像表示', 'MRI image display (the menu panel)'],
-  [/画像ﾌｧｲﾙ選択/, '画像ﾌｧｲﾙ選択', 'Choose an image file'],
-  [/表示色変更/, '表示色変更', 'Change the colours (the next colour table)'],
-  [/ｳｨﾝﾄﾞｳ設定/, 'ｳｨﾝﾄﾞｳ設定', 'Window setting (level and width)'],
-  [/ﾌﾟﾛｸﾞﾗﾑ終了/, 'ﾌﾟﾛｸﾞﾗﾑ終了', 'End the program'],
-  [/レベル\s*\[/, 'レベル', 'Level (the window’s centre)'],
-  [/幅\s*\[/, '幅', 'Width (the window’s range)'],
-  [/表示開始/, '表示開始', 'Start the display (apply the setting)'],
-  [/終了\s*\[YES\/NO\]/, '終了 [YES/NO]', 'End? (YES or NO)'],
-  [/表示ﾌｧｲﾙ数/, '表示ﾌｧｲﾙ数', 'Files shown'],
-  [/接続ﾄﾞﾗｲﾌﾞ数/, '接続ﾄﾞﾗｲﾌﾞ数', 'Drives connected'],
-  [/ﾃﾞｰﾀ･ﾌｧｲﾙ名/, 'ﾃﾞｰﾀ･ﾌｧｲﾙ名', 'Data file name'],
-  [/ファイル名無効/, 'ファイル名無効', 'Invalid file name'],
-  [/該当ファイル無し/, '該当ファイル無し', 'No such file'],
-  [/読込エラー/, '読込エラー', 'Read error'],
-  [/このプログラムは拡張グラフィック機能を使用します/, 'このプログラムは拡張グラフィック機能を使用します.',
-    'This program uses the extended graphics function.'],
-  [/この機種・動作状況では使用できません/, 'この機種・動作状況では使用できません.',
-    'It cannot be used on this model or in this state.'],
-  [/ディップSW1-8をONにして/, 'ディップSW1-8をONにして，システムを再起動して下さい.',
-    'Set DIP switch 1-8 to ON and restart the system.'],
-];
-
-// The entries whose text is in `screen` (the text rows as UTF-8): [{japanese, english}].
-export function meaningsOn(screen) {
-  return meanings.filter(([pattern]) => pattern.test(screen))
-    .map(([, japanese, english]) => ({ japanese, english }));
+// A text as the table writes it, as it is found on the screen: a field's placeholder ("[ n]",
+// "[ … ]") dropped, and blanks, which the table and the screen place differently, left out.
+function pattern(text) {
+  return text.replace(/\s*\[[\sn…]*\]$/, '').replace(/\s+/g, '');
 }
 
-export function showMeanings(list, screen) {
-  const entries = meaningsOn(screen).flatMap(({ japanese, english }) => {
-    const term = Object.assign(document.createElement('dt'), { textContent: japanese, lang: 'ja' });
-    return [term, Object.assign(document.createElement('dd'), { textContent: english })];
+export async function loadMeanings(baseUrl) {
+  const table = await (await fetch(new URL('texts.json', baseUrl))).json();
+  return table.map((entry) => ({ ...entry, pattern: pattern(entry.text) }));
+}
+
+// The entries whose text is in `screen` (the text rows, one a line).
+export function meaningsOn(meanings, screen) {
+  const rows = screen.split('\n').map((row) => row.replace(/\s+/g, ''));
+  return meanings.filter(({ pattern: text }) => rows.some((row) => row.includes(text)));
+}
+
+export function showMeanings(list, meanings, screen) {
+  const entries = meaningsOn(meanings, screen).flatMap(({ text, where, meaning }) => {
+    const term = Object.assign(document.createElement('dt'), { textContent: text, lang: 'ja' });
+    const said = Object.assign(document.createElement('dd'), { textContent: meaning });
+    const place = Object.assign(document.createElement('dd'), { textContent: where, className: 'where' });
+    return [term, said, place];
   });
   list.replaceChildren(...entries);
 }
