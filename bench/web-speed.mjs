@@ -7,7 +7,7 @@
 // - the main thread's busy time while the program waits for a key (the browser's own task
 //   timeline), in the main menu and in the window dialog with its blinking cursor.
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launch, openPage, repo, serve, webRoot } from '../tests/web/harness.js';
@@ -48,7 +48,9 @@ const files = await page.evaluate(() => [location.pathname,
 let gzipBytes = 0;
 let plainBytes = 0;
 for (const path of new Set(files)) {
-  const bytes = readFileSync(join(webRoot, path.endsWith('/') ? `${path}index.html` : path));
+  const file = join(webRoot, path.endsWith('/') ? `${path}index.html` : path);
+  if (!existsSync(file)) continue;
+  const bytes = readFileSync(file);
   plainBytes += bytes.length;
   gzipBytes += gzipSync(bytes, { level: 9 }).length;
 }
