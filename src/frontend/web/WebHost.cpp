@@ -180,8 +180,7 @@ bool WebHost::handle(const PageEvent& event, pc98::Machine& machine) {
     case PageEventKind::KeyUp:
       return input_.keyUp(event.a, machine);
     case PageEventKind::Text:
-      input_.text(event.text, machine);
-      return true;
+      return input_.text(event.text, machine);
     case PageEventKind::MouseMove:
       if (!machine.mouse().installed() || (event.a == 0 && event.b == 0)) return false;
       machine.mouse().move(event.a, event.b);

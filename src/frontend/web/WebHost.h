@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/common/HostInput.h"
 #include "frontend/common/Player.h"
-#include "frontend/web/HostInput.h"
 #include "frontend/web/PageEvent.h"
 #include "pc98/DisplayPicture.h"
 #include "pc98/Host.h"

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "frontend/common/HostInput.h"
+
 namespace frontend {
 
 namespace {
@@ -74,9 +76,7 @@ std::optional<KeyCode> controlKeyOfSymbol(int32_t symbol) {
     character = static_cast<uint8_t>(symbol);
   else
     return std::nullopt;
-  const auto scan = scanOfCharacter(character);
-  if (!scan) return std::nullopt;
-  return KeyCode{*scan, static_cast<uint8_t>(character - 0x40)};
+  return controlKeyOf(character);
 }
 
 }  // namespace frontend

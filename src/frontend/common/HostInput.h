@@ -28,7 +28,8 @@ class HostInput {
   void keyDown(int hostKey, KeyCode code, bool repeat, pc98::Machine& machine);
   // True when a key went up.
   bool keyUp(int hostKey, pc98::Machine& machine);
-  void text(std::string_view utf8, pc98::Machine& machine);
+  // True when some of it went in at once.
+  bool text(std::string_view utf8, pc98::Machine& machine);
   void mouseButton(bool left, bool down, pc98::Machine& machine);
   // Text waiting for room in the keyboard buffer; true when some went in.
   bool feed(pc98::Machine& machine);

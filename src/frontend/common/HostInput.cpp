@@ -1,4 +1,4 @@
-#include "frontend/web/HostInput.h"
+#include "frontend/common/HostInput.h"
 
 #include "pc98/Machine.h"
 #include "pc98/Sjis.h"
@@ -9,15 +9,6 @@ namespace {
 
 bool readFromStateTableOnly(uint8_t scan) {
   return scan == pc98::scan::kShift || scan == pc98::scan::kCtrl || isStateOnly(scan);
-}
-
-// Whether the driver has a change the program has not asked for yet; asking a copy leaves the
-// program's mouse as it is.
-bool mouseChangePending(const pc98::Mouse& mouse) {
-  pc98::Mouse probe = mouse;
-  bool changed = false;
-  probe.status(changed);
-  return changed;
 }
 
 }  // namespace
@@ -44,9 +35,9 @@ bool HostInput::keyUp(int hostKey, pc98::Machine& machine) {
   return true;
 }
 
-void HostInput::text(std::string_view utf8, pc98::Machine& machine) {
+bool HostInput::text(std::string_view utf8, pc98::Machine& machine) {
   pendingText_ += pc98::utf8ToSjis(utf8);
-  feed(machine);
+  return feed(machine);
 }
 
 bool HostInput::feed(pc98::Machine& machine) {
@@ -72,7 +63,7 @@ void HostInput::mouseButton(bool left, bool down, pc98::Machine& machine) {
   auto& mouse = machine.mouse();
   (left ? leftDown_ : rightDown_) = down;
   // A click quicker than the program's polling is still seen once.
-  if (!down && mouseChangePending(mouse))
+  if (!down && mouse.changePending())
     mouse.click(left);
   else
     mouse.setButton(left, down);
@@ -80,14 +71,17 @@ void HostInput::mouseButton(bool left, bool down, pc98::Machine& machine) {
 
 bool HostInput::unseen(pc98::Machine& machine) const {
   if (!machine.keyboard().empty() || !pendingText_.empty()) return true;
-  return machine.mouse().installed() && mouseChangePending(machine.mouse());
+  return machine.mouse().installed() && machine.mouse().changePending();
 }
 
 void HostInput::letGo(pc98::Machine& machine) {
   for (const auto& [hostKey, scan] : held_) machine.keyboard().release(scan);
   held_.clear();
-  if (leftDown_) mouseButton(true, false, machine);
-  if (rightDown_) mouseButton(false, false, machine);
+  for (const bool left : {true, false}) {
+    bool& down = left ? leftDown_ : rightDown_;
+    if (down) machine.mouse().setButton(left, false);
+    down = false;
+  }
 }
 
 std::optional<KeyCode> controlKeyOf(uint8_t character) {
