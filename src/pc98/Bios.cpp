@@ -91,10 +91,6 @@ void Bios::timerStop() {
   timerCallback_ = nullptr;
 }
 
-Glyph Bios::fontPattern(uint16_t code) const {
-  return machine_.font().pattern(code);
-}
-
 void Bios::idle() {
   machine_.idle();
 }

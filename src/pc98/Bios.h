@@ -15,7 +15,7 @@ class Machine;
 
 class Bios {
  public:
-  explicit Bios(Machine& machine) : machine_(machine) {}
+  Bios(Machine& machine, const CharacterGenerator& font) : machine_(machine), font_(font) {}
   Bios(const Bios&) = delete;
   Bios& operator=(const Bios&) = delete;
 
@@ -30,7 +30,7 @@ class Bios {
   void buzzerOn();   // 17h
   void buzzerOff();  // 18h
   bool buzzerSounding() const { return buzzer_; }
-  Glyph fontPattern(uint16_t code) const;  // 14h
+  Glyph fontPattern(uint16_t code) const { return font_.pattern(code); }  // 14h
 
   // Printer BIOS (interrupt 1Ah).
   void printerInit();
@@ -55,6 +55,7 @@ class Bios {
   void idle();
 
   Machine& machine_;
+  const CharacterGenerator& font_;
   bool cursorVisible_ = false;
   uint16_t cursorOffset_ = 0;
   bool buzzer_ = false;

@@ -31,7 +31,7 @@ Machine::Machine(const MachineConfig& config)
       serial_(
           ports_, [this](uint8_t byte) { host().serialByte(byte); }, [this] { idle(); }),
       timer_(ports_),
-      bios_(*this) {
+      bios_(*this, font_) {
   uint8_t flags = 0;
   if (config.graphics == GraphicsOption::On) flags = bios::kGraphicsPresent | bios::kGraphicsSwitchedOn;
   if (config.graphics == GraphicsOption::Off) flags = bios::kGraphicsPresent;
