@@ -42,16 +42,17 @@ class ScriptHost : public pc98::Host {
 struct Device : testrig::MachineWith<ScriptHost>, viewer::DeviceLayers {
   explicit Device(pc98::MachineConfig config = {}) : MachineWith(config), DeviceLayers(machine) {}
   uint16_t code(int row, int column) const {
-    return machine.memory().read16(pc98::Memory::kTextCodes + 2 * ((row - 1) * 80 + column - 1));
+    return machine.memory().read16(pc98::Memory::kTextCodes + pc98::Memory::textCell(row - 1, column - 1));
   }
   uint16_t attribute(int row, int column) const {
-    return machine.memory().read16(pc98::Memory::kTextAttributes + 2 * ((row - 1) * 80 + column - 1));
+    return machine.memory().read16(pc98::Memory::kTextAttributes +
+                                   pc98::Memory::textCell(row - 1, column - 1));
   }
   // Fills the whole text screen with distinct codes so that moves and blanks show.
   void fillScreen() {
     for (int row = 1; row <= 25; ++row)
       for (int column = 1; column <= 80; ++column) {
-        const uint32_t offset = 2 * ((row - 1) * 80 + column - 1);
+        const uint32_t offset = pc98::Memory::textCell(row - 1, column - 1);
         machine.memory().write16(pc98::Memory::kTextCodes + offset,
                                  static_cast<uint16_t>(row * 256 + column));
         machine.memory().write16(pc98::Memory::kTextAttributes + offset, 0x41);
@@ -60,7 +61,7 @@ struct Device : testrig::MachineWith<ScriptHost>, viewer::DeviceLayers {
   int cursorRow() const { return device.textState().cursorRow; }
   int cursorColumn() const { return device.textState().cursorColumn; }
   uint16_t hardwareCursorOf(int row, int column) const {
-    return static_cast<uint16_t>(2 * ((row - 1) * 80 + column - 1));
+    return static_cast<uint16_t>(pc98::Memory::textCell(row - 1, column - 1));
   }
 };
 

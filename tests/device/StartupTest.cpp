@@ -15,7 +15,7 @@ pc98::MachineConfig withGraphics(pc98::GraphicsOption option) {
 int pixel(const pc98::Machine& m, int page, int x, int y) {
   int colour = 0;
   for (int p = 0; p < 4; ++p)
-    if (m.memory().plane(page, p)[y * 80 + x / 8] & (0x80 >> (x % 8))) colour |= 1 << p;
+    if (m.memory().plane(page, p)[y * pc98::kPlaneRowBytes + x / 8] & (0x80 >> (x % 8))) colour |= 1 << p;
   return colour;
 }
 

@@ -310,7 +310,8 @@ TEST(TextScreen, LeftHalfReadingAsRightHalfKeepsTheCursorInTheWindow) {
       Device d;
       d.device.SET_WINDOW(1, 20, 10, code == 7 ? 10 : 21);
       d.device.PUT_TEXT(2, 10, textOf(character), 7, 0);
-      ASSERT_NE(d.machine.memory().read16(pc98::Memory::kTextCodes + 2 * (80 + 9)) & 0x8000, 0);
+      ASSERT_NE(d.machine.memory().read16(pc98::Memory::kTextCodes + pc98::Memory::textCell(1, 9)) & 0x8000,
+                0);
       d.device.SET_CURSOR(2, 10);
       d.device.CONTROL(code);
       EXPECT_EQ(d.cursorColumn(), 10) << code;

@@ -180,11 +180,19 @@ TEST(Char, CodeWordsPickTheirGlyphs) {
     pc98::Glyph glyph;
   };
   const Case cases[] = {
-      {0x2422, m.bios().fontPattern(0x2422)}, {0x82A0, m.bios().fontPattern(0x2422)},  // Shift-JIS pair
-      {0x0041, m.bios().fontPattern(0x2941)}, {0x0141, m.bios().fontPattern(0x0041)}, {0x8041, m.bios().fontPattern(0x8041)},
-      {0x0005, m.bios().fontPattern(0x2B21)}, {0x00B1, m.bios().fontPattern(0x2A31)}, {0x007C, special(rig, 0)},
-      {0x007E, special(rig, 1)},       {0x0085, special(rig, 7)},       {0x00E0, special(rig, 34)},
-      {0x00FF, special(rig, 65)},      {0x889F, m.bios().fontPattern(0x3021)},
+      {0x2422, m.bios().fontPattern(0x2422)},
+      {0x82A0, m.bios().fontPattern(0x2422)},  // Shift-JIS pair
+      {0x0041, m.bios().fontPattern(0x2941)},
+      {0x0141, m.bios().fontPattern(0x0041)},
+      {0x8041, m.bios().fontPattern(0x8041)},
+      {0x0005, m.bios().fontPattern(0x2B21)},
+      {0x00B1, m.bios().fontPattern(0x2A31)},
+      {0x007C, special(rig, 0)},
+      {0x007E, special(rig, 1)},
+      {0x0085, special(rig, 7)},
+      {0x00E0, special(rig, 34)},
+      {0x00FF, special(rig, 65)},
+      {0x889F, m.bios().fontPattern(0x3021)},
   };
   for (const Case& c : cases) {
     Rig r;

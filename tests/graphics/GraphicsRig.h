@@ -41,13 +41,13 @@ struct Rig : testrig::MachineWith<pc98::Host>, viewer::DeviceLayers {
   uint8_t pixel(int x, int y, int page = -1) const {
     const auto& memory = machine.memory();
     const int pg = page < 0 ? memory.drawingPage() : page;
-    const int offset = y * 80 + x / 8, shift = 7 - x % 8;
+    const int offset = y * pc98::kPlaneRowBytes + x / 8, shift = 7 - x % 8;
     uint8_t c = 0;
     for (int p = 0; p < 4; ++p) c |= static_cast<uint8_t>(((memory.plane(pg, p)[offset] >> shift) & 1) << p);
     return c;
   }
   void setPixel(int x, int y, uint8_t colour) {
-    const int offset = y * 80 + x / 8;
+    const int offset = y * pc98::kPlaneRowBytes + x / 8;
     const uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
     for (int p = 0; p < 4; ++p) {
       uint8_t* plane = machine.memory().plane(machine.memory().drawingPage(), p);

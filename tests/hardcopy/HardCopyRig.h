@@ -28,7 +28,7 @@ struct Rig : testrig::MachineWith<PrinterTape>, viewer::DrawingLayers {
 
   // Screen row 0 at the top.
   void setPixel(int x, int screenRow, int colour) {
-    const uint32_t offset = static_cast<uint32_t>(80 * screenRow + x / 8);
+    const uint32_t offset = static_cast<uint32_t>(pc98::kPlaneRowBytes * screenRow + x / 8);
     const uint8_t mask = static_cast<uint8_t>(0x80 >> (x % 8));
     for (int p = 0; p < 4; ++p) {
       uint8_t* plane = machine.memory().data(pc98::Memory::kPlaneBase[p]);
@@ -37,7 +37,7 @@ struct Rig : testrig::MachineWith<PrinterTape>, viewer::DrawingLayers {
   }
   // row, column 1-based.
   void setCell(int row, int column, uint16_t code, uint8_t attribute = 0xE1) {
-    const uint32_t offset = static_cast<uint32_t>(2 * ((row - 1) * 80 + column - 1));
+    const uint32_t offset = static_cast<uint32_t>(pc98::Memory::textCell(row - 1, column - 1));
     machine.memory().write16(pc98::Memory::kTextCodes + offset, code);
     machine.memory().write16(pc98::Memory::kTextAttributes + offset, attribute);
   }

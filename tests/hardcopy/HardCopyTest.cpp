@@ -24,7 +24,7 @@ struct ShownScreen {
   bool textDot(int x, int screenRow) const {
     const int row = screenRow / cellHeight, column = x / 8;
     const int glyphRow = screenRow % cellHeight - (cellHeight == 20 ? 2 : 0);
-    const uint32_t offset = static_cast<uint32_t>(2 * (row * 80 + column));
+    const uint32_t offset = static_cast<uint32_t>(pc98::Memory::textCell(row, column));
     const uint16_t code = rig.machine.memory().read16(pc98::Memory::kTextCodes + offset);
     const bool reverse = rig.machine.memory().read8(pc98::Memory::kTextAttributes + offset) & 4;
     bool dot = false;
@@ -33,7 +33,8 @@ struct ShownScreen {
       if (hi == 0) {
         dot = rig.machine.bios().fontPattern(0x8000 | lo).bits[glyphRow] & (0x80 >> (x % 8));
       } else {
-        const pc98::Glyph g = rig.machine.bios().fontPattern(static_cast<uint16_t>((lo + 0x20) << 8 | (hi & 0x7F)));
+        const pc98::Glyph g =
+            rig.machine.bios().fontPattern(static_cast<uint16_t>((lo + 0x20) << 8 | (hi & 0x7F)));
         const int half = hi & 0x80 ? 1 : 0;  // right half of the character
         dot = g.bits[glyphRow * 2 + half] & (0x80 >> (x % 8));
       }
@@ -44,7 +45,9 @@ struct ShownScreen {
     int32_t colour = 0;
     if (graphics) {
       for (int p = 0; p < 4; ++p)
-        colour |= (rig.machine.memory().plane(0, p)[80 * screenRow + x / 8] >> (7 - x % 8) & 1) << p;
+        colour |=
+            (rig.machine.memory().plane(0, p)[pc98::kPlaneRowBytes * screenRow + x / 8] >> (7 - x % 8) & 1)
+            << p;
     }
     return colour != 0 || textDot(x, screenRow);
   }

@@ -28,7 +28,8 @@ struct Screen {
   void setPixel(int page, int x, int y, int colour) {
     for (int p = 0; p < 4; ++p)
       if ((colour >> p) & 1)
-        machine.memory().plane(page, p)[y * 80 + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+        machine.memory().plane(page, p)[y * pc98::kPlaneRowBytes + x / 8] |=
+            static_cast<uint8_t>(0x80 >> (x % 8));
   }
   uint32_t at(int x, int y) const { return (*pixels)[y * 640 + x]; }
   const ScreenPixels& compose(bool blinkVisible = true) {

@@ -44,7 +44,8 @@ struct Rig : testrig::MachineWith<RecordingHost>, viewer::DeviceLayers {
     const int sy = 399 - y;
     int colour = 0;
     for (int p = 0; p < 4; ++p) {
-      if (machine.memory().plane(0, p)[sy * 80 + x / 8] & (0x80 >> (x % 8))) colour |= 1 << p;
+      if (machine.memory().plane(0, p)[sy * pc98::kPlaneRowBytes + x / 8] & (0x80 >> (x % 8)))
+        colour |= 1 << p;
     }
     return colour;
   }

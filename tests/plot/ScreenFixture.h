@@ -66,10 +66,10 @@ inline Step mouseMove(int dyMickeys) {
 
 // Text cells read straight from text memory, rows and columns 1-based.
 inline uint16_t textCode(const pc98::Machine& m, int row, int column) {
-  return m.memory().read16(pc98::Memory::kTextCodes + 2 * ((row - 1) * 80 + column - 1));
+  return m.memory().read16(pc98::Memory::kTextCodes + pc98::Memory::textCell(row - 1, column - 1));
 }
 inline uint8_t textAttribute(const pc98::Machine& m, int row, int column) {
-  return m.memory().read8(pc98::Memory::kTextAttributes + 2 * ((row - 1) * 80 + column - 1));
+  return m.memory().read8(pc98::Memory::kTextAttributes + pc98::Memory::textCell(row - 1, column - 1));
 }
 // The single-byte characters of one row, columns first to last.
 inline std::string textRow(const pc98::Machine& m, int r, int first = 1, int last = 80) {
@@ -94,7 +94,7 @@ struct ScreenOn : testrig::MachineWith<ScriptHost>, Layers {
   int pixel(int page, int x, int sy) const {
     int colour = 0;
     for (int p = 0; p < 4; ++p) {
-      const uint8_t byte = machine.memory().plane(page, p)[sy * 80 + x / 8];
+      const uint8_t byte = machine.memory().plane(page, p)[sy * pc98::kPlaneRowBytes + x / 8];
       if (byte & (0x80 >> (x % 8))) colour |= 1 << p;
     }
     return colour;

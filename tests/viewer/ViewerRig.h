@@ -22,7 +22,7 @@ struct RigHost : ScriptHost {
     if (!on) return;
     std::vector<uint16_t> row;
     for (int c = 1; c <= 80; ++c)
-      row.push_back(machine.memory().read16(pc98::Memory::kTextCodes + 2 * (19 * 80 + c - 1)));
+      row.push_back(machine.memory().read16(pc98::Memory::kTextCodes + pc98::Memory::textCell(19, c - 1)));
     rowsAtBeep.push_back(row);
   }
   void printerByte(uint8_t) override { ++printerBytes; }
@@ -84,7 +84,8 @@ struct Rig {
     const int sy = 399 - y;
     int colour = 0;
     for (int p = 0; p < 4; ++p) {
-      const uint8_t byte = machine.memory().plane(machine.memory().drawingPage(), p)[sy * 80 + x / 8];
+      const uint8_t byte =
+          machine.memory().plane(machine.memory().drawingPage(), p)[sy * pc98::kPlaneRowBytes + x / 8];
       if (byte & (0x80 >> (x % 8))) colour |= 1 << p;
     }
     return colour;
