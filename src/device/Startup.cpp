@@ -117,7 +117,7 @@ void Library::DEVICE_INIT(int32_t lineCount) {
     if (machine_.mouse().reset() != 0) keys_.mousePresent = 1;
   }
   initialised_ = 1;
-  machine_.out8(kChargerModePort, 0);
+  machine_.out8(kChargerModePort, pc98::Grcg::kOff);
   machine_.out8(kWaitPort, 0);
 }
 

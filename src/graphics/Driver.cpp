@@ -82,7 +82,7 @@ void Driver::programPalette() {
 }
 
 uint8_t Driver::init() {
-  machine_.out8(kChargerModePort, 0);
+  machine_.out8(kChargerModePort, pc98::Grcg::kOff);
   if (machine_.memory().read8(pc98::bios::kSystemFlags) & kEgcPresentBit) {
     // Leave the EGC in a neutral state so that later charger writes behave as without it.
     machine_.out8(kDisplayModePort, 0x07);
@@ -90,7 +90,7 @@ uint8_t Driver::init() {
     machine_.out8(kChargerModePort, 0x80);
     machine_.out16(0x04A0, 0xFFF0);
     machine_.out16(0x04A8, 0xFFFF);
-    machine_.out8(kChargerModePort, 0);
+    machine_.out8(kChargerModePort, pc98::Grcg::kOff);
     machine_.out8(kDisplayModePort, 0x04);
     machine_.out8(kDisplayModePort, 0x06);
   }
@@ -104,7 +104,7 @@ uint8_t Driver::init() {
   state_.foregroundColour = 7;
   state_.backgroundColour = 0;
   state_.colourDepthPlanes = 4;
-  machine_.out8(kDisplayModePort, 0x01);
+  machine_.out8(kDisplayModePort, Display::kAnalog16);
   state_.paletteWords = kDefaultPalette;
   programPalette();
   return kDone;
@@ -170,7 +170,7 @@ uint8_t Driver::clear() {
     state_.drawingColour = state_.backgroundColour;
     const ViewRect& v = state_.viewRect;
     planes_.fillRect(v.x1, v.y1, v.x2, v.y2, state_.drawingColour);
-    machine_.out8(kChargerModePort, 0);
+    machine_.out8(kChargerModePort, pc98::Grcg::kOff);
   }
   return kDone;
 }
