@@ -34,16 +34,16 @@ void Library::releaseWait() {
   uint8_t scan = 0;
   if (!needsReleaseWait(keys_.lastKeyCode, scan)) return;
   const uint8_t bit = static_cast<uint8_t>(1u << (scan & 7));
-  machine_.keyFlush();
+  machine_.process().keyFlush();
   for (int upReads = 0; upReads < kReleaseReads;) {
     if (machine_.bios().keyStateGroup(scan >> 3) & bit) {
-      machine_.keyFlush();
+      machine_.process().keyFlush();
       upReads = 0;
     } else {
       ++upReads;
     }
   }
-  machine_.keyFlush();
+  machine_.process().keyFlush();
 }
 
 void Library::mouseSetUp() {
@@ -76,7 +76,7 @@ bool Library::keyboardEvent(int32_t& kind, int32_t& shift, int32_t& code) {
   if (!machine_.bios().keySense(entry)) return false;
   entry = machine_.bios().keyRead();
   const uint8_t c = entry.character;
-  if (c == 0x1B || entry.scan > 0x50 || c < 0x20) machine_.keyFlush();
+  if (c == 0x1B || entry.scan > 0x50 || c < 0x20) machine_.process().keyFlush();
   if (c == 0x1B) {
     kind = 0;
     code = KEY_ESC;
@@ -132,7 +132,7 @@ void Library::GET_KEY(int32_t& kind, int32_t& shift, int32_t& code) {
       if (stopCopy == 0x01 || stopCopy == 0x02) {
         kind = 0;
         code = stopCopy == 0x01 ? KEY_STOP : KEY_COPY;
-        machine_.keyFlush();
+        machine_.process().keyFlush();
         break;
       }
       if (keys_.mousePresent == 1 && mouseEvent(code)) {
@@ -152,7 +152,7 @@ void Library::KEY_WAITING(int32_t& flag) {
 }
 
 void Library::FLUSH_KEYS() {
-  machine_.keyFlush();
+  machine_.process().keyFlush();
 }
 
 }  // namespace device

@@ -46,7 +46,7 @@ void Library::hardwareCheck() {
   consoleString({reason.bytes, static_cast<std::size_t>(reason.length)});
   consoleString(kNewLine);
   consoleString(kNormal);
-  machine_.terminate(kRefusedStatus);
+  machine_.process().terminate(kRefusedStatus);
 }
 
 // Draws a cross hair, keeps its image for the graphics cursor and wipes it off again.
@@ -81,22 +81,22 @@ void Library::captureCrossCursor() {
 
 void Library::hookVectors() {
   if (!hooked_) {
-    previousVector05_ = machine_.vector(kCopyVector);
-    previousVector23_ = machine_.vector(kBreakVector);
-    previousVector24_ = machine_.vector(kCriticalErrorVector);
+    previousVector05_ = machine_.process().vector(kCopyVector);
+    previousVector23_ = machine_.process().vector(kBreakVector);
+    previousVector24_ = machine_.process().vector(kCriticalErrorVector);
     hooked_ = true;
   }
-  machine_.setVector(kBreakVector, kBreakHandler);
-  machine_.setVector(kCopyVector, kBreakHandler);
-  machine_.setVector(kCriticalErrorVector, kCriticalErrorHandler);
+  machine_.process().setVector(kBreakVector, kBreakHandler);
+  machine_.process().setVector(kCopyVector, kBreakHandler);
+  machine_.process().setVector(kCriticalErrorVector, kCriticalErrorHandler);
 }
 
 // No vector may point into the program once it has shut down.
 void Library::unhookVectors() {
   if (!hooked_) return;
-  machine_.setVector(kCopyVector, previousVector05_);
-  machine_.setVector(kBreakVector, previousVector23_);
-  machine_.setVector(kCriticalErrorVector, previousVector24_);
+  machine_.process().setVector(kCopyVector, previousVector05_);
+  machine_.process().setVector(kBreakVector, previousVector23_);
+  machine_.process().setVector(kCriticalErrorVector, previousVector24_);
   hooked_ = false;
 }
 

@@ -31,7 +31,8 @@ Machine::Machine(const MachineConfig& config)
       serial_(
           ports_, [this](uint8_t byte) { host().serialByte(byte); }, [this] { idle(); }),
       timer_(ports_),
-      bios_(*this, font_) {
+      bios_(*this, font_),
+      process_(keyboard_, memory_) {
   uint8_t flags = 0;
   if (config.graphics == GraphicsOption::On) flags = bios::kGraphicsPresent | bios::kGraphicsSwitchedOn;
   if (config.graphics == GraphicsOption::Off) flags = bios::kGraphicsPresent;
@@ -46,24 +47,6 @@ MouseStatus Machine::mouseStatus() {
   const MouseStatus status = mouse_.status(changed);
   if (!changed) idle();
   return status;
-}
-
-void Machine::keyFlush() {
-  keyboard_.flush();
-}
-
-void Machine::setVector(uint8_t number, uint32_t farAddress) {
-  memory_.write16(number * 4u, static_cast<uint16_t>(farAddress));
-  memory_.write16(number * 4u + 2, static_cast<uint16_t>(farAddress >> 16));
-}
-
-uint32_t Machine::vector(uint8_t number) const {
-  return memory_.read16(number * 4u) | (static_cast<uint32_t>(memory_.read16(number * 4u + 2)) << 16);
-}
-
-void Machine::terminate(int status) {
-  ended_ = true;
-  throw Halt{status};
 }
 
 void Machine::idle() {

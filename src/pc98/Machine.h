@@ -11,6 +11,7 @@
 #include "pc98/Console.h"
 #include "pc98/Display.h"
 #include "pc98/Dos.h"
+#include "pc98/DosProcess.h"
 #include "pc98/Grcg.h"
 #include "pc98/Host.h"
 #include "pc98/IntervalTimer.h"
@@ -49,6 +50,8 @@ class Machine {
   Console& console() { return console_; }
   const Console& console() const { return console_; }
   Dos& dos() { return dos_; }
+  DosProcess& process() { return process_; }
+  const DosProcess& process() const { return process_; }
   Bios& bios() { return bios_; }
   const Bios& bios() const { return bios_; }
   const CharacterGenerator& font() const { return font_; }
@@ -67,14 +70,6 @@ class Machine {
 
   // Mouse driver function 3, with the idle rule: an unchanged answer is a poll that found nothing.
   MouseStatus mouseStatus();
-
-  // MS-DOS services not covered by the Dos object.
-  void keyFlush();                                      // 0Ch
-  void setVector(uint8_t number, uint32_t farAddress);  // 25h
-  uint32_t vector(uint8_t number) const;                // 35h
-  [[noreturn]] void terminate(int status);              // 4Ch
-  bool ended() const { return ended_; }
-  void markEnded() { ended_ = true; }
 
  private:
   void idle();
@@ -98,8 +93,7 @@ class Machine {
   SerialPort serial_;
   IntervalTimer timer_;
   Bios bios_;
-
-  bool ended_ = false;
+  DosProcess process_;
 };
 
 }  // namespace pc98

@@ -147,7 +147,7 @@ void Serial::sendLine(int32_t channel, shared::Text text) {
 void Serial::checkEscape() {
   pc98::KeyEntry entry;
   if (machine_.bios().keySense(entry) && entry.character == kEscape) abort_ = true;
-  machine_.keyFlush();
+  machine_.process().keyFlush();
 }
 
 void Serial::sendByte(const Ports& ports, int32_t ticks, uint8_t byte) {

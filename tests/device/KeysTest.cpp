@@ -141,7 +141,7 @@ TEST(GetKey, StopAndCopyFromTheKeyStateTable) {
                   },
                   typeChar('A')};
   EXPECT_EQ(events(d), (std::vector<Event>{{0, 0, 0x6100}, {0, 0, 0x6000}, {1, 0, 'A'}}));
-  EXPECT_FALSE(d.machine.ended());
+  EXPECT_FALSE(d.machine.process().ended());
 }
 
 // 12 mickeys move 8 units while GET_KEY waits.

@@ -38,14 +38,14 @@ TEST(Startup, RefusesMachinesWithoutTheSixteenColourFunction) {
   };
   for (const Case& c : cases) {
     Device d(withGraphics(c.option));
-    const uint32_t vector23 = d.machine.vector(0x23);
+    const uint32_t vector23 = d.machine.process().vector(0x23);
     try {
       d.device.DEVICE_INIT(20);
       ADD_FAILURE() << "the library started";
     } catch (const pc98::Halt& halt) {
       EXPECT_EQ(halt.status, 4);
     }
-    EXPECT_TRUE(d.machine.ended());
+    EXPECT_TRUE(d.machine.process().ended());
     EXPECT_EQ(d.host.console,
               "\r\nこのプログラムは拡張グラフィック機能を使用します.\r\n" + c.secondLine + "\r\n");
     // Yellow while the two lines are written, normal afterwards.
@@ -57,7 +57,7 @@ TEST(Startup, RefusesMachinesWithoutTheSixteenColourFunction) {
     EXPECT_EQ(d.machine.console().lines(), 25);
     EXPECT_TRUE(d.machine.console().functionKeyLine());
     EXPECT_FALSE(d.machine.display().analog16);
-    EXPECT_EQ(d.machine.vector(0x23), vector23);
+    EXPECT_EQ(d.machine.process().vector(0x23), vector23);
     EXPECT_EQ(d.device.keyState().mousePresent, 0);
   }
 }
@@ -89,23 +89,23 @@ TEST(Startup, LineModes) {
 
 TEST(Startup, HooksVectorsAndFindsTheMouse) {
   Device d;
-  d.machine.setVector(0x05, 0x1234'5678);
-  d.machine.setVector(0x23, 0x2345'6789);
-  d.machine.setVector(0x24, 0x3456'789A);
+  d.machine.process().setVector(0x05, 0x1234'5678);
+  d.machine.process().setVector(0x23, 0x2345'6789);
+  d.machine.process().setVector(0x24, 0x3456'789A);
   d.device.DEVICE_INIT(20);
-  EXPECT_EQ(d.machine.vector(0x05), device::Library::kBreakHandler);
-  EXPECT_EQ(d.machine.vector(0x23), device::Library::kBreakHandler);
-  EXPECT_EQ(d.machine.vector(0x24), device::Library::kCriticalErrorHandler);
+  EXPECT_EQ(d.machine.process().vector(0x05), device::Library::kBreakHandler);
+  EXPECT_EQ(d.machine.process().vector(0x23), device::Library::kBreakHandler);
+  EXPECT_EQ(d.machine.process().vector(0x24), device::Library::kCriticalErrorHandler);
   EXPECT_EQ(d.device.keyState().mousePresent, 1);
   d.device.DEVICE_TERM();
-  EXPECT_EQ(d.machine.vector(0x05), 0x1234'5678u);
-  EXPECT_EQ(d.machine.vector(0x23), 0x2345'6789u);
-  EXPECT_EQ(d.machine.vector(0x24), 0x3456'789Au);
+  EXPECT_EQ(d.machine.process().vector(0x05), 0x1234'5678u);
+  EXPECT_EQ(d.machine.process().vector(0x23), 0x2345'6789u);
+  EXPECT_EQ(d.machine.process().vector(0x24), 0x3456'789Au);
   // A second start keeps the handlers it found the first time.
   d.device.DEVICE_INIT(20);
   d.device.DEVICE_INIT(20);
   d.device.DEVICE_TERM();
-  EXPECT_EQ(d.machine.vector(0x05), 0x1234'5678u);
+  EXPECT_EQ(d.machine.process().vector(0x05), 0x1234'5678u);
 }
 
 TEST(Startup, NoMouseIsNoError) {
@@ -195,7 +195,7 @@ TEST(Startup, StopAndCopyDoNotEndTheProgram) {
   EXPECT_EQ(code, 0x2E00);
   d.device.GET_KEY(kind, shift, code);
   EXPECT_EQ(code, 0x6100);
-  EXPECT_FALSE(d.machine.ended());
+  EXPECT_FALSE(d.machine.process().ended());
   EXPECT_EQ(d.host.console, consoleBefore);
 }
 

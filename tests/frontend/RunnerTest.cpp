@@ -111,7 +111,7 @@ TEST_F(Runner, TogetherFillsTheBufferAtOnceAndATwoByteCharacterArrivesWhole) {
                     pc98::KeyEntry key;
                     if (m.bios().keySense(key)) {
                       counts.push_back(m.keyboard().count());
-                      m.keyFlush();
+                      m.process().keyFlush();
                     }
                   }
                 }),
@@ -175,7 +175,7 @@ TEST_F(Runner, ShotAndDumpWaitUntilEarlierKeysAreTaken) {
 
 TEST_F(Runner, ProgramEndingByItselfIsStatusZeroAndItsOwnEndKeepsItsStatus) {
   EXPECT_EQ(run("", [](pc98::Machine&) {}), 0);
-  EXPECT_EQ(run("", [](pc98::Machine& m) { m.terminate(4); }), 4);
+  EXPECT_EQ(run("", [](pc98::Machine& m) { m.process().terminate(4); }), 4);
 }
 
 TEST_F(Runner, UnwritableShotIsAHostError) {

@@ -37,7 +37,7 @@ TEST(Keyboard, TypedKeyIsDownUntilReadAndBufferHoldsSixteen) {
   for (int i = 0; i < 17; ++i) m.keyboard().type(pc98::scan::kReturn, 0x0D);
   EXPECT_EQ(m.keyboard().count(), 16);
   EXPECT_TRUE(m.keyboard().isDown(0x1C));
-  m.keyFlush();
+  m.process().keyFlush();
   EXPECT_FALSE(m.keyboard().isDown(0x1C));
 }
 

@@ -95,7 +95,7 @@ std::string dumpJson(const pc98::Machine& machine) {
   out += "},\n  \"beeps\": ";
   appendBeeps(machine.bios().beeps(), out);
   out += ",\n  \"printerBytes\": " + std::to_string(machine.bios().printerBytes()) + ",\n";
-  out += std::string("  \"ended\": ") + boolText(machine.ended()) + "\n}\n";
+  out += std::string("  \"ended\": ") + boolText(machine.process().ended()) + "\n}\n";
   return out;
 }
 

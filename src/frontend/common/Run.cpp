@@ -56,7 +56,7 @@ bool loadScript(const std::optional<std::string>& source, Script& script, std::s
 int runProgram(pc98::Machine& machine, const ProgramEntry& entry) {
   try {
     entry(machine);
-    machine.markEnded();
+    machine.process().markEnded();
     return 0;
   } catch (const pc98::Halt& halt) {
     return halt.status;
