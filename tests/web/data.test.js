@@ -4,22 +4,11 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { gzipSync } from 'node:zlib';
-import { launch, openPage, serve, webRoot } from './harness.js';
+import { openPage, sharedSession, webRoot } from './harness.js';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve(webRoot);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = sharedSession();
 
 // A NIfTI-1 volume of 32 × 24 × 8 int16 voxels, a bright square in the middle of each slice.
 function niftiVolume() {
@@ -65,7 +54,7 @@ function textOf(dumpJson) {
 }
 
 test('dropped pairs and volumes join the file list, load, and stay', async () => {
-  const page = await openPage(browser.context, server.url);
+  const page = await openPage(session.browser.context, session.server.url);
   const phantom = (ext) => readFileSync(join(webRoot, 'MRIDATA', `PHANTOM.${ext}`));
   await drop(page, [
     { name: 'mypair.im2', bytes: phantom('IM2') },

@@ -5,6 +5,7 @@ import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export const repo = resolve(import.meta.dirname, '../..');
@@ -109,4 +110,21 @@ export async function addPictureHelpers(page) {
       return count;
     };
   });
+}
+
+// What the tests of one file share: the page's server and a browser, and, given a script, that
+// script's native run (its folder served under /native/). Made before the tests, gone after.
+export function sharedSession({ nativeScript, nativeArgs } = {}) {
+  const session = {};
+  before(async () => {
+    if (nativeScript !== undefined) session.native = runNative(nativeScript, nativeArgs);
+    session.server = await serve(webRoot, session.native?.dir);
+    session.browser = await launch();
+  });
+  after(async () => {
+    await session.browser?.close();
+    await session.server?.close();
+    if (session.native) rmSync(session.native.dir, { recursive: true, force: true });
+  });
+  return session;
 }

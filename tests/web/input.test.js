@@ -2,21 +2,10 @@
 // is chosen and loaded, the window dialog takes digits, the end question ends the program and the
 // page offers to start it again. The texts on the screen are explained beside it.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launch, openPage, serve, webRoot } from './harness.js';
+import { test } from 'node:test';
+import { openPage, sharedSession } from './harness.js';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve(webRoot);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = sharedSession();
 
 // The menu item under the bar (1–4): the one whose row in the panel is shown reversed.
 async function menuBar(page) {
@@ -33,7 +22,7 @@ function screenShows(page, text) {
 }
 
 test('keys and the mouse drive the program', async () => {
-  const page = await openPage(browser.context, server.url);
+  const page = await openPage(session.browser.context, session.server.url);
   await screenShows(page, '画像ﾌｧｲﾙ選択');
   assert.match(await page.locator('#meaning-list').innerText(), /choose an image file/);
   assert.equal(await menuBar(page), 1);

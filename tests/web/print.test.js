@@ -2,29 +2,14 @@
 // page of the same screen, and the hard copy's 500 ms beep starts a 2 kHz square-wave oscillator
 // of that length.
 import assert from 'node:assert/strict';
-import { rmSync } from 'node:fs';
-import { after, before, test } from 'node:test';
-import { addPictureHelpers, launch, openPage, runNative, serve, webRoot } from './harness.js';
+import { test } from 'node:test';
+import { addPictureHelpers, openPage, sharedSession } from './harness.js';
 
-let native;
-let server;
-let browser;
-
-before(async () => {
-  native = runNative('COPY\n', ['--print-dir', 'pages']);
-  server = await serve(webRoot, native.dir);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  if (native) rmSync(native.dir, { recursive: true, force: true });
-});
+const session = sharedSession({ nativeScript: 'COPY\n', nativeArgs: ['--print-dir', 'pages'] });
 
 test('COPY prints the native page and beeps', async () => {
-  assert.equal(native.status, 3, native.stderr);
-  const page = await openPage(browser.context, server.url);
+  assert.equal(session.native.status, 3, session.native.stderr);
+  const page = await openPage(session.browser.context, session.server.url);
   await addPictureHelpers(page);
   await page.waitForFunction(() => window.mriview.screenText.includes('画像ﾌｧｲﾙ選択'));
   await page.evaluate(() => {

@@ -2,9 +2,8 @@
 // program of the same build: start-up, the file list, a picture under every colour table, the
 // window dialog and the end question.
 import assert from 'node:assert/strict';
-import { rmSync } from 'node:fs';
-import { after, before, test } from 'node:test';
-import { addPictureHelpers, launch, openPage, runNative, serve, webRoot } from './harness.js';
+import { test } from 'node:test';
+import { addPictureHelpers, openPage, sharedSession } from './harness.js';
 
 const script = `
 shot start.png
@@ -35,25 +34,11 @@ RET
 const shots = ['start', 'list', 'table1', 'table2', 'table3', 'table4', 'table5', 'dialog', 'typed',
   'window', 'end'].map((name) => `${name}.png`);
 
-let native;
-let server;
-let browser;
-
-before(async () => {
-  native = runNative(script);
-  server = await serve(webRoot, native.dir);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  if (native) rmSync(native.dir, { recursive: true, force: true });
-});
+const session = sharedSession({ nativeScript: script });
 
 test('a script gives the native screens pixel for pixel', async () => {
-  assert.equal(native.status, 0, native.stderr);
-  const page = await openPage(browser.context, server.url);
+  assert.equal(session.native.status, 0, session.native.stderr);
+  const page = await openPage(session.browser.context, session.server.url);
   await addPictureHelpers(page);
   const result = await page.evaluate(async ({ text, names }) => {
     const run = await window.mriview.run(text);
