@@ -107,6 +107,9 @@ tones=$(od -An -v -td2 -w2 "$work/tone.raw" | awk '$1 != 0 { n++; next } n { pri
 # COPY, the end question and YES ---------------------------------------------------------------
 steps_x=()
 steps_script=()
+# SHIFT let go just before a key is not taken as held with it.
+step 'key --delay 40 shift Down' 'hold SHIFT release SHIFT DOWN'
+step 'key Up' 'UP'
 step 'key Return' 'RET'
 step 'key Down' 'DOWN'
 step 'key Return' 'RET'

@@ -31,6 +31,10 @@ test('keys and the mouse drive the program', async () => {
   assert.equal(await menuBar(page), 2, 'the down arrow moves the bar');
   await page.keyboard.press('ArrowUp');
   assert.equal(await menuBar(page), 1);
+  await page.keyboard.press('Shift');
+  await page.keyboard.press('ArrowDown');
+  assert.equal(await menuBar(page), 2, 'a SHIFT let go just before is not held with the key');
+  await page.keyboard.press('ArrowUp');
 
   // The first click gives the program the mouse and goes no further.
   const canvas = page.locator('#screen');

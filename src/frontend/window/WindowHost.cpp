@@ -18,6 +18,12 @@ constexpr uint64_t kFrameMs = 16;
 // idles, so that it cannot keep the processor busy.
 constexpr int kEagerIdles = 64;
 
+bool inputQueued() {
+  SDL_Event event;
+  SDL_PumpEvents();
+  return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_MOUSEWHEEL) > 0;
+}
+
 }  // namespace
 
 WindowHost::WindowHost(WindowDisplay& display, WindowBuzzer& buzzer, HostOutputs& outputs,
@@ -95,10 +101,12 @@ void WindowHost::wait(pc98::Machine& machine, std::optional<uint64_t> untilMs, b
       const int leftMs = static_cast<int>(*untilMs - now);
       timeoutMs = timeoutMs < 0 ? leftMs : std::min(timeoutMs, leftMs);
     }
-    SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, timeoutMs)) continue;
-    const bool delivered = handle(event, machine);
-    if ((pollEvents(machine) || delivered) && stopOnInput) return;
+    if (!SDL_WaitEventTimeout(nullptr, timeoutMs)) continue;
+    // Input waits in SDL's queue for the program's next idle rather than going into the pass it
+    // is in, which has read SHIFT and CTRL already: a SHIFT let go just before would be taken as
+    // held with the next key.
+    if (stopOnInput && inputQueued()) return;
+    if (pollEvents(machine) && stopOnInput) return;
   }
 }
 
