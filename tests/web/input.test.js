@@ -80,4 +80,16 @@ test('keys and the mouse drive the program', async () => {
   await page.locator('#restart').click();
   await page.waitForFunction(() => window.mriview.running);
   await screenShows(page, '画像ﾌｧｲﾙ選択');
+
+  // A character as an input method hands it over arrives as its two Shift-JIS bytes, which the
+  // file selector's field refuses one by one, as it does in the native program (`"亜"`).
+  await page.keyboard.press('Enter');
+  await screenShows(page, 'ﾃﾞｰﾀ･ﾌｧｲﾙ名');
+  await page.keyboard.insertText('亜');
+  let beeps = [];
+  for (let tries = 0; tries < 50 && beeps.length < 2; ++tries) {
+    await page.waitForTimeout(100);
+    beeps = JSON.parse(await page.evaluate(() => window.mriview.dump())).beeps;
+  }
+  assert.deepEqual(beeps, [300, 300]);
 });
