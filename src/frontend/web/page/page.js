@@ -42,7 +42,10 @@ class Page {
     this.pointer = new Pointer(this.queue, this.screen.canvas, (captured) => this.#showCapture(captured));
     this.screen.canvas.addEventListener('mousedown', () => this.keyboard.focus());
     element('fullscreen').addEventListener('click', () => this.screen.toggleFullscreen());
-    element('restart').addEventListener('click', () => this.run(null));
+    element('restart').addEventListener('click', () => {
+      this.run(null);
+      this.keyboard.focus();  // the keys go to the program again, not to the hidden button
+    });
   }
 
   // Runs the program (a script on the virtual clock, or the person's input when `script` is
