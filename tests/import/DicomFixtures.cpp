@@ -31,7 +31,13 @@ void putPixels(DcmDataset& d, const DicomSpec& s, const std::function<int(int, i
           words.push_back(static_cast<Uint16>(pixel(f, r, c)));
           bytes.push_back(static_cast<Uint8>(pixel(f, r, c)));
         }
-  if (s.bitsAllocated == 8)
+  if (s.bitsAllocated == 1) {
+    // Eight pixels a byte, the first in the lowest bit.
+    std::vector<Uint8> packed((bytes.size() + 15) / 16 * 2);
+    for (std::size_t n = 0; n < bytes.size(); ++n)
+      packed[n / 8] = static_cast<Uint8>(packed[n / 8] | (bytes[n] & 1) << n % 8);
+    d.putAndInsertUint8Array(DCM_PixelData, packed.data(), packed.size());
+  } else if (s.bitsAllocated == 8)
     d.putAndInsertUint8Array(DCM_PixelData, bytes.data(), bytes.size());
   else
     d.putAndInsertUint16Array(DCM_PixelData, words.data(), words.size());

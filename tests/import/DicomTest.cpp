@@ -32,6 +32,17 @@ TEST(DicomMarker, PreambleThatStartsWith348IsStillDicom) {
   EXPECT_EQ(testing::loadPair(dir / "OUT.IM2").at(10, 20), ramp(10, 20));
 }
 
+TEST(DicomMask, OneBitImageIsReadPixelForPixel) {
+  ScratchDir dir;
+  auto mask = [](int r, int c) { return (r / 3 + c) % 5 == 0 ? 1 : 0; };
+  testing::writeDicom(dir / "mask.dcm", {256, 251, 1, 1}, mask);
+  auto result = runTool({dir / "mask.dcm", dir / "OUT", "--as-stored", "-q"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  auto picture = testing::loadPair(dir / "OUT.IM2");
+  for (int r = 0; r < 251; ++r)
+    for (int c = 0; c < 256; ++c) ASSERT_EQ(picture.at(r, c), mask(r, c)) << r << ", " << c;
+}
+
 struct Syntax {
   const char* name;
   testing::Compression compression;

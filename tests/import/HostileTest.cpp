@@ -177,7 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
                 testing::compress(p, testing::Compression::rle);
                 claimRows(p, 40000);
               },
-              "40000 x 40000 x 1 pixels need 3.0 GiB, the file holds compressed"}),
+              "40000 x 40000 x 1 pixels need 3.0 GiB, the file holds compressed"},
+        Claim{"oneBitDicom",
+              [](const std::string& p) {
+                testing::writeDicom(p, {16, 16, 1, 1}, [](int r, int c) { return (r + c) % 2; });
+                claimRows(p, 40000);
+              },
+              "40000 x 40000 x 1 pixels need 190.7 MiB, the file holds 32 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #if defined(__SANITIZE_ADDRESS__)  // GCC

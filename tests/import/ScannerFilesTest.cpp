@@ -1,5 +1,5 @@
 // Scanner files from Debian's python3-pydicom (its test data, Expat licence): one MR slice stored in
-// every transfer syntax, a CT slice, JPEG 2000 from other encoders, a truncated file.
+// every transfer syntax, a CT slice, JPEG 2000 from other encoders, a one-bit mask, a truncated file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ScannerOutcomes,
                                            Outcome{"CT_small.dcm", ": axial image, values -"},
                                            Outcome{"693_J2KI.dcm", ": axial image, values -"},
                                            Outcome{"J2K_pixelrep_mismatch.dcm", ": axial image, values -"},
+                                           Outcome{"liver_1frame.dcm", ": axial image, values 0 to 1 as"},
                                            Outcome{"MR_truncated.dcm", ": DICOM file is truncated\n"},
                                            Outcome{"GDCMJ2K_TextGBR.dcm", ": DICOM image is not monochrome"},
                                            Outcome{"reportsi.dcm", ": DICOM file holds no image\n"}));

@@ -26,8 +26,10 @@ void checkDicomPixelSize(DcmDataset& data) {
   if (rows == 0 || columns == 0) return;  // the decoder says what is missing
   std::array<int, 3> dims{static_cast<int>(columns), static_cast<int>(rows), static_cast<int>(frames(data))};
   std::uint64_t count = checkedVoxelCount(dims);
-  std::uint64_t sampleBytes = (tagValue(data, DCM_BitsAllocated, 16) + 7) / 8;
-  std::uint64_t declared = count * tagValue(data, DCM_SamplesPerPixel, 1) * sampleBytes;
+  std::uint64_t samples = count * tagValue(data, DCM_SamplesPerPixel, 1);
+  long bits = tagValue(data, DCM_BitsAllocated, 16);
+  // One-bit images (masks, segmentations) pack eight pixels into a byte.
+  std::uint64_t declared = bits == 1 ? (samples + 7) / 8 : samples * ((bits + 7) / 8);
   DcmElement* pixels = nullptr;
   if (data.findAndGetElement(DCM_PixelData, pixels).good() && pixels != nullptr) {
     // Compressed frames may be small, but not beyond what a codec could expand: pictures up to
