@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string_view>
+
 #include "frontend/common/Script.h"
 
 namespace {
@@ -10,6 +13,16 @@ using frontend::parseScript;
 using frontend::ScriptError;
 using frontend::Step;
 using frontend::StepKind;
+using namespace std::string_view_literals;
+
+// A case's name in the test list: its script's letters and digits, the rest as '_', after its
+// index so that no two are alike.
+template <typename Info>
+std::string scriptName(const Info& info) {
+  std::string name = std::to_string(info.index) + "_";
+  for (char c : info.param.script) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
 
 std::vector<KeyStroke> keysOf(const frontend::Script& script) {
   std::vector<KeyStroke> keys;
@@ -18,9 +31,13 @@ std::vector<KeyStroke> keysOf(const frontend::Script& script) {
 }
 
 struct KeyCase {
-  const char* script;
+  std::string_view script;
   KeyStroke key;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::string(c.script));
+}
 
 class ScriptKeys : public testing::TestWithParam<KeyCase> {};
 
@@ -54,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"CTRL+[", {0x1B, 0x1B, true, false, true}},
                     KeyCase{"SHIFT+CTRL+DOWN", {0x3D, 0x00, true, true, true}},
                     KeyCase{"SHIFT+x", {0x2A, 'X', true, true}}, KeyCase{"SHIFT++", {0x26, '+', true, true}},
-                    KeyCase{"SHIFT+COPY", {0x61, 0x00, false, true}}));
+                    KeyCase{"SHIFT+COPY", {0x61, 0x00, false, true}}),
+    [](const auto& info) { return scriptName(info); });
 
 TEST(ScriptText, EachCharacterIsOneStepAndTwoByteCharactersArriveTogether) {
   const auto script = parseScript("\"A:\\X 1\" \"ｱ漢\"");
@@ -122,9 +140,13 @@ TEST(ScriptItems, ArgumentsAndLineNumbers) {
 }
 
 struct BadCase {
-  const char* script;
+  std::string_view script;
   int line;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::string(c.script));
+}
 
 class ScriptErrors : public testing::TestWithParam<BadCase> {};
 
@@ -146,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"click middle", 1}, BadCase{"press", 1}, BadCase{"shot", 1},
                     BadCase{"dump \"\"", 1}, BadCase{"together", 1}, BadCase{"together wait 5", 1},
                     BadCase{"hold", 1}, BadCase{"hold NOKEY", 1}, BadCase{"CTRL+SHIFT+A", 1},
-                    BadCase{"SHIFT+", 1}, BadCase{"RET\nshot \"a\0b.png\"", 2}));
+                    BadCase{"SHIFT+", 1}, BadCase{"RET\nshot \"a\0b.png\""sv, 2}),
+    [](const auto& info) { return scriptName(info); });
 
 // What the script holds comes back in the message, but never a byte that would act on the
 // terminal (a NUL, an escape sequence, a C1 control, bytes that are not UTF-8).

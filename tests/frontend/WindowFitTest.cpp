@@ -12,6 +12,11 @@ struct FitCase {
   int width, height, fittedScale;
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) {
+  *os << "--scale " << c.scale << ", " << c.pictureHeight << " lines, in " << c.usableWidth << " x "
+      << c.usableHeight;
+}
+
 class WindowFitTest : public testing::TestWithParam<FitCase> {};
 
 // The window never starts larger than the usable area, and never smaller than it must.
@@ -35,6 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{2, kMonitorPictureHeight, 1024, 768, 640, 480, 1},
                     FitCase{1, 400, 480, 640, 480, 300, 0},  // smaller than one screen: the width touches
                     FitCase{1, 400, 800, 300, 480, 300, 0}   // the height touches
-                    ));
+                    ),
+    [](const auto& info) {
+      const FitCase& c = info.param;
+      return "scale" + std::to_string(c.scale) + "_height" + std::to_string(c.pictureHeight) + "_in" +
+             std::to_string(c.usableWidth) + "x" + std::to_string(c.usableHeight);
+    });
 
 }  // namespace

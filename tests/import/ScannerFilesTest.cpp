@@ -43,6 +43,10 @@ struct Outcome {
   std::string report;  // what the summary says, or the error after the file name
 };
 
+void PrintTo(const Outcome& c, std::ostream* os) {
+  *os << c.file;
+}
+
 class ScannerOutcomes : public ::testing::TestWithParam<Outcome> {};
 
 TEST_P(ScannerOutcomes, AreReported) {
@@ -60,7 +64,12 @@ INSTANTIATE_TEST_SUITE_P(Files, ScannerOutcomes,
                                            Outcome{"liver_1frame.dcm", ": axial image, values 0 to 1 as"},
                                            Outcome{"MR_truncated.dcm", ": DICOM file is truncated\n"},
                                            Outcome{"GDCMJ2K_TextGBR.dcm", ": DICOM image is not monochrome"},
-                                           Outcome{"reportsi.dcm", ": DICOM file holds no image\n"}));
+                                           Outcome{"reportsi.dcm", ": DICOM file holds no image\n"}),
+                         [](const auto& info) {
+                           std::string name = info.param.file;
+                           name.erase(name.find('.'));
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace importer
