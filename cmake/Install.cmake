@@ -35,8 +35,9 @@ add_custom_command(OUTPUT ${MRIVIEW_DIST_OUT}/copyright ${MRIVIEW_DIST_OUT}/chan
   DEPENDS ${MRIVIEW_DIST}/copyright ${MRIVIEW_DIST}/changelog ${PROJECT_SOURCE_DIR}/MRIDATA/LICENSE)
 add_custom_target(mriview_dist ALL DEPENDS ${mriview_manuals} ${MRIVIEW_DIST_OUT}/copyright
   ${MRIVIEW_DIST_OUT}/changelog.gz)
+# The host side's contract (options, drives, script items, screenshots, dumps) for script writers.
 install(FILES ${MRIVIEW_DIST_OUT}/copyright ${MRIVIEW_DIST_OUT}/changelog.gz
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  ${PROJECT_SOURCE_DIR}/docs/HOST.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The samples sit in a folder MRIDATA/, so the installed share folder serves as drive A:.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/MRIDATA DESTINATION ${CMAKE_INSTALL_DATADIR}/mriview
@@ -54,7 +55,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "through a window (level and width) and five colour tables, in a Japanese\n"
   "interface; the COPY key prints the screen as a dot-matrix hard copy.\n"
   "It comes with mriview-import, which makes such pairs from NIfTI, Analyze,\n"
-  "DICOM and PGM images, and with sample slices.")
+  "DICOM, PGM and PNG images, mriview-export, which writes them back as NIfTI,\n"
+  "PNG and DICOM, and with sample slices.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -31,7 +31,8 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb cannot unpack $deb"
 for file in usr/bin/mriview usr/bin/mriview-import usr/share/mriview/MRIDATA/PHANTOM.IM2 \
   usr/share/mriview/MRIDATA/PHANTOM.IM3 usr/share/applications/mriview.desktop \
-  usr/share/icons/hicolor/scalable/apps/mriview.svg usr/share/doc/mriview/copyright; do
+  usr/share/icons/hicolor/scalable/apps/mriview.svg usr/share/doc/mriview/copyright \
+  usr/share/doc/mriview/HOST.md; do
   [ -f "$root/$file" ] || fail "the package has no /$file"
 done
 for program in "$root"/usr/bin/*; do
