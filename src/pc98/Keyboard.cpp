@@ -39,6 +39,12 @@ bool Keyboard::peek(KeyEntry& entry) const {
 }
 
 bool Keyboard::take(KeyEntry& entry) {
+  if (!remove(entry)) return false;
+  ++taken_;
+  return true;
+}
+
+bool Keyboard::remove(KeyEntry& entry) {
   if (!peek(entry)) return false;
   head_ = (head_ + 1) % kBufferSize;
   --count_;
@@ -55,7 +61,7 @@ bool Keyboard::take(KeyEntry& entry) {
 
 void Keyboard::flush() {
   KeyEntry entry;
-  while (take(entry)) {
+  while (remove(entry)) {
   }
 }
 

@@ -60,17 +60,22 @@ class Keyboard {
   bool peek(KeyEntry& entry) const;
   bool take(KeyEntry& entry);
   void flush();
+  // How many entries the program has taken out of the buffer so far; an emptying drops entries
+  // without taking them.
+  uint64_t taken() const { return taken_; }
   // Reads one group byte; taps reported by it are let go afterwards.
   uint8_t readGroup(int group);
 
  private:
   void setBit(uint8_t scan, bool down);
   void releaseAfterRead(uint8_t scan);
+  bool remove(KeyEntry& entry);
 
   Memory& memory_;
   std::array<KeyEntry, kBufferSize> buffer_{};
   int head_ = 0;
   int count_ = 0;
+  uint64_t taken_ = 0;
   // Keys to let go once the program has seen them (one bit per scan code).
   std::array<uint8_t, 16> releasePending_{};
 };

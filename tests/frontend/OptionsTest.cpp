@@ -37,6 +37,10 @@ TEST(Options, EveryOptionIsRead) {
   EXPECT_EQ(o.printPdf, "run.pdf");
   EXPECT_TRUE(o.monitorAspect);
 
+  frontend::Options window;
+  ASSERT_TRUE(parse({"--record", "session.script"}, window, error)) << error;
+  EXPECT_EQ(window.recordFile, "session.script");
+
   const auto config = frontend::machineConfig(o);
   EXPECT_TRUE(config.virtualClock);
   EXPECT_FALSE(config.mouse);
@@ -81,8 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<const char*>{"--headless=yes"},
                     std::vector<const char*>{"--graphics", "maybe"}, std::vector<const char*>{"--scale", "0"},
                     std::vector<const char*>{"--scale", "2x"}, std::vector<const char*>{"--aspect", "16:9"},
-                    std::vector<const char*>{"--print-pdf"}, std::vector<const char*>{"--drive", "P=/tmp"},
-                    std::vector<const char*>{"--drive", "A"},
+                    std::vector<const char*>{"--print-pdf"},
+                    std::vector<const char*>{"--headless", "--record", "r.script"},
+                    std::vector<const char*>{"--drive", "P=/tmp"}, std::vector<const char*>{"--drive", "A"},
                     std::vector<const char*>{"--drive", "A=/no/such/folder"},
                     std::vector<const char*>{"--drive", "A=/tmp", "--drive", "a=/tmp"}));
 

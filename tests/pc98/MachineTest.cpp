@@ -41,6 +41,19 @@ TEST(Keyboard, TypedKeyIsDownUntilReadAndBufferHoldsSixteen) {
   EXPECT_FALSE(m.keyboard().isDown(0x1C));
 }
 
+// A recording writes the keys the program read, and not those an emptying of the buffer dropped.
+TEST(Keyboard, TakenCountsReadsAndNotTheEmptying) {
+  pc98::Machine m;
+  auto& keyboard = m.keyboard();
+  for (int i = 0; i < 3; ++i) keyboard.type(pc98::scan::kReturn, 0x0D);
+  pc98::KeyEntry entry;
+  ASSERT_TRUE(keyboard.take(entry));
+  m.process().keyFlush();
+  EXPECT_EQ(keyboard.taken(), 1u);
+  EXPECT_FALSE(keyboard.take(entry));
+  EXPECT_EQ(keyboard.taken(), 1u);
+}
+
 TEST(Keyboard, TappedCopyIsSeenOnceInItsGroup) {
   pc98::Machine m;
   m.keyboard().tap(0x61);

@@ -1,5 +1,6 @@
 #include "frontend/common/HostInput.h"
 
+#include "frontend/common/Recorder.h"
 #include "pc98/Machine.h"
 #include "pc98/Sjis.h"
 
@@ -14,12 +15,16 @@ bool readFromStateTableOnly(uint8_t scan) {
 }  // namespace
 
 void HostInput::keyDown(int hostKey, KeyCode code, bool repeat, pc98::Machine& machine) {
+  auto& keyboard = machine.keyboard();
   if (!repeat) {
     held_[hostKey] = code.scan;
-    machine.keyboard().hold(code.scan);
+    keyboard.hold(code.scan);
+    if (recorder_ && isStateOnly(code.scan)) recorder_->tapped(code.scan);
   }
   // The state-table keys have nothing to repeat.
-  if (!readFromStateTableOnly(code.scan)) machine.keyboard().type(code.scan, code.character);
+  if (readFromStateTableOnly(code.scan) || !keyboard.type(code.scan, code.character) || !recorder_) return;
+  recorder_->typed(code.scan, code.character, keyboard.isDown(pc98::scan::kShift),
+                   keyboard.isDown(pc98::scan::kCtrl));
 }
 
 bool HostInput::keyUp(int hostKey, pc98::Machine& machine) {
@@ -48,10 +53,14 @@ bool HostInput::feed(pc98::Machine& machine) {
     const size_t bytes = pc98::isSjisLead(first) && pendingText_.size() > 1 ? 2 : 1;
     if (keyboard.count() + static_cast<int>(bytes) > pc98::Keyboard::kBufferSize) break;
     if (bytes == 2) {
+      const auto second = static_cast<uint8_t>(pendingText_[1]);
       keyboard.type(kInputMethodScan, first);
-      keyboard.type(kInputMethodScan, static_cast<uint8_t>(pendingText_[1]));
+      keyboard.type(kInputMethodScan, second);
+      if (recorder_) recorder_->typedPair(first, second);
     } else {
-      keyboard.type(scanOfCharacter(first).value_or(kInputMethodScan), first);
+      const uint8_t scan = scanOfCharacter(first).value_or(kInputMethodScan);
+      keyboard.type(scan, first);
+      if (recorder_) recorder_->typed(scan, first, false, false);
     }
     pendingText_.erase(0, bytes);
     typed = true;
@@ -63,10 +72,18 @@ void HostInput::mouseButton(bool left, bool down, pc98::Machine& machine) {
   auto& mouse = machine.mouse();
   (left ? leftDown_ : rightDown_) = down;
   // A click quicker than the program's polling is still seen once.
-  if (!down && mouse.changePending())
+  const bool click = !down && mouse.changePending();
+  if (click)
     mouse.click(left);
   else
     mouse.setButton(left, down);
+  if (recorder_)
+    recorder_->button(left, click ? ButtonAction::Click : down ? ButtonAction::Press : ButtonAction::Release);
+}
+
+void HostInput::mouseMove(int dxMickeys, int dyMickeys, pc98::Machine& machine) {
+  machine.mouse().move(dxMickeys, dyMickeys);
+  if (recorder_) recorder_->moved(dxMickeys, dyMickeys);
 }
 
 bool HostInput::unseen(pc98::Machine& machine) const {
@@ -80,6 +97,7 @@ void HostInput::letGo(pc98::Machine& machine) {
   for (const bool left : {true, false}) {
     bool& down = left ? leftDown_ : rightDown_;
     if (down) machine.mouse().setButton(left, false);
+    if (down && recorder_) recorder_->button(left, ButtonAction::Release);
     down = false;
   }
 }

@@ -21,8 +21,12 @@ class Machine;
 
 namespace frontend {
 
+class Recorder;
+
 class HostInput {
  public:
+  // From now on what goes into the machine is told to `recorder` as well (--record).
+  void record(Recorder* recorder) { recorder_ = recorder; }
   // hostKey: the front end's name for the physical key, so that its key-up finds it. A repeat
   // types the key again, as the PC-98 keyboard repeats a held key.
   void keyDown(int hostKey, KeyCode code, bool repeat, pc98::Machine& machine);
@@ -31,6 +35,7 @@ class HostInput {
   // True when some of it went in at once.
   bool text(std::string_view utf8, pc98::Machine& machine);
   void mouseButton(bool left, bool down, pc98::Machine& machine);
+  void mouseMove(int dxMickeys, int dyMickeys, pc98::Machine& machine);
   // Text waiting for room in the keyboard buffer; true when some went in.
   bool feed(pc98::Machine& machine);
   // Input that the program has not looked at yet.
@@ -42,6 +47,7 @@ class HostInput {
   std::map<int, uint8_t> held_;  // host key → PC-98 scan code, for keys down now
   std::string pendingText_;      // Shift-JIS bytes still to type
   bool leftDown_ = false, rightDown_ = false;
+  Recorder* recorder_ = nullptr;
 };
 
 // The control character CTRL gives with a key (A–Z and @ [ \ ] ^ _), as the PC-98 sends it:

@@ -73,6 +73,14 @@ std::optional<KeyCode> namedKey(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<std::string> nameOfKey(KeyCode code) {
+  for (const auto& key : kNamedKeys)
+    if (key.code.scan == code.scan && key.code.character == code.character) return std::string(key.name);
+  const int n = code.scan - kFirstFunctionScan + 1;
+  if (code.character == 0 && n >= 1 && n <= 10) return "F" + std::to_string(n);
+  return std::nullopt;
+}
+
 std::optional<uint8_t> modifierScan(std::string_view name) {
   if (name == "SHIFT") return pc98::scan::kShift;
   if (name == "CTRL") return pc98::scan::kCtrl;

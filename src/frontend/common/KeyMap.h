@@ -3,6 +3,7 @@
 // script player and the window so both type the same codes.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "pc98/Keyboard.h"
@@ -19,6 +20,8 @@ constexpr uint8_t kInputMethodScan = pc98::scan::kXfer;
 
 // RET ESC BS TAB UP DOWN LEFT RIGHT ROLLUP ROLLDOWN INS DEL HOME HELP STOP COPY F1–F10.
 std::optional<KeyCode> namedKey(std::string_view name);
+// The name of a named key's code, the other way round.
+std::optional<std::string> nameOfKey(KeyCode code);
 // SHIFT and CTRL, for hold/release.
 std::optional<uint8_t> modifierScan(std::string_view name);
 // STOP and COPY never enter the keyboard buffer; they show only in the key-state table.

@@ -27,6 +27,10 @@ class Parser {
         return false;
       }
     }
+    if (options_.headless && options_.recordFile) {
+      error = "--record writes what a person does in the window; a headless run has its script already";
+      return false;
+    }
     return true;
   }
 
@@ -59,7 +63,8 @@ class Parser {
     }
     const bool known = name == "--drive" || name == "--script" || name == "--printer" ||
                        name == "--print-dir" || name == "--graphics" || name == "--scale" ||
-                       name == "--serial" || name == "--log" || name == "--print-pdf" || name == "--aspect";
+                       name == "--serial" || name == "--log" || name == "--print-pdf" || name == "--aspect" ||
+                       name == "--record";
     if (!known) {
       if (name.starts_with("-")) return fail("unknown option " + std::string(name));
       return fail("unexpected argument " + std::string(name) + " (the viewer takes no file names)");
@@ -77,6 +82,7 @@ class Parser {
     if (name == "--serial") options_.serialFile = text;
     if (name == "--log") options_.logFile = text;
     if (name == "--print-pdf") options_.printPdf = text;
+    if (name == "--record") options_.recordFile = text;
     return true;
   }
 
@@ -149,6 +155,7 @@ std::string usageText() {
          "  --graphics on|off|absent  the 16-colour graphics function (default on)\n"
          "  --no-mouse             no mouse driver\n"
          "  --scale N              window scale factor (default 2; at most what fits the screen)\n"
+         "  --record FILE          write what the person does in the window to FILE as a script\n"
          "  --aspect 4:3|1:1       the window's picture 4:3 as a PC-98 monitor showed it (default 1:1)\n"
          "  --serial FILE          append the bytes of serial channel 1 to FILE\n"
          "  --log FILE             one line per host event (beep MS, page FILE, end STATUS)\n"

@@ -21,6 +21,7 @@ struct Options {
   std::optional<std::filesystem::path> serialFile;
   std::optional<std::filesystem::path> logFile;
   std::optional<std::filesystem::path> printPdf;
+  std::optional<std::filesystem::path> recordFile;
   // The window's picture 4:3, as a PC-98 monitor showed 640 × 400: pixels 1.2 times as tall as wide.
   bool monitorAspect = false;
   bool help = false;

@@ -95,10 +95,21 @@ int runWindow(const Options& options, const ProgramEntry& entry) {
   outputs.addPrinterSink(std::make_unique<PrintPages>(
       machine.font(), options.printDir.value_or(kDefaultPrintDir), std::move(events)));
 
+  Recorder recorder;
+  if (options.recordFile) {
+    if (!recorder.open(
+            *options.recordFile, [&](const std::string& message) { outputs.lost(message); }, error)) {
+      std::cerr << "mriview: " << error << '\n';
+      return kExitHostError;
+    }
+    host.record(&recorder);
+  }
+
   machine.setHost(&host);
   signals.watch();
   const int status = runProgram(machine, entry);
   machine.setHost(nullptr);
+  recorder.finish(machine);
   buzzer.sound(false, machine.clock().nowMs());
   return outputs.finish(status);
 }

@@ -37,8 +37,14 @@ WindowHost::WindowHost(WindowDisplay& display, WindowBuzzer& buzzer, HostOutputs
   updateTitle();
 }
 
+void WindowHost::record(Recorder* recorder) {
+  recorder_ = recorder;
+  input_.record(recorder);
+}
+
 void WindowHost::idle(pc98::Machine& machine) {
   outputs_.flush();
+  if (recorder_ && !player_) recorder_->account(machine);
   if (outputs_.lastLost() != lostInTitle_) updateTitle();
   const bool fresh = std::exchange(freshInput_, false);
   if (player_ && replay(machine)) return;
@@ -53,7 +59,9 @@ void WindowHost::idle(pc98::Machine& machine) {
     return;
   }
   eagerIdles_ = 0;
+  const uint64_t waitedFromMs = machine.clock().nowMs();
   wait(machine, std::nullopt, true);
+  if (recorder_) recorder_->paused(machine.clock().nowMs() - waitedFromMs);
   freshInput_ = true;
 }
 
@@ -67,6 +75,7 @@ bool WindowHost::replay(pc98::Machine& machine) {
   }
   if (result == ScriptPlayer::Result::Exhausted) {
     player_ = nullptr;
+    if (recorder_) recorder_->skipTo(machine);
     return false;
   }
   pollEvents(machine);
@@ -78,6 +87,7 @@ bool WindowHost::replay(pc98::Machine& machine) {
 }
 
 void WindowHost::sleepUntil(pc98::Machine& machine, uint64_t deadlineMs) {
+  if (recorder_ && !player_) recorder_->account(machine);
   if (machine.bios().buzzerSounding()) buzzer_.plan(deadlineMs);
   wait(machine, deadlineMs, false);
 }

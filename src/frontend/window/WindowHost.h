@@ -11,6 +11,7 @@
 
 #include "frontend/common/Outputs.h"
 #include "frontend/common/Player.h"
+#include "frontend/common/Recorder.h"
 #include "frontend/window/WindowBuzzer.h"
 #include "frontend/window/WindowDisplay.h"
 #include "frontend/window/WindowInput.h"
@@ -35,6 +36,9 @@ class WindowHost : public pc98::Host {
   void serialByte(uint8_t byte) override { outputs_.serialByte(byte); }
   void consoleText(std::string_view utf8) override { outputs_.consoleText(utf8); }
 
+  // What the person does from now on is told to `recorder` too (--record).
+  void record(Recorder* recorder);
+
   // A printed page was written: the title names it.
   void pagePrinted(const std::filesystem::path& file);
 
@@ -54,6 +58,7 @@ class WindowHost : public pc98::Host {
   ScriptPlayer* player_;
   const StopSignals& signals_;
   WindowInput input_;
+  Recorder* recorder_ = nullptr;
   std::unique_ptr<pc98::ScreenPixels> frame_;
   uint64_t shownAtMs_ = 0;
   bool freshInput_ = false;  // input went in at the last idle

@@ -20,7 +20,7 @@ bool WindowInput::handle(const SDL_Event& event, pc98::Machine& machine) {
       return button(event.button, machine);
     case SDL_MOUSEMOTION:
       if (!captured_ || (event.motion.xrel == 0 && event.motion.yrel == 0)) return false;
-      machine.mouse().move(event.motion.xrel, event.motion.yrel);
+      input_.mouseMove(event.motion.xrel, event.motion.yrel, machine);
       return true;
     default:
       return false;

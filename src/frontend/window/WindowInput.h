@@ -19,6 +19,8 @@ namespace frontend {
 
 class WindowInput {
  public:
+  // From now on what goes into the machine is told to `recorder` as well.
+  void record(Recorder* recorder) { input_.record(recorder); }
   // True when the program has new input.
   bool handle(const SDL_Event& event, pc98::Machine& machine);
   // Text waiting for room in the keyboard buffer; true when some went in.

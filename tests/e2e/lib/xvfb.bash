@@ -83,6 +83,10 @@ window_shows() {
 window_end() {
   local want=$1 status
   for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    fail "the program did not end: $(cat "$work/"*.out)"
+  fi
   wait "$pid"
   status=$?
   [ "$status" = "$want" ] || fail "exit status $status, wanted $want: $(cat "$work/"*.out)"
