@@ -1,6 +1,6 @@
 // The same script gives the same screens, pixel for pixel, in the page as in the native headless
 // program of the same build: start-up, the file list, a picture under every colour table, the
-// window dialog and the end question.
+// window dialog and the end question; a script given in the page's address as well.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { addPictureHelpers, openPage, sharedSession } from './harness.js';
@@ -51,4 +51,17 @@ test('a script gives the native screens pixel for pixel', async () => {
   }, { text: script, names: shots });
   assert.equal(result.status, 0);
   for (const name of shots) assert.equal(result.differences[name], 0, `${name}: differing pixels`);
+});
+
+test('a script in the address runs the same', async () => {
+  const url = `${session.server.url}?script=${encodeURIComponent('RET\nshot list.png\n')}`;
+  const page = await session.browser.context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.mriview?.started);
+  await addPictureHelpers(page);
+  const result = await page.evaluate(async () => {
+    const run = await window.mriview.started;
+    return { status: run.status, differing: window.differing(run.shots.get('list.png'), await window.decode('native/list.png')) };
+  });
+  assert.deepEqual(result, { status: 3, differing: 0 });
 });
