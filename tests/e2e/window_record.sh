@@ -18,13 +18,6 @@ source "$(dirname "$0")/lib/xvfb.bash"
 need_tools Xvfb xdotool import compare
 start_xvfb 1024x768
 
-# Steps: the xdotool commands (";"-separated) and the script items that do the same.
-steps_x=()
-steps_script=()
-step() {
-  steps_x+=("$1")
-  steps_script+=("$2")
-}
 step 'key Return' 'RET'
 step 'key shift+Down' 'SHIFT+DOWN'
 step 'sleep 0.4;key shift+Up' 'SHIFT+UP'

@@ -21,13 +21,6 @@ source "$(dirname "$0")/lib/xvfb.bash"
 need_tools Xvfb xdotool import compare
 start_xvfb 1024x768
 
-# Steps: the xdotool command of each (";"-separated) and the script items that do the same.
-steps_x=()
-steps_script=()
-step() {
-  steps_x+=("$1")
-  steps_script+=("$2")
-}
 
 # Plays the steps headless, with a screenshot after each: headless_run NAME COMMAND...
 headless_run() {

@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -31,25 +32,24 @@ cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int l
   return CAIRO_STATUS_SUCCESS;
 }
 
+constexpr int kRowWords = pc98::PrintedPage::kWidthDots / 32;
+static_assert(pc98::PrintedPage::kWidthDots % 32 == 0);
+
 // The page's ink as a one-bit stencil: cairo puts it in the PDF as an image mask, a few
 // kilobytes a page.
-Surface stencilOf(const pc98::PrintedPage& page) {
+Surface stencilOf(const PrintPdf::Stencil& page) {
   constexpr int w = pc98::PrintedPage::kWidthDots, h = pc98::PrintedPage::kHeightDots;
   Surface mask(cairo_image_surface_create(CAIRO_FORMAT_A1, w, h));
   cairo_surface_flush(mask.get());
   unsigned char* data = cairo_image_surface_get_data(mask.get());
   const int stride = cairo_image_surface_get_stride(mask.get());
-  std::memset(data, 0, static_cast<size_t>(stride) * h);
-  for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-    for (int x = 0; x < w; ++x)
-      if (page.dot(x, y)) row[x / 32] |= 1u << (x % 32);  // A1 is pixel 0 in the low bit
-  }
+  for (int y = 0; y < h; ++y)
+    std::memcpy(data + static_cast<ptrdiff_t>(y) * stride, page.data() + y * kRowWords, kRowWords * 4);
   cairo_surface_mark_dirty(mask.get());
   return mask;
 }
 
-void drawPage(cairo_t* cr, const pc98::PrintedPage& page) {
+void drawPage(cairo_t* cr, const PrintPdf::Stencil& page) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   const Surface mask = stencilOf(page);
@@ -66,7 +66,7 @@ void drawPage(cairo_t* cr, const pc98::PrintedPage& page) {
 }
 
 // The document of `pages`; false with `error` set when cairo cannot make it.
-bool encodePdf(const std::vector<pc98::PrintedPage>& pages, std::string& pdf, std::string& error) {
+bool encodePdf(const std::vector<PrintPdf::Stencil>& pages, std::string& pdf, std::string& error) {
   pdf.clear();
   {
     Surface surface(cairo_pdf_surface_create_for_stream(appendTo, &pdf,
@@ -93,8 +93,21 @@ PrintPdf::PrintPdf(const pc98::CharacterGenerator& font, std::filesystem::path f
       error_(std::move(error)),
       paper_(font, [this](const pc98::PrintedPage& page) { add(page); }) {}
 
+// In cairo's A1 layout: 32 dots to a native word, the first in the low bit on a little-endian
+// machine and in the high bit on a big-endian one. A page kept so is an eighth of its dots.
+PrintPdf::Stencil PrintPdf::stencil(const pc98::PrintedPage& page) {
+  Stencil words(static_cast<size_t>(kRowWords) * pc98::PrintedPage::kHeightDots);
+  for (int y = 0; y < pc98::PrintedPage::kHeightDots; ++y)
+    for (int x = 0; x < pc98::PrintedPage::kWidthDots; ++x) {
+      if (!page.dot(x, y)) continue;
+      const int bit = std::endian::native == std::endian::little ? x % 32 : 31 - x % 32;
+      words[y * kRowWords + x / 32] |= 1u << bit;
+    }
+  return words;
+}
+
 void PrintPdf::add(const pc98::PrintedPage& page) {
-  pages_.push_back(page);
+  pages_.push_back(stencil(page));
   std::string pdf, error;
   if (!encodePdf(pages_, pdf, error)) {
     error_("cannot write " + file_.string() + ": " + error);

@@ -25,12 +25,16 @@ class PrintPdf : public PrinterSink {
   void printerByte(uint8_t byte) override { paper_.receive(byte); }
   void printerEnd() override { paper_.finish(); }
 
+  // A page's dots, one bit each, as cairo's one-bit images hold them.
+  using Stencil = std::vector<uint32_t>;
+
  private:
+  static Stencil stencil(const pc98::PrintedPage& page);
   void add(const pc98::PrintedPage& page);
 
   std::filesystem::path file_;
   std::function<void(const std::string&)> error_;
-  std::vector<pc98::PrintedPage> pages_;
+  std::vector<Stencil> pages_;
   pc98::PrinterPaper paper_;
 };
 

@@ -46,6 +46,15 @@ start_xvfb() {
   xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb does not answer"
 }
 
+# Steps of a session: the xdotool commands of each (";"-separated) and the script items that do
+# the same: step XDOTOOL ITEMS
+steps_x=()
+steps_script=()
+step() {
+  steps_x+=("$1")
+  steps_script+=("$2")
+}
+
 # Starts a window program in the background: window_start NAME COMMAND...; sets $window and $pid.
 window_start() {
   local name=$1
