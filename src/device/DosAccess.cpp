@@ -51,6 +51,13 @@ void forEachPiece(Memory& memory, int32_t segment, int32_t offset, int32_t count
 
 }  // namespace
 
+static_assert(std::tuple_size_v<decltype(FoundEntry::name)> ==
+              pc98::findArea::kBytes - pc98::findArea::kName);
+
+std::string_view FoundEntry::text() const {
+  return nameOf(name);
+}
+
 void DosAccess::DOS_OPEN(int32_t& handle, shared::Text name, int32_t access, int32_t& status) {
   uint16_t opened = 0;
   const uint16_t error = machine_.dos().open(nameOf(name), static_cast<uint8_t>(access), opened);
@@ -139,6 +146,38 @@ void DosAccess::DOS_GET_TIME(int32_t& hour, int32_t& minute, int32_t& second) {
   setLow(hour, time.hour);
   setLow(minute, time.minute);
   setLow(second, time.second);
+}
+
+uint16_t DosAccess::queryRemote(int32_t drive) {
+  bool remote = false;
+  return machine_.dos().queryRemote(static_cast<uint8_t>(drive), remote);
+}
+
+int32_t DosAccess::currentDrive() {
+  return machine_.dos().currentDrive();
+}
+
+uint16_t DosAccess::currentDirectory(int32_t drive, std::string& path) {
+  return machine_.dos().currentDirectory(static_cast<uint8_t>(drive), path);
+}
+
+uint16_t DosAccess::findFirst(std::string_view pattern, int32_t attributes) {
+  return machine_.dos().findFirst(machine_.memory(), pattern, static_cast<uint8_t>(attributes));
+}
+
+uint16_t DosAccess::findNext() {
+  return machine_.dos().findNext(machine_.memory());
+}
+
+FoundEntry DosAccess::foundEntry() {
+  namespace area = pc98::findArea;
+  const Memory& memory = machine_.memory();
+  const uint32_t dta = machine_.dos().dta();
+  FoundEntry found;
+  for (uint32_t i = 0; i < found.name.size(); ++i) found.name[i] = memory.read8(dta + area::kName + i);
+  found.attributes = memory.read8(dta + area::kAttributes);
+  found.date = memory.read16(dta + area::kDate);
+  return found;
 }
 
 void DosAccess::OUT_BYTE(int32_t port, int32_t value) {

@@ -14,8 +14,11 @@
 //
 // Left out, as nothing calls them and the stand-in has no such devices: PLANE_BYTE, AUX_READ,
 // AUX_WRITE.
+#include <array>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "shared/Text.h"
 
@@ -24,6 +27,16 @@ class Machine;
 }
 
 namespace device {
+
+// An entry as find first/next leave it in the work area at the DTA.
+struct FoundEntry {
+  std::array<uint8_t, 13> name{};  // NUL-terminated
+  uint8_t attributes = 0;
+  uint16_t date = 0;  // MS-DOS date: years since 1980 in bits 9–15, month in 5–8, day in 0–4
+
+  // The name before its NUL.
+  std::string_view text() const;
+};
 
 class DosAccess {
  public:
@@ -44,6 +57,17 @@ class DosAccess {
   void DOS_SEEK(int32_t handle, int32_t& position, int32_t method, int32_t& status);
   void DOS_GET_DATE(int32_t& year, int32_t& month, int32_t& day);
   void DOS_GET_TIME(int32_t& hour, int32_t& minute, int32_t& second);
+
+  // The drive and directory services under the file selector's scan, as thin calls that return 0
+  // or the MS-DOS error code. Drives count from 1 (A).
+  uint16_t queryRemote(int32_t drive);  // 4409h: 0 for every existing drive
+  int32_t currentDrive();               // 19h: 0 = A
+  // 47h: the directory without drive and leading "\" ("" at the root).
+  uint16_t currentDirectory(int32_t drive, std::string& path);
+  // 4Eh and 4Fh into the work area at the DTA, which foundEntry reads back.
+  uint16_t findFirst(std::string_view pattern, int32_t attributes);
+  uint16_t findNext();
+  FoundEntry foundEntry();
 
   // No recovery wait after it (PortAccess::PORT_OUT has one).
   void OUT_BYTE(int32_t port, int32_t value);

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
+#include "device/DosAccess.h"
 #include "fileselect/Paths.h"
-#include "pc98/Machine.h"
 
 namespace fileselect {
 
@@ -13,7 +13,6 @@ namespace {
 
 constexpr int32_t kLastDrive = 15;  // O
 constexpr uint8_t kDirectoryOnly = 0x10;
-constexpr std::size_t kDirNameBytes = 13;
 constexpr std::size_t kNameColumns = 8;
 // Its first nine bytes are the directory column, its last nine the date column.
 constexpr std::string_view kColumns = " <DIR>      -  -  ";
@@ -25,27 +24,6 @@ void put(shared::MutableText line, std::size_t at, std::string_view bytes) {
 void twoDigits(shared::MutableText line, std::size_t at, int value) {
   line[at] = static_cast<uint8_t>('0' + value / 10 % 10);
   line[at + 1] = static_cast<uint8_t>('0' + value % 10);
-}
-
-// One entry of the find work area.
-struct Found {
-  std::array<uint8_t, kDirNameBytes> name{};
-  uint8_t attributes = 0;
-  uint16_t date = 0;
-
-  std::string_view text() const {
-    const auto end = std::find(name.begin(), name.end(), 0);
-    return {reinterpret_cast<const char*>(name.data()), static_cast<std::size_t>(end - name.begin())};
-  }
-};
-
-Found readFound(const pc98::Memory& memory, uint32_t dta) {
-  Found found;
-  for (std::size_t i = 0; i < kDirNameBytes; ++i)
-    found.name[i] = memory.read8(dta + pc98::findArea::kName + static_cast<uint32_t>(i));
-  found.attributes = memory.read8(dta + pc98::findArea::kAttributes);
-  found.date = memory.read16(dta + pc98::findArea::kDate);
-  return found;
 }
 
 // A name too long for its 8 columns keeps all of its 12 bytes at most; "<DIR>" then moves to end
@@ -84,18 +62,17 @@ std::array<uint8_t, 3> threeAfter(std::string_view name, std::size_t dot) {
 void DirScan::DRIVE_COUNT(int32_t& n) {
   n = 0;
   for (int32_t drive = 1; drive <= kLastDrive; ++drive) {
-    bool remote = false;
-    if (machine_.dos().queryRemote(static_cast<uint8_t>(drive), remote) == 0) ++n;
+    if (dos_.queryRemote(drive) == 0) ++n;
   }
 }
 
 void DirScan::CURRENT_DRIVE(int32_t& d) {
-  d = machine_.dos().currentDrive() + 1;
+  d = dos_.currentDrive() + 1;
 }
 
 void DirScan::GET_CURRENT_DIR(int32_t drive, shared::MutableText text, int32_t& status) {
   std::string directory;
-  machine_.dos().currentDirectory(static_cast<uint8_t>(drive), directory);
+  dos_.currentDirectory(drive, directory);
   const std::string root{static_cast<char>('@' + (drive & 0xFF)), ':', '\\'};
   // A directory that does not fit would be cut into another one; its drive's root is listed instead.
   const std::string whole = root.size() + directory.size() <= text.size() ? root + directory : root;
@@ -104,13 +81,14 @@ void DirScan::GET_CURRENT_DIR(int32_t drive, shared::MutableText text, int32_t& 
 }
 
 void DirScan::OPEN_FILE(shared::Text path, int32_t& handle, int32_t& status) {
-  uint16_t opened = 0;
-  status = machine_.dos().open(systemName(path), 0, opened);
-  handle = status == 0 ? opened : 0;
+  handle = 0;
+  status = 0;
+  dos_.DOS_OPEN(handle, shared::textOf(systemName(path)), 0, status);
 }
 
 void DirScan::CLOSE_FILE(int32_t handle, int32_t& status) {
-  status = machine_.dos().close(static_cast<uint16_t>(handle));
+  status = 0;
+  dos_.DOS_CLOSE(handle, status);
 }
 
 void DirScan::DIR_LIST(int32_t max, shared::Text pattern, const LineArray& lines, int32_t& count,
@@ -123,12 +101,10 @@ void DirScan::DIR_LIST(int32_t max, shared::Text pattern, const LineArray& lines
   const std::string search = dot ? std::string(given.substr(0, dot)) + "*" : std::string(given);
 
   count = 0;
-  pc98::Dos& dos = machine_.dos();
-  pc98::Memory& memory = machine_.memory();
-  int32_t error = dos.findFirst(memory, search, kDirectoryOnly);
-  for (; error == 0; error = dos.findNext(memory)) {
+  int32_t error = dos_.findFirst(search, kDirectoryOnly);
+  for (; error == 0; error = dos_.findNext()) {
     if (count >= max || count >= lines.capacity()) break;
-    const Found found = readFound(memory, dos.dta());
+    const device::FoundEntry found = dos_.foundEntry();
     const std::string_view entry = found.text();
     if (entry == ".") continue;
     const shared::MutableText line = lines.line(count + 1);

@@ -1,7 +1,7 @@
 #pragma once
 // The file-system side of the file selector: drives, the current directory, listing one directory
 // as display lines, and opening a file to see that it is there. Everything goes through the
-// machine's MS-DOS services.
+// device library's MS-DOS access.
 //
 // A text handed to the system is read as its first 79 bytes at most, up to a NUL byte, without
 // trailing blanks.
@@ -9,8 +9,8 @@
 
 #include "shared/Text.h"
 
-namespace pc98 {
-class Machine;
+namespace device {
+class DosAccess;
 }
 
 namespace fileselect {
@@ -43,7 +43,7 @@ inline constexpr std::string_view kProgramPath = "A:\\MRIVIEW.EXE";
 
 class DirScan {
  public:
-  explicit DirScan(pc98::Machine& machine) : machine_(machine) {}
+  explicit DirScan(device::DosAccess& dos) : dos_(dos) {}
 
   // n: the drives A to O that exist.
   void DRIVE_COUNT(int32_t& n);
@@ -66,7 +66,7 @@ class DirScan {
   void PROGRAM_DIR(shared::MutableText text, int32_t& length);
 
  private:
-  pc98::Machine& machine_;
+  device::DosAccess& dos_;
 };
 
 }  // namespace fileselect

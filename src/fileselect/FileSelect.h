@@ -9,12 +9,10 @@
 #include "fileselect/DirScan.h"
 #include "shared/Text.h"
 
-namespace pc98 {
-class Machine;
-}
 namespace device {
+class DosAccess;
 class Library;
-}
+}  // namespace device
 namespace graphics {
 class Interface;
 }
@@ -47,9 +45,9 @@ enum CheckResult : int32_t {
 
 class FileSelect {
  public:
-  FileSelect(pc98::Machine& machine, plot::Plot& plot, device::Library& device, graphics::Interface& graphics,
+  FileSelect(device::DosAccess& dos, plot::Plot& plot, device::Library& device, graphics::Interface& graphics,
              toolkit::Toolkit& toolkit)
-      : plot_(plot), device_(device), graphics_(graphics), toolkit_(toolkit), scan_(machine) {}
+      : plot_(plot), device_(device), graphics_(graphics), toolkit_(toolkit), scan_(dos) {}
   FileSelect(const FileSelect&) = delete;
   FileSelect& operator=(const FileSelect&) = delete;
 

@@ -21,7 +21,7 @@ ToolkitLayers::ToolkitLayers(pc98::Machine& m)
     : DrawingLayers(m), toolkit(plot, device, graphics, hardCopy) {}
 
 SelectorLayers::SelectorLayers(pc98::Machine& m)
-    : ToolkitLayers(m), fileSelect(m, plot, device, graphics, toolkit) {}
+    : ToolkitLayers(m), fileSelect(dos, plot, device, graphics, toolkit) {}
 
 Program::Program(pc98::Machine& m)
     : SelectorLayers(m),

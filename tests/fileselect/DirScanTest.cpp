@@ -1,6 +1,7 @@
 #include <array>
 
 #include "SelectorFixture.h"
+#include "device/DosAccess.h"
 #include "fileselect/DirScan.h"
 
 namespace fileselecttest {
@@ -36,7 +37,8 @@ struct Scan {
   }
   Folders folders;
   pc98::Machine machine;
-  DirScan scan{machine};
+  device::DosAccess dos{machine};
+  DirScan scan{dos};
 };
 
 constexpr std::string_view kParent = "+..       <DIR>    ";
