@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -124,6 +125,18 @@ struct Typing {
   bool shift, ctrl;
 };
 
+// "scan1C_char0D_shift": the stroke in the test list and in a failure.
+std::string strokeName(const Typing& t) {
+  char name[32];
+  std::snprintf(name, sizeof name, "scan%02X_char%02X%s%s", t.scan, t.character, t.shift ? "_shift" : "",
+                t.ctrl ? "_ctrl" : "");
+  return name;
+}
+
+void PrintTo(const Typing& t, std::ostream* os) {
+  *os << strokeName(t);
+}
+
 class RecorderItemTest : public RecorderTest, public testing::WithParamInterface<Typing> {};
 
 TEST_P(RecorderItemTest, ParsesBackToTheSameStroke) {
@@ -155,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RecorderItemTest,
                                          Typing{0x34, 0x20, false, false},  // " "
                                          Typing{0x0D, 0x5C, false, false},  // "\"
                                          Typing{0x31, 0xA1, false, false}   // "｡"
-                                         ));
+                                         ),
+                         [](const auto& info) { return strokeName(info.param); });
 
 }  // namespace
