@@ -29,7 +29,9 @@ step 'sleep 0.3;click 1' 'click left'
 step 'key Down' 'DOWN'
 step 'key Return' 'RET'
 step 'key Home' 'HOME'
-step 'type --delay 60 2048' '"2048"'
+# One character a step: two typed before the program looks would be one read and one thrown away
+# (and recorded so), which the hand-written script could not foresee.
+for digit in 2 0 4 8; do step "type $digit" "\"$digit\""; done
 step 'key Return' 'RET'
 step 'key Escape' 'ESC'
 step 'key F12;sleep 1' 'COPY'
