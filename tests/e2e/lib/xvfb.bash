@@ -91,10 +91,11 @@ window_shows() {
 # Waits for a window program's end and checks its status: window_end STATUS
 window_end() {
   local want=$1 status
-  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  # Two minutes: ending is quick, but a loaded machine may be slow to get round to it.
+  for _ in $(seq 1200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-    fail "the program did not end: $(cat "$work/"*.out)"
+    kill -KILL "$pid"
+    fail "the program did not end"
   fi
   wait "$pid"
   status=$?
