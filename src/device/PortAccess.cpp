@@ -23,6 +23,8 @@ uint32_t linearAddressOf(const pc98::Memory& memory, const void* variable) {
   return static_cast<uint32_t>(bytes - base);
 }
 
+PortAccess::PortAccess(pc98::Machine& machine) : machine_(machine), memory_(machine.memory()) {}
+
 void PortAccess::recoveryWait() {
   machine_.out8(kRecoveryWaitPort, 0);
 }
@@ -62,6 +64,10 @@ void PortAccess::ADDRESS_OF(const void* variable, int32_t& segment, int32_t& off
   const uint32_t address = linearAddressOf(machine_.memory(), variable);
   segment = static_cast<int32_t>(address >> 4);
   offset = static_cast<int32_t>(address & 15);
+}
+
+pc98::Glyph PortAccess::fontPattern(int32_t code) {
+  return machine_.bios().fontPattern(static_cast<uint16_t>(code));
 }
 
 }  // namespace device

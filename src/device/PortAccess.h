@@ -6,10 +6,12 @@
 // above the byte or word. Each port access is followed by a write to port 5Fh, the recovery wait.
 #include <cstdint>
 
+#include "pc98/CharacterGenerator.h"
+#include "pc98/Memory.h"
+
 namespace pc98 {
 class Machine;
-class Memory;
-}  // namespace pc98
+}
 
 namespace device {
 
@@ -21,7 +23,7 @@ class PortAccess {
  public:
   static constexpr uint16_t kRecoveryWaitPort = 0x5F;
 
-  explicit PortAccess(pc98::Machine& machine) : machine_(machine) {}
+  explicit PortAccess(pc98::Machine& machine);
 
   void PORT_IN(int32_t port, int32_t& value);
   void PORT_OUT(int32_t port, int32_t value);
@@ -33,10 +35,20 @@ class PortAccess {
   // Normalised: offset 0–15, segment the rest.
   void ADDRESS_OF(const void* variable, int32_t& segment, int32_t& offset);
 
+  // For reading the screen back: the byte at offset (low 16 bits) of plane 0–3 of the drawing
+  // page, and a character generator pattern (BIOS 18h, 14h). The hard copy reads every pixel so,
+  // hence inline.
+  uint8_t peekPlane(int plane, int32_t offset) const {
+    return memory_.read8(pc98::Memory::kPlaneBase[static_cast<std::size_t>(plane & 3)] +
+                         static_cast<uint16_t>(offset));
+  }
+  pc98::Glyph fontPattern(int32_t code);
+
  private:
   void recoveryWait();
 
   pc98::Machine& machine_;
+  const pc98::Memory& memory_;
 };
 
 }  // namespace device

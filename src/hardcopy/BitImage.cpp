@@ -1,5 +1,6 @@
 #include "hardcopy/BitImage.h"
 
+#include "device/PortAccess.h"
 #include "graphics/Driver.h"
 #include "pc98/Machine.h"
 
@@ -31,20 +32,19 @@ void patternColumns(const pc98::Glyph& glyph, int32_t reverse, std::array<int32_
 void BitImage::READ_PIXEL(int32_t x, int32_t y, int32_t& colour) const {
   colour = 0;
   if (driver_.state().displayOn == 0) return;
-  const uint32_t offset = static_cast<uint32_t>(pc98::kPlaneRowBytes * (pc98::kScreenHeight - 1 - y) + x / 8);
+  const int32_t offset = pc98::kPlaneRowBytes * (pc98::kScreenHeight - 1 - y) + x / 8;
   const uint8_t mask = static_cast<uint8_t>(0x80 >> (x % 8));
-  const pc98::Memory& memory = machine_.memory();
   for (int plane = 0; plane < 4; ++plane) {
-    if (memory.read8(pc98::Memory::kPlaneBase[plane] + offset) & mask) colour += 1 << plane;
+    if (ports_.peekPlane(plane, offset) & mask) colour += 1 << plane;
   }
 }
 
 void BitImage::ANK_GLYPH(int32_t code, int32_t reverse, AnkColumns& columns) const {
-  patternColumns(machine_.bios().fontPattern(static_cast<uint16_t>(0x8000 | (code & 0xFF))), reverse, columns);
+  patternColumns(ports_.fontPattern(0x8000 | (code & 0xFF)), reverse, columns);
 }
 
 void BitImage::KANJI_GLYPH(int32_t code, int32_t reverse, KanjiColumns& columns) const {
-  patternColumns(machine_.bios().fontPattern(static_cast<uint16_t>(code)), reverse, columns);
+  patternColumns(ports_.fontPattern(code), reverse, columns);
 }
 
 void BitImage::PRINT_BAND_2(const Band& band) {

@@ -9,6 +9,9 @@
 namespace pc98 {
 class Machine;
 }
+namespace device {
+class PortAccess;
+}
 namespace graphics {
 class Driver;
 }
@@ -24,7 +27,8 @@ using KanjiColumns = std::array<int32_t, 16>;
 
 class BitImage {
  public:
-  BitImage(pc98::Machine& machine, const graphics::Driver& driver) : machine_(machine), driver_(driver) {}
+  BitImage(pc98::Machine& machine, device::PortAccess& ports, const graphics::Driver& driver)
+      : machine_(machine), ports_(ports), driver_(driver) {}
 
   // x, y in interface coordinates (y upward); 0 while the graphics display is off.
   void READ_PIXEL(int32_t x, int32_t y, int32_t& colour) const;
@@ -39,7 +43,9 @@ class BitImage {
  private:
   void printBand(std::span<const uint8_t> header, const Band& band);
 
+  // Only for the printer service: the screen is read back through the device library.
   pc98::Machine& machine_;
+  device::PortAccess& ports_;
   const graphics::Driver& driver_;
 };
 

@@ -23,7 +23,7 @@ class HardCopy {
  public:
   HardCopy(pc98::Machine& machine, device::Library& device, device::PortAccess& ports,
            const graphics::Driver& driver)
-      : device_(device), ports_(ports), bitImage_(machine, driver) {}
+      : device_(device), ports_(ports), bitImage_(machine, ports, driver) {}
 
   void HARD_COPY();
   // Prints every text row of the screen.
