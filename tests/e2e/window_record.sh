@@ -8,13 +8,8 @@
 set -uo pipefail
 mriview=$(realpath "$1")
 repo=$(realpath "$2")
-if [ ! -x "$(dirname "$mriview")/window_probe" ]; then
-  echo "skipped: this build has no window"
-  exit 0
-fi
-work=$(mktemp -d)
 # shellcheck source=lib/xvfb.bash
-source "$(dirname "$0")/lib/xvfb.bash"
+source "$(dirname "$0")/lib/xvfb.bash" "$mriview"
 need_tools Xvfb xdotool import compare
 start_xvfb 1024x768
 

@@ -10,14 +10,8 @@ bin_dir="$(cd "$(dirname "$1")" && pwd)"
 mriview="$bin_dir/$(basename "$1")"
 repo="$(cd "$2" && pwd)"
 probe="$bin_dir/window_probe"
-
-if [ ! -x "$probe" ]; then
-  echo "skipped: this build has no window"
-  exit 0
-fi
-work=$(mktemp -d)
 # shellcheck source=lib/xvfb.bash
-source "$(dirname "$0")/lib/xvfb.bash"
+source "$(dirname "$0")/lib/xvfb.bash" "$mriview"
 need_tools Xvfb xdotool import compare
 start_xvfb 1024x768
 

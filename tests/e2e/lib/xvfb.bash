@@ -1,8 +1,14 @@
 # Shared by the window's tests under Xvfb (sourced): a display of their own, a window program
 # started and found, its picture read back, its end waited for. A slow machine only makes them
 # wait: every wait is long and none measures speed.
-# The sourcing script sets $work (a scratch folder) and may add to $pids (killed at exit).
+# Sourced with the program's path: source lib/xvfb.bash MRIVIEW. A build without a window skips the
+# test; $work is a scratch folder, gone at exit with everything in $pids.
 
+if [ ! -x "$(dirname "$1")/window_probe" ]; then
+  echo "skipped: this build has no window"
+  exit 0
+fi
+work=$(mktemp -d)
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
