@@ -7,7 +7,7 @@
 #include "fileselect/Paths.h"
 #include "fileselect/SelectorTexts.h"
 #include "graphics/Interface.h"
-#include "plot/Plot.h"
+#include "plot/GraphicsSystem.h"
 #include "toolkit/Blanks.h"
 #include "toolkit/Toolkit.h"
 
@@ -203,7 +203,8 @@ void FileSelect::sortLines(int32_t count) {
 void FileSelect::showCount(int32_t count) {
   char digits[4];
   std::snprintf(digits, sizeof digits, "%3d", static_cast<int>(std::clamp(count, 0, 999)));
-  device_.PUT_TEXT(kHeaderRow, kCountColumn, shared::textOf(std::string_view(digits, 3)), device::kTextWhite, 0);
+  device_.PUT_TEXT(kHeaderRow, kCountColumn, shared::textOf(std::string_view(digits, 3)), device::kTextWhite,
+                   0);
   for (int32_t row = kListTopRow; row <= kListBottomRow; ++row)
     device_.PUT_TEXT(row, plot_.screenLayout().panelLeftColumn, toolkit::blanks(kShownWidth),
                      device::kTextWhite, 0);

@@ -17,7 +17,7 @@ namespace graphics {
 class Interface;
 }
 namespace plot {
-class Plot;
+class GraphicsSystem;
 }
 namespace toolkit {
 class Toolkit;
@@ -45,8 +45,8 @@ enum CheckResult : int32_t {
 
 class FileSelect {
  public:
-  FileSelect(device::DosAccess& dos, plot::Plot& plot, device::Library& device, graphics::Interface& graphics,
-             toolkit::Toolkit& toolkit)
+  FileSelect(device::DosAccess& dos, plot::GraphicsSystem& plot, device::Library& device,
+             graphics::Interface& graphics, toolkit::Toolkit& toolkit)
       : plot_(plot), device_(device), graphics_(graphics), toolkit_(toolkit), scan_(dos) {}
   FileSelect(const FileSelect&) = delete;
   FileSelect& operator=(const FileSelect&) = delete;
@@ -84,7 +84,7 @@ class FileSelect {
   void showCount(int32_t count);
   static void insertRootBackslash(shared::MutableText path);
 
-  plot::Plot& plot_;
+  plot::GraphicsSystem& plot_;
   device::Library& device_;
   graphics::Interface& graphics_;
   toolkit::Toolkit& toolkit_;

@@ -2,7 +2,7 @@
 
 #include "device/Library.h"
 #include "graphics/Interface.h"
-#include "plot/Plot.h"
+#include "plot/GraphicsSystem.h"
 
 namespace plot {
 namespace {
@@ -17,11 +17,11 @@ int32_t magnitude(int32_t v) {
 
 }  // namespace
 
-void Plot::ensureInitialised() {
+void GraphicsSystem::ensureInitialised() {
   if (state_.plotDevice == 0) GRAPHICS_INIT(0, 0);
 }
 
-void Plot::GRAPHICS_INIT(int32_t colour, int32_t mode) {
+void GraphicsSystem::GRAPHICS_INIT(int32_t colour, int32_t mode) {
   device_.DEVICE_INIT(20);
   fillRecords(colour, mode);
   device_.SET_WINDOW(layout_.workTopRow, layout_.workBottomRow, layout_.workLeftColumn,
@@ -41,7 +41,7 @@ void Plot::GRAPHICS_INIT(int32_t colour, int32_t mode) {
   state_.plotDevice = 1;
 }
 
-void Plot::fillRecords(int32_t colour, int32_t mode) {
+void GraphicsSystem::fillRecords(int32_t colour, int32_t mode) {
   int32_t layoutMode = mode;
   if (magnitude(layoutMode) < 1 || magnitude(layoutMode) >= 5) layoutMode = 3;
   int32_t panelColour = magnitude(colour);
@@ -81,7 +81,7 @@ void Plot::fillRecords(int32_t colour, int32_t mode) {
   world_ = {.defaultWindow = window, .currentWindow = window};
 }
 
-void Plot::loadPalette() {
+void GraphicsSystem::loadPalette() {
   struct Entry {
     int32_t index, red, green, blue;
   };
@@ -91,7 +91,7 @@ void Plot::loadPalette() {
 }
 
 // The upper band lies over text row 1, the lower one between the work area and the hint row.
-void Plot::preparePage(int32_t page) {
+void GraphicsSystem::preparePage(int32_t page) {
   const Area& plot = deviceAreas_.plotArea;
   int32_t x0 = plot.x0;
   int32_t xe = magnitude(state_.layoutMode) == 3 ? plot.x1 : kBandRightEdge;
@@ -113,7 +113,7 @@ void Plot::preparePage(int32_t page) {
   for (int32_t y = layout_.rowHeight; y <= plot.y0 - 1; ++y) stripe(y);
 }
 
-void Plot::paintWorkArea() {
+void GraphicsSystem::paintWorkArea() {
   const Area& plot = deviceAreas_.plotArea;
   graphics_.GR_COLOR(15);
   graphics_.GR_BOX_FILL(plot.x0, plot.x1, plot.y0, plot.y1);

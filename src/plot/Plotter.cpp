@@ -4,7 +4,7 @@
 
 #include "device/Library.h"
 #include "graphics/Interface.h"
-#include "plot/Plot.h"
+#include "plot/GraphicsSystem.h"
 #include "plot/PlotterCommand.h"
 #include "plot/Serial.h"
 
@@ -45,12 +45,12 @@ int32_t magnitude(int32_t v) {
 
 }  // namespace
 
-void Plot::selectPlotDevice(int32_t device) {
+void GraphicsSystem::selectPlotDevice(int32_t device) {
   ensureInitialised();
   state_.plotDevice = device;
 }
 
-void Plot::WORLD_TO_DEVICE(float wx, float wy, int32_t& dx, int32_t& dy) {
+void GraphicsSystem::WORLD_TO_DEVICE(float wx, float wy, int32_t& dx, int32_t& dy) {
   ensureInitialised();
   const Area& area = onScreen() ? deviceAreas_.plotArea : deviceAreas_.plotterArea;
   if (state_.unitScale == 1) {
@@ -66,7 +66,7 @@ void Plot::WORLD_TO_DEVICE(float wx, float wy, int32_t& dx, int32_t& dy) {
   dy = rounded((wy - w.ymin) * sy + static_cast<float>(area.y0));
 }
 
-void Plot::PLOT_CLIP_ON() {
+void GraphicsSystem::PLOT_CLIP_ON() {
   ensureInitialised();
   if (state_.clipFlag == 0) {
     const Area& clip = panelAreas_.clipArea;
@@ -80,7 +80,7 @@ void Plot::PLOT_CLIP_ON() {
   state_.clipFlag = 1;
 }
 
-void Plot::PLOT_CLIP_OFF() {
+void GraphicsSystem::PLOT_CLIP_OFF() {
   ensureInitialised();
   sendClipWindow(deviceAreas_.plotterArea, false);
   if (state_.clipFlag == 1) {
@@ -95,24 +95,24 @@ void Plot::PLOT_CLIP_OFF() {
   state_.clipFlag = 0;
 }
 
-void Plot::PLOT_DRAW(float x, float y) {
+void GraphicsSystem::PLOT_DRAW(float x, float y) {
   ensureInitialised();
   plotterPosition_ = {x, y};
   penTo(x, y, true);
 }
 
-void Plot::PLOT_MOVE(float x, float y) {
+void GraphicsSystem::PLOT_MOVE(float x, float y) {
   ensureInitialised();
   plotterPosition_ = {x, y};
   penTo(x, y, false);
 }
 
-void Plot::PLOT_MOVE_BY(float dx, float dy) {
+void GraphicsSystem::PLOT_MOVE_BY(float dx, float dy) {
   ensureInitialised();
   PLOT_MOVE(plotterPosition_.x + dx, plotterPosition_.y + dy);
 }
 
-void Plot::PLOT_LINE_TYPE(int32_t n) {
+void GraphicsSystem::PLOT_LINE_TYPE(int32_t n) {
   ensureInitialised();
   pen_.lineType = magnitude(n);
   pen_.lineStyleIndex = lineTypeOf(pen_.lineType).styleIndex;
@@ -120,22 +120,22 @@ void Plot::PLOT_LINE_TYPE(int32_t n) {
   if (state_.plotDevice >= 2) sendLineType(pen_.lineType);
 }
 
-void Plot::PLOT_TEXT_SIZE(float size) {
+void GraphicsSystem::PLOT_TEXT_SIZE(float size) {
   ensureInitialised();
   pen_.textSize = size;
 }
 
-void Plot::PLOT_TEXT_MODE(int32_t n) {
+void GraphicsSystem::PLOT_TEXT_MODE(int32_t n) {
   ensureInitialised();
   pen_.textMode = n;
 }
 
-void Plot::setTextAngle(float degrees) {
+void GraphicsSystem::setTextAngle(float degrees) {
   ensureInitialised();
   pen_.textAngle = degrees;
 }
 
-void Plot::PLOT_SEND() {
+void GraphicsSystem::PLOT_SEND() {
   ensureInitialised();
   shared::Text line(plotterSettings_.commandBuffer);
   if (state_.plotDevice == 2) {
@@ -146,20 +146,20 @@ void Plot::PLOT_SEND() {
   plotterSettings_.commandBuffer.fill(' ');
 }
 
-void Plot::SERIAL_OPEN(int32_t channel, int32_t baudRate, int32_t dataBits, int32_t parity, int32_t stopBits,
-                       int32_t timeoutMs, int32_t& result) {
+void GraphicsSystem::SERIAL_OPEN(int32_t channel, int32_t baudRate, int32_t dataBits, int32_t parity,
+                                 int32_t stopBits, int32_t timeoutMs, int32_t& result) {
   ensureInitialised();
   result = Serial::kFailed;
   if (serial_) serial_->open(channel, baudRate, dataBits, parity, stopBits, timeoutMs, result);
 }
 
-void Plot::SERIAL_SEND_LINE(int32_t channel, shared::Text text) {
+void GraphicsSystem::SERIAL_SEND_LINE(int32_t channel, shared::Text text) {
   ensureInitialised();
   if (serial_) serial_->sendLine(channel, text);
 }
 
 // The pen goes to a world point, up or down, without touching PlotterPosition.
-void Plot::penTo(float x, float y, bool draw) {
+void GraphicsSystem::penTo(float x, float y, bool draw) {
   int32_t dx = 0, dy = 0;
   WORLD_TO_DEVICE(x, y, dx, dy);
   if (onScreen()) {
@@ -175,13 +175,13 @@ void Plot::penTo(float x, float y, bool draw) {
   state_.penDown = draw ? 1 : 0;
 }
 
-void Plot::moveToPosition() {
+void GraphicsSystem::moveToPosition() {
   int32_t dx = 0, dy = 0;
   WORLD_TO_DEVICE(plotterPosition_.x, plotterPosition_.y, dx, dy);
   graphics_.GR_MOVE(dx, dy);
 }
 
-void Plot::sendClipWindow(const Area& area, bool send) {
+void GraphicsSystem::sendClipWindow(const Area& area, bool send) {
   PlotterCommand(plotterSettings_.commandBuffer)
       .text("IW")
       .integer(area.x0)
@@ -192,7 +192,7 @@ void Plot::sendClipWindow(const Area& area, bool send) {
   if (send) PLOT_SEND();
 }
 
-void Plot::sendLineType(int32_t n) {
+void GraphicsSystem::sendLineType(int32_t n) {
   const LineType type = lineTypeOf(n);
   PlotterCommand command(plotterSettings_.commandBuffer);
   command.text("LT");

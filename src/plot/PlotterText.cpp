@@ -2,7 +2,7 @@
 
 #include "device/Library.h"
 #include "graphics/Interface.h"
-#include "plot/Plot.h"
+#include "plot/GraphicsSystem.h"
 #include "plot/PlotterCommand.h"
 #include "plot/StrokeFont.h"
 
@@ -19,7 +19,7 @@ constexpr float kCapitalHeight = 8.0f;
 }  // namespace
 
 // Where the text's grid origin lies and how a grid unit turns into world units.
-struct Plot::TextFrame {
+struct GraphicsSystem::TextFrame {
   float originX, originY;  // world point of grid (0, 0) of the first character
   float ux, uy;            // one grid unit along the text
   float vx, vy;            // one grid unit across it
@@ -27,7 +27,7 @@ struct Plot::TextFrame {
 
 // Modes 1–9 pick the anchor as the plotter's label origins do: 1–3 at the left end, 4–6 at the
 // middle, 7–9 at the right end; within each, baseline, half the capital height, top of capitals.
-Plot::TextFrame Plot::textFrame(int32_t length) const {
+GraphicsSystem::TextFrame GraphicsSystem::textFrame(int32_t length) const {
   const float scale = pen_.textSize / kCell;
   float c = 0.0f, s = 1.0f;
   if (pen_.textAngle != 90.0f) {
@@ -44,7 +44,7 @@ Plot::TextFrame Plot::textFrame(int32_t length) const {
   return frame;
 }
 
-void Plot::PLOT_TEXT(shared::Text text) {
+void GraphicsSystem::PLOT_TEXT(shared::Text text) {
   ensureInitialised();
   const int32_t length = device::Library::LEN_TRIM(text);
   if (pen_.textSize == 0.0f || length == 0) return;
@@ -57,7 +57,7 @@ void Plot::PLOT_TEXT(shared::Text text) {
   for (int32_t i = 0; i < length; ++i) strokeCharacter(text[static_cast<std::size_t>(i)], i, frame);
 }
 
-void Plot::strokeCharacter(uint8_t code, int32_t position, const TextFrame& frame) {
+void GraphicsSystem::strokeCharacter(uint8_t code, int32_t position, const TextFrame& frame) {
   for (const int16_t word : StrokeFont::character(code)) {
     if (word == StrokeFont::kEnd) break;
     const StrokeFont::Point p = StrokeFont::decode(word);

@@ -23,7 +23,7 @@ class Serial {
   Serial(const Serial&) = delete;
   Serial& operator=(const Serial&) = delete;
 
-  // The driver under the plot package's SERIAL_OPEN and SERIAL_SEND_LINE (Plot.h), which see to
+  // The driver under the plot package's SERIAL_OPEN and SERIAL_SEND_LINE (GraphicsSystem.h), which see to
   // the graphics system first. parity: 0 none, 1 odd, else even. timeoutMs: per byte, 0 waits for
   // ever.
   void open(int32_t channel, int32_t baudRate, int32_t dataBits, int32_t parity, int32_t stopBits,

@@ -1,6 +1,6 @@
 #include "device/Library.h"
 #include "hardcopy/HardCopy.h"
-#include "plot/Plot.h"
+#include "plot/GraphicsSystem.h"
 #include "toolkit/Blanks.h"
 #include "toolkit/ConfirmTexts.h"
 #include "toolkit/Toolkit.h"

@@ -1,6 +1,6 @@
 #include "device/Library.h"
 #include "graphics/Interface.h"
-#include "plot/Plot.h"
+#include "plot/GraphicsSystem.h"
 #include "toolkit/Toolkit.h"
 
 namespace toolkit {

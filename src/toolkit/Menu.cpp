@@ -3,7 +3,7 @@
 
 #include "device/Library.h"
 #include "hardcopy/HardCopy.h"
-#include "plot/Plot.h"
+#include "plot/GraphicsSystem.h"
 #include "toolkit/Toolkit.h"
 
 namespace toolkit {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "device/Library.h"
-#include "plot/Plot.h"
+#include "plot/GraphicsSystem.h"
 #include "shared/Text.h"
 #include "toolkit/Toolkit.h"
 

@@ -3,7 +3,7 @@
 
 #include "device/Library.h"
 #include "graphics/Interface.h"
-#include "plot/Plot.h"
+#include "plot/GraphicsSystem.h"
 #include "toolkit/Blanks.h"
 #include "toolkit/Toolkit.h"
 

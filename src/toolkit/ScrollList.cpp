@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "device/Library.h"
-#include "plot/Plot.h"
+#include "plot/GraphicsSystem.h"
 #include "toolkit/Toolkit.h"
 
 namespace toolkit {

@@ -18,7 +18,7 @@ namespace hardcopy {
 class HardCopy;
 }
 namespace plot {
-class Plot;
+class GraphicsSystem;
 }
 
 namespace toolkit {
@@ -29,7 +29,7 @@ inline constexpr int32_t kAnswerNo = 0x4E;
 
 class Toolkit {
  public:
-  Toolkit(plot::Plot& plot, device::Library& device, graphics::Interface& graphics,
+  Toolkit(plot::GraphicsSystem& plot, device::Library& device, graphics::Interface& graphics,
           hardcopy::HardCopy& hardCopy)
       : plot_(plot), device_(device), graphics_(graphics), hardCopy_(hardCopy) {}
   Toolkit(const Toolkit&) = delete;
@@ -87,7 +87,7 @@ class Toolkit {
   void storeGeneral(Field& field, int32_t code);
   void writeItem(const TextList& items, int32_t i, int32_t width, int32_t lineEnd);
 
-  plot::Plot& plot_;
+  plot::GraphicsSystem& plot_;
   device::Library& device_;
   graphics::Interface& graphics_;
   hardcopy::HardCopy& hardCopy_;

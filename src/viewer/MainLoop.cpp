@@ -8,7 +8,7 @@
 #include "fileselect/FileSelect.h"
 #include "graphics/Interface.h"
 #include "pc98/Machine.h"
-#include "plot/Plot.h"
+#include "plot/GraphicsSystem.h"
 #include "shared/Text.h"
 #include "toolkit/Blanks.h"
 #include "toolkit/Toolkit.h"

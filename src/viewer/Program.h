@@ -9,7 +9,7 @@
 #include "graphics/Driver.h"
 #include "graphics/Interface.h"
 #include "hardcopy/HardCopy.h"
-#include "plot/Plot.h"
+#include "plot/GraphicsSystem.h"
 #include "toolkit/Toolkit.h"
 #include "viewer/Viewer.h"
 
@@ -32,7 +32,7 @@ struct DeviceLayers {
 struct DrawingLayers : DeviceLayers {
   explicit DrawingLayers(pc98::Machine& machine);
 
-  plot::Plot plot;
+  plot::GraphicsSystem plot;
   hardcopy::HardCopy hardCopy;
 };
 

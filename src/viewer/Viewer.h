@@ -24,7 +24,7 @@ namespace graphics {
 class Interface;
 }
 namespace plot {
-class Plot;
+class GraphicsSystem;
 }
 namespace toolkit {
 class Toolkit;
@@ -100,7 +100,7 @@ struct ViewerLinks {
   device::DosAccess& dos;
   device::PortAccess& ports;
   graphics::Interface& graphics;
-  plot::Plot& plot;
+  plot::GraphicsSystem& plot;
   toolkit::Toolkit& toolkit;
   fileselect::FileSelect& fileSelect;
   hardcopy::HardCopy& hardCopy;
@@ -168,7 +168,7 @@ class Viewer {
   device::DosAccess& dos_;
   device::PortAccess& ports_;
   graphics::Interface& graphics_;
-  plot::Plot& plot_;
+  plot::GraphicsSystem& plot_;
   toolkit::Toolkit& toolkit_;
   fileselect::FileSelect& fileSelect_;
   hardcopy::HardCopy& hardCopy_;

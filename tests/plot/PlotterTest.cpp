@@ -6,7 +6,7 @@
 
 #include "MachineRig.h"
 #include "pc98/Machine.h"
-#include "plot/Plot.h"
+#include "plot/GraphicsSystem.h"
 #include "plot/Serial.h"
 #include "viewer/Program.h"
 
@@ -58,7 +58,7 @@ struct Rig : testrig::MachineWith<RecordingHost>, viewer::DeviceLayers {
   }
 
   plot::Serial serial{machine};
-  plot::Plot plot{device, graphics, serial};
+  plot::GraphicsSystem plot{device, graphics, serial};
 };
 
 TEST(WorldToDevice, ScalesHundredUnitsToTheHeightOfTheDeviceArea) {

@@ -17,14 +17,15 @@ namespace plot {
 
 class Serial;
 
-class Plot {
+class GraphicsSystem {
  public:
-  Plot(device::Library& device, graphics::Interface& graphics) : device_(device), graphics_(graphics) {}
+  GraphicsSystem(device::Library& device, graphics::Interface& graphics)
+      : device_(device), graphics_(graphics) {}
   // With the serial line that plotDevice 2 sends to; without one that output is dropped.
-  Plot(device::Library& device, graphics::Interface& graphics, Serial& serial)
+  GraphicsSystem(device::Library& device, graphics::Interface& graphics, Serial& serial)
       : device_(device), graphics_(graphics), serial_(&serial) {}
-  Plot(const Plot&) = delete;
-  Plot& operator=(const Plot&) = delete;
+  GraphicsSystem(const GraphicsSystem&) = delete;
+  GraphicsSystem& operator=(const GraphicsSystem&) = delete;
 
   // colour: panel text colour (|colour|, 0 gives 4); mode: band layout 1–4, negative for a white
   // work area, anything else gives 3. Runs the whole sequence on every call.
