@@ -4,18 +4,12 @@
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcrledrg.h>
-#include <dcmtk/dcmdata/dcxfer.h>
-#include <dcmtk/dcmimgle/dcmimage.h>
 #include <dcmtk/dcmjpeg/djdecode.h>
 #include <dcmtk/dcmjpls/djdecode.h>
 #include <dcmtk/oflog/oflog.h>
 
-#include <algorithm>
-#include <cstdint>
-
 #include "DicomFrames.h"
 #include "DicomSize.h"
-#include "Jpeg2000.h"
 
 namespace importer {
 
@@ -37,38 +31,6 @@ struct Codecs {
     DcmRLEDecoderRegistration::cleanup();
   }
 };
-
-template <typename T>
-void copyPixels(const DiPixel& pixels, std::vector<float>& out) {
-  const T* p = static_cast<const T*>(pixels.getData());
-  std::copy(p, p + out.size(), out.begin());
-}
-
-void copyInterData(const DiPixel& pixels, std::vector<float>& out) {
-  switch (pixels.getRepresentation()) {
-    case EPR_Uint8:
-      return copyPixels<std::uint8_t>(pixels, out);
-    case EPR_Sint8:
-      return copyPixels<std::int8_t>(pixels, out);
-    case EPR_Uint16:
-      return copyPixels<std::uint16_t>(pixels, out);
-    case EPR_Sint16:
-      return copyPixels<std::int16_t>(pixels, out);
-    case EPR_Uint32:
-      return copyPixels<std::uint32_t>(pixels, out);
-    case EPR_Sint32:
-      return copyPixels<std::int32_t>(pixels, out);
-  }
-  throw ImportError("unsupported DICOM pixel representation");
-}
-
-// Why DCMTK gave up, without its internal wording.
-std::string undecodable(EI_Status status, DcmDataset& data) {
-  if (status == EIS_MissingAttribute || status == EIS_InvalidValue || status == EIS_NotSupportedValue)
-    return "DICOM image's pixel description is missing or not supported (rows, columns, bits)";
-  DcmXfer syntax(data.getOriginalXfer());
-  return std::string("DICOM pixel data cannot be decoded (") + syntax.getXferName() + ")";
-}
 
 std::string text(DcmDataset& data, const DcmTagKey& tag) {
   OFString value;
@@ -92,6 +54,27 @@ std::optional<int> whole(DcmDataset& data, const DcmTagKey& tag) {
   Sint32 value = 0;
   if (data.findAndGetSint32(tag, value).bad()) return std::nullopt;
   return value;
+}
+
+int bits(DcmDataset& data, const DcmTagKey& tag, int otherwise) {
+  Uint16 value = 0;
+  return data.findAndGetUint16(tag, value).good() ? value : otherwise;
+}
+
+PixelLayout layoutOf(DcmDataset& data) {
+  PixelLayout l;
+  l.bitsAllocated = bits(data, DCM_BitsAllocated, 0);
+  if (l.bitsAllocated == 0)
+    throw ImportError("DICOM image's pixel description is missing or not supported (rows, columns, bits)");
+  l.bitsStored = bits(data, DCM_BitsStored, l.bitsAllocated);
+  l.highBit = bits(data, DCM_HighBit, l.bitsStored - 1);
+  l.isSigned = bits(data, DCM_PixelRepresentation, 0) == 1;
+  if (l.bitsStored < 1 || l.bitsStored > l.bitsAllocated || l.highBit < l.bitsStored - 1 ||
+      l.highBit >= l.bitsAllocated)
+    throw ImportError("DICOM image's pixel description is not supported (" + std::to_string(l.bitsAllocated) +
+                      " bits allocated, " + std::to_string(l.bitsStored) + " stored, high bit " +
+                      std::to_string(l.highBit) + ")");
+  return l;
 }
 
 }  // namespace
@@ -126,33 +109,11 @@ DicomFileInfo describeDicom(DcmFileFormat& file, const std::string& path) {
   info.columns = columns;
   int frames = whole(data, DCM_NumberOfFrames).value_or(1);
   checkedVoxelCount({info.columns, info.rows, frames});
-  info.frames = describeFrames(data, frames, info.frameRescale);
+  info.layout = layoutOf(data);
+  info.modalityLut = data.tagExists(DCM_ModalityLUTSequence);
+  info.inverted = text(data, DCM_PhotometricInterpretation) == "MONOCHROME1";
+  info.frames = describeFrames(data, frames);
   return info;
-}
-
-DecodedFrames decodeDicom(DcmFileFormat& file, const DicomFileInfo& info) {
-  DcmDataset& data = *file.getDataset();
-  E_TransferSyntax syntax = data.getOriginalXfer();
-  if (isJpeg2000(data)) {
-    decodeJpeg2000(info.path, data);
-    syntax = EXS_LittleEndianExplicit;
-  }
-  DicomImage image(&data, syntax, info.frameRescale ? CIF_IgnoreModalityTransformation : 0);
-  if (image.getStatus() != EIS_Normal) throw ImportError(undecodable(image.getStatus(), data));
-  std::size_t frame = static_cast<std::size_t>(info.rows) * info.columns;
-  std::size_t count = frame * info.frames.size();
-  const DiPixel* pixels = image.getInterData();
-  if (static_cast<int>(image.getWidth()) != info.columns ||
-      static_cast<int>(image.getHeight()) != info.rows || image.getFrameCount() != info.frames.size() ||
-      pixels == nullptr || pixels->getCount() < count)
-    throw ImportError("DICOM pixel data incomplete");
-  DecodedFrames out{std::vector<float>(count), image.getPhotometricInterpretation() == EPI_Monochrome1};
-  copyInterData(*pixels, out.values);
-  if (info.frameRescale)
-    for (std::size_t f = 0; f < info.frames.size(); ++f)
-      for (std::size_t n = f * frame; n < (f + 1) * frame; ++n)
-        out.values[n] = static_cast<float>(out.values[n] * info.frames[f].slope + info.frames[f].intercept);
-  return out;
 }
 
 }  // namespace importer

@@ -1,6 +1,5 @@
 #pragma once
-// One DICOM file through DCMTK: loaded with plain-worded failures, described frame by frame, and
-// its frames decoded.
+// One DICOM file through DCMTK: loaded with plain-worded failures and described frame by frame.
 
 #include <array>
 #include <optional>
@@ -25,13 +24,22 @@ struct FrameGeometry {
   double slope = 1, intercept = 0;      // the frame's own rescale (functional groups)
 };
 
+// How a stored sample lies in its bits: highBit is the top one of bitsStored.
+struct PixelLayout {
+  int bitsAllocated = 16, bitsStored = 16, highBit = 15;
+  bool isSigned = false;
+  bool operator==(const PixelLayout&) const = default;
+};
+
 struct DicomFileInfo {
   std::string path;
   std::string seriesUid, description;
   std::optional<int> seriesNumber;
   int instance = 0;
   int rows = 0, columns = 0;
-  bool frameRescale = false;  // the frames carry their own rescale, applied here, not by DCMTK
+  PixelLayout layout;
+  bool modalityLut = false;  // values through a lookup table, not a rescale
+  bool inverted = false;     // MONOCHROME1
   std::vector<FrameGeometry> frames;
 };
 
@@ -44,11 +52,5 @@ bool holdsMonochromeImage(DcmFileFormat& file);
 // Refuses files without a monochrome image. Per-frame values come from the enhanced images'
 // functional groups where they have them.
 DicomFileInfo describeDicom(DcmFileFormat& file, const std::string& path);
-
-struct DecodedFrames {
-  std::vector<float> values;  // modality values, rows x columns per frame, frame after frame
-  bool inverted = false;      // MONOCHROME1
-};
-DecodedFrames decodeDicom(DcmFileFormat& file, const DicomFileInfo& info);
 
 }  // namespace importer

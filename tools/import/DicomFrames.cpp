@@ -53,9 +53,8 @@ void readSpacing(DcmItem* measures, DcmDataset& data, FrameGeometry& g) {
 
 }  // namespace
 
-std::vector<FrameGeometry> describeFrames(DcmDataset& data, int frames, bool& frameRescale) {
+std::vector<FrameGeometry> describeFrames(DcmDataset& data, int frames) {
   std::vector<FrameGeometry> out(frames);
-  frameRescale = false;
   for (int f = 0; f < frames; ++f) {
     FrameGeometry& g = out[f];
     readSpacing(macro(data, DCM_PixelMeasuresSequence, f), data, g);
@@ -72,7 +71,6 @@ std::vector<FrameGeometry> describeFrames(DcmDataset& data, int frames, bool& fr
       g.slope = slope[0];
       g.intercept = intercept[0];
     }
-    frameRescale = frameRescale || own;
   }
   return out;
 }

@@ -10,7 +10,6 @@ class DcmDataset;
 
 namespace importer {
 
-// frameRescale is set when any frame has a rescale of its own.
-std::vector<FrameGeometry> describeFrames(DcmDataset& data, int frames, bool& frameRescale);
+std::vector<FrameGeometry> describeFrames(DcmDataset& data, int frames);
 
 }  // namespace importer

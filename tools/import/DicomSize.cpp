@@ -42,8 +42,8 @@ void checkDicomPixelSize(DcmDataset& data) {
                         sizeText(declared) + ", the file holds " + (compressed ? "compressed " : "") +
                         sizeText(held));
   }
-  // The decoded frames, the decoder's own copy of them (up to 4 bytes a pixel) and ours.
-  checkMemoryFor(declared + 8 * count, dims);
+  // The decoded frames and, for JPEG 2000, the decoder's own copy of them.
+  checkMemoryFor(2 * declared, dims);
 }
 
 }  // namespace importer

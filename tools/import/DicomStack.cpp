@@ -1,11 +1,10 @@
 #include "DicomStack.h"
 
-#include <dcmtk/config/osconfig.h>
-#include <dcmtk/dcmdata/dcfilefo.h>
-
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
+#include "DicomVoxels.h"
 #include "Orientation.h"
 
 namespace importer {
@@ -107,25 +106,6 @@ void locate(const Stack& s, const std::vector<SeriesImage>& picked, const Vector
   v.sliceNormal = v.axes[2].anatomical;
 }
 
-void fill(const Stack& s, const std::vector<SeriesImage>& picked, Volume& v) {
-  std::size_t frame = static_cast<std::size_t>(v.dims[0]) * v.dims[1];
-  // Each file and frame may scale differently, so the volume holds the values themselves.
-  std::size_t count = checkedVoxelCount(v.dims);
-  checkMemoryFor(count * sizeof(float), v.dims);
-  std::vector<float>& voxels = v.voxels.store<float>(count);
-  for (std::size_t f = 0; f < s.files.size(); ++f) {
-    if (std::none_of(picked.begin(), picked.end(), [&](const SeriesImage& i) { return i.file == int(f); }))
-      continue;
-    DcmFileFormat loaded;
-    loadDicom(loaded, s.files[f].path, true);
-    DecodedFrames decoded = decodeDicom(loaded, s.files[f]);
-    v.inverted = decoded.inverted;
-    for (std::size_t k = 0; k < picked.size(); ++k)
-      if (picked[k].file == int(f))
-        std::copy_n(decoded.values.begin() + picked[k].frame * frame, frame, voxels.begin() + k * frame);
-  }
-}
-
 }  // namespace
 
 Volume stackSeries(const std::vector<DicomFileInfo>& files, const std::vector<SeriesImage>& images,
@@ -151,7 +131,8 @@ Volume stackSeries(const std::vector<DicomFileInfo>& files, const std::vector<Se
     v.planar = true;
     v.voxelMm = {spacing(g.columnMm), spacing(g.rowMm), 1.0};
   }
-  fill(s, picked, v);
+  v.voxels = readDicomVoxels(files, picked, v.dims);
+  v.inverted = s.file(picked.front()).inverted;
   return v;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // DCMTK has no JPEG 2000 decoder of its own; GDCM (with OpenJPEG) decodes those files.
 
+#include <cstddef>
 #include <string>
+
+#include "DicomFile.h"
 
 class DcmDataset;
 
@@ -9,8 +12,8 @@ namespace importer {
 
 bool isJpeg2000(const DcmDataset& data);
 
-// Replaces the dataset's compressed pixel data with the frames GDCM decodes from the file at path,
-// native and little-endian, with the bit layout they came out in.
-void decodeJpeg2000(const std::string& path, DcmDataset& data);
+// Decodes every frame of the file at path into out (exactly bytes long), native and
+// little-endian, and returns the bit layout they came out in.
+PixelLayout decodeJpeg2000(const std::string& path, char* out, std::size_t bytes);
 
 }  // namespace importer
