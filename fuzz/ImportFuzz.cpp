@@ -90,7 +90,7 @@ MRIVIEW_UNTRACED void checkVolume(const importer::Volume& v) {
     int slices = importer::sliceCount(v, plane);
     check(slices > 0, "a slice in every plane");
     importer::Slice cut = importer::extractSlice(v, plane, slices / 2, false);
-    check(cut.pixels.size() == static_cast<std::size_t>(cut.width) * cut.height, "a whole slice");
+    check(cut.samples.size() == static_cast<std::size_t>(cut.width) * cut.height, "a whole slice");
     importer::Picture picture = importer::makePicture(cut, mapping);
     for (std::int16_t sample : picture.samples) check(sample >= 0 && sample <= importer::maxCount, "counts");
   }

@@ -55,7 +55,9 @@ TEST_P(Orientation, PictureAxesFollowThePatient) {
   Slice s = extractSlice(v, c.plane, c.slice, c.neurological);
   EXPECT_EQ(s.width, c.width);
   EXPECT_EQ(s.height, c.height);
-  EXPECT_EQ(s.pixels, c.pixels);
+  std::vector<float> pixels;
+  for (std::size_t n = 0; n < s.samples.size(); ++n) pixels.push_back(s.at(n));
+  EXPECT_EQ(pixels, c.pixels);
   EXPECT_EQ(s.columnMm, c.columnMm);
   EXPECT_EQ(s.rowMm, c.rowMm);
 }
@@ -125,7 +127,7 @@ TEST(Placement, AspectKeptAndCentred) {
 }
 
 Slice filled(int width, int height, float value) {
-  return {width, height, 1, 1, std::vector<float>(static_cast<std::size_t>(width) * height, value)};
+  return {width, height, 1, 1, {std::vector<float>(static_cast<std::size_t>(width) * height, value)}};
 }
 
 TEST(MakePicture, PaddingIsZeroAndTheInsideKeepsItsValue) {
@@ -144,8 +146,9 @@ TEST(MakePicture, InvertedFlipsOnlyTheImage) {
 TEST(MakePicture, ShrinkingAveragesInsteadOfAliasing) {
   // Three to one: a single bilinear point per pixel would land on one checker and give 0 or 4095.
   Slice s = filled(768, 753, 0);
+  auto& pixels = std::get<std::vector<float>>(s.samples.stored);
   for (int r = 0; r < 753; ++r)
-    for (int c = 0; c < 768; ++c) s.pixels[r * 768 + c] = (r + c) % 2 ? 4095.0f : 0.0f;
+    for (int c = 0; c < 768; ++c) pixels[r * 768 + c] = (r + c) % 2 ? 4095.0f : 0.0f;
   Picture p = makePicture(s, {{0, 4095}, fullSpan});
   for (int r = 0; r < pictureRows; ++r)
     for (int c = 0; c < pictureColumns; ++c) ASSERT_NEAR(p.at(r, c), 2048, 230) << r << "," << c;

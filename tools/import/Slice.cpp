@@ -63,17 +63,19 @@ Slice extractSlice(const Volume& volume, Plane plane, int index, bool neurologic
   s.height = volume.dims[down.axis];
   s.columnMm = volume.voxelMm[across.axis];
   s.rowMm = volume.voxelMm[down.axis];
-  s.pixels.resize(static_cast<std::size_t>(s.width) * s.height);
+  s.samples.slope = volume.voxels.slope;
+  s.samples.inter = volume.voxels.inter;
   std::visit(
       [&](const auto& stored) {
+        using T = typename std::decay_t<decltype(stored)>::value_type;
+        auto& pixels = s.samples.store<T>(static_cast<std::size_t>(s.width) * s.height);
         std::array<int, 3> ijk{};
         ijk[normal] = index;
         for (int r = 0; r < s.height; ++r) {
           ijk[down.axis] = down.at(volume, r);
           for (int c = 0; c < s.width; ++c) {
             ijk[across.axis] = across.at(volume, c);
-            s.pixels[static_cast<std::size_t>(r) * s.width + c] =
-                volume.voxels.value(stored[volume.index(ijk[0], ijk[1], ijk[2])]);
+            pixels[static_cast<std::size_t>(r) * s.width + c] = stored[volume.index(ijk[0], ijk[1], ijk[2])];
           }
         }
       },

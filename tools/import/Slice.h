@@ -14,7 +14,11 @@ struct Slice {
   int height = 0;
   double columnMm = 1;  // spacing of neighbouring columns
   double rowMm = 1;
-  std::vector<float> pixels;  // row-major
+  Voxels samples;  // row-major, in the volume's own type and scaling: a whole large image costs no float copy
+
+  float at(std::size_t n) const {
+    return std::visit([&](const auto& stored) { return samples.value(stored[n]); }, samples.stored);
+  }
 };
 
 // The index axis that runs through the slices of a plane (the stack axis for planar input).
