@@ -90,7 +90,9 @@ MRIVIEW_UNTRACED void checkVolume(const importer::Volume& v) {
     int slices = importer::sliceCount(v, plane);
     check(slices > 0, "a slice in every plane");
     importer::Slice cut = importer::extractSlice(v, plane, slices / 2, false);
-    check(cut.samples.size() == static_cast<std::size_t>(cut.width) * cut.height, "a whole slice");
+    for (auto [c, r] :
+         {std::pair{0, 0}, {cut.width - 1, 0}, {0, cut.height - 1}, {cut.width - 1, cut.height - 1}})
+      check(cut.indexOf(c, r) < v.voxels.size(), "a slice inside the volume");
     importer::Picture picture = importer::makePicture(cut, mapping);
     for (std::int16_t sample : picture.samples) check(sample >= 0 && sample <= importer::maxCount, "counts");
   }

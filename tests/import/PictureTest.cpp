@@ -56,7 +56,8 @@ TEST_P(Orientation, PictureAxesFollowThePatient) {
   EXPECT_EQ(s.width, c.width);
   EXPECT_EQ(s.height, c.height);
   std::vector<float> pixels;
-  for (std::size_t n = 0; n < s.samples.size(); ++n) pixels.push_back(s.at(n));
+  for (int r = 0; r < s.height; ++r)
+    for (int col = 0; col < s.width; ++col) pixels.push_back(s.at(col, r));
   EXPECT_EQ(pixels, c.pixels);
   EXPECT_EQ(s.columnMm, c.columnMm);
   EXPECT_EQ(s.rowMm, c.rowMm);
@@ -117,7 +118,7 @@ TEST(Placement, AspectKeptAndCentred) {
         PlacementCase{100, 100, 1, 1, {2, 0, 251, 251}}, PlacementCase{256, 128, 1, 1, {0, 61, 256, 128}},
         PlacementCase{512, 502, 1, 1, {0, 0, 256, 251}}, PlacementCase{181, 217, 1, 1, {23, 0, 209, 251}},
         PlacementCase{1, 1000, 1, 1, {127, 0, 1, 251}}}) {
-    Slice s{c.width, c.height, c.columnMm, c.rowMm, {}};
+    Slice s{c.width, c.height, c.columnMm, c.rowMm};
     Placement p = placeSlice(s);
     EXPECT_EQ(p.column, c.expected.column) << c.width << "x" << c.height;
     EXPECT_EQ(p.row, c.expected.row) << c.width << "x" << c.height;
@@ -126,37 +127,46 @@ TEST(Placement, AspectKeptAndCentred) {
   }
 }
 
-Slice filled(int width, int height, float value) {
-  return {width, height, 1, 1, {std::vector<float>(static_cast<std::size_t>(width) * height, value)}};
+// A picture as stored, to be cut as its one slice.
+Volume filled(int width, int height, float value) {
+  Volume v;
+  v.planar = true;
+  v.dims = {width, height, 1};
+  v.voxels.store<float>(static_cast<std::size_t>(width) * height) =
+      std::vector<float>(static_cast<std::size_t>(width) * height, value);
+  return v;
+}
+
+Slice whole(const Volume& v) {
+  return extractSlice(v, Plane::axial, 0, false);
 }
 
 TEST(MakePicture, PaddingIsZeroAndTheInsideKeepsItsValue) {
-  Picture p = makePicture(filled(100, 100, 2048), {{0, 4095}, fullSpan});
+  Picture p = makePicture(whole(filled(100, 100, 2048)), {{0, 4095}, fullSpan});
   for (int r = 0; r < pictureRows; ++r)
     for (int c = 0; c < pictureColumns; ++c)
       ASSERT_EQ(p.at(r, c), c >= 2 && c < 253 ? 2048 : 0) << r << "," << c;
 }
 
 TEST(MakePicture, InvertedFlipsOnlyTheImage) {
-  Picture p = makePicture(filled(100, 100, 1000), {{0, 4095}, fullSpan, true});
+  Picture p = makePicture(whole(filled(100, 100, 1000)), {{0, 4095}, fullSpan, true});
   EXPECT_EQ(p.at(125, 0), 0);
   EXPECT_EQ(p.at(125, 128), 3095);
 }
 
 TEST(MakePicture, ShrinkingAveragesInsteadOfAliasing) {
   // Three to one: a single bilinear point per pixel would land on one checker and give 0 or 4095.
-  Slice s = filled(768, 753, 0);
-  auto& pixels = std::get<std::vector<float>>(s.samples.stored);
+  Volume v = filled(768, 753, 0);
+  auto& pixels = std::get<std::vector<float>>(v.voxels.stored);
   for (int r = 0; r < 753; ++r)
     for (int c = 0; c < 768; ++c) pixels[r * 768 + c] = (r + c) % 2 ? 4095.0f : 0.0f;
-  Picture p = makePicture(s, {{0, 4095}, fullSpan});
+  Picture p = makePicture(whole(v), {{0, 4095}, fullSpan});
   for (int r = 0; r < pictureRows; ++r)
     for (int c = 0; c < pictureColumns; ++c) ASSERT_NEAR(p.at(r, c), 2048, 230) << r << "," << c;
 }
 
 TEST(MakePicture, NotANumberBecomesZero) {
-  Slice s = filled(256, 251, std::numeric_limits<float>::quiet_NaN());
-  Picture p = makePicture(s, {{0, 1}});
+  Picture p = makePicture(whole(filled(256, 251, std::numeric_limits<float>::quiet_NaN())), {{0, 1}});
   EXPECT_EQ(p.at(100, 100), 0);
 }
 

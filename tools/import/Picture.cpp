@@ -13,7 +13,7 @@ namespace {
 float sampleAt(const Slice& s, int column, int row) {
   column = std::clamp(column, 0, s.width - 1);
   row = std::clamp(row, 0, s.height - 1);
-  return s.at(static_cast<std::size_t>(row) * s.width + column);
+  return s.at(column, row);
 }
 
 double bilinear(const Slice& s, double u, double v) {
@@ -101,8 +101,7 @@ Picture storedPicture(const Slice& slice) {
   int column = (pictureColumns - slice.width) / 2, row = (pictureRows - slice.height) / 2;
   Picture picture;
   for (int y = 0; y < slice.height; ++y)
-    for (int x = 0; x < slice.width; ++x)
-      picture.at(row + y, column + x) = storedSample(slice.at(static_cast<std::size_t>(y) * slice.width + x));
+    for (int x = 0; x < slice.width; ++x) picture.at(row + y, column + x) = storedSample(slice.at(x, y));
   return picture;
 }
 

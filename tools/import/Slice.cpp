@@ -33,6 +33,12 @@ struct Walk {
   int axis;
   bool reversed;
   int at(const Volume& v, int step) const { return reversed ? v.dims[axis] - 1 - step : step; }
+  // How far apart in the voxels neighbouring steps lie.
+  std::ptrdiff_t step(const Volume& v) const {
+    std::ptrdiff_t stride = 1;
+    for (int a = 0; a < axis; ++a) stride *= v.dims[a];
+    return reversed ? -stride : stride;
+  }
 };
 
 Walk walkFor(const Volume& volume, AxisDirection wanted) {
@@ -63,23 +69,14 @@ Slice extractSlice(const Volume& volume, Plane plane, int index, bool neurologic
   s.height = volume.dims[down.axis];
   s.columnMm = volume.voxelMm[across.axis];
   s.rowMm = volume.voxelMm[down.axis];
-  s.samples.slope = volume.voxels.slope;
-  s.samples.inter = volume.voxels.inter;
-  std::visit(
-      [&](const auto& stored) {
-        using T = typename std::decay_t<decltype(stored)>::value_type;
-        auto& pixels = s.samples.store<T>(static_cast<std::size_t>(s.width) * s.height);
-        std::array<int, 3> ijk{};
-        ijk[normal] = index;
-        for (int r = 0; r < s.height; ++r) {
-          ijk[down.axis] = down.at(volume, r);
-          for (int c = 0; c < s.width; ++c) {
-            ijk[across.axis] = across.at(volume, c);
-            pixels[static_cast<std::size_t>(r) * s.width + c] = stored[volume.index(ijk[0], ijk[1], ijk[2])];
-          }
-        }
-      },
-      volume.voxels.stored);
+  s.voxels = &volume.voxels;
+  std::array<int, 3> ijk{};
+  ijk[normal] = index;
+  ijk[across.axis] = across.at(volume, 0);
+  ijk[down.axis] = down.at(volume, 0);
+  s.origin = volume.index(ijk[0], ijk[1], ijk[2]);
+  s.columnStep = across.step(volume);
+  s.rowStep = down.step(volume);
   return s;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <cstddef>
 
 #include "Volume.h"
 
@@ -8,16 +8,24 @@ namespace importer {
 
 enum class Plane { axial, coronal, sagittal };
 
-// One 2-D cut, row 0 at the top of the picture.
+// One 2-D cut, row 0 at the top of the picture: a view of the volume's voxels, which it must not
+// outlive, so that a whole large image costs no copy.
 struct Slice {
   int width = 0;
   int height = 0;
   double columnMm = 1;  // spacing of neighbouring columns
   double rowMm = 1;
-  Voxels samples;  // row-major, in the volume's own type and scaling: a whole large image costs no float copy
+  const Voxels* voxels = nullptr;
+  std::size_t origin = 0;  // the voxel at column 0, row 0
+  std::ptrdiff_t columnStep = 1, rowStep = 0;
 
-  float at(std::size_t n) const {
-    return std::visit([&](const auto& stored) { return samples.value(stored[n]); }, samples.stored);
+  std::size_t indexOf(int column, int row) const {
+    return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(origin) + column * columnStep +
+                                    row * rowStep);
+  }
+  float at(int column, int row) const {
+    std::size_t n = indexOf(column, row);
+    return std::visit([&](const auto& stored) { return voxels->value(stored[n]); }, voxels->stored);
   }
 };
 
