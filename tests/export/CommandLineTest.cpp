@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 #include "ExportFixtures.h"
+#include "pairs/Failure.h"
+#include "pairs/Picture.h"
 
 namespace exporter {
 namespace {
@@ -156,6 +160,14 @@ TEST(Help, SaysWhatEachFormatHolds) {
   for (const char* part : {"Usage: mriview-export", ".nii.gz", "16-bit grey PNG", "DICOM Secondary Capture",
                            "--stack", "--force", "mriview-import --as-stored"})
     EXPECT_TRUE(has(result.out, part)) << part;
+}
+
+// Both tools end a failed run with this line: memory running out has no message of its own.
+TEST(FailureMessage, NamesNoExceptionType) {
+  EXPECT_EQ(pairs::failureMessage(std::bad_alloc()), "not enough memory for this image");
+  EXPECT_EQ(pairs::failureMessage(std::length_error("vector::_M_default_append")),
+            "not enough memory for this image");
+  EXPECT_EQ(pairs::failureMessage(pairs::PairError("X.IM3: no such file")), "X.IM3: no such file");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "NiftiWriter.h"
 #include "Options.h"
 #include "PngWriter.h"
+#include "pairs/Failure.h"
 #include "pairs/PairReader.h"
 #include "pairs/Placement.h"
 
@@ -115,7 +116,8 @@ class Exporter {
           err_ << toolName << ": " << n + 1 << "/" << firstFiles.size() << " "
                << firstFiles[n].filename().string() << " -> " << target.string() << '\n';
       } catch (const std::exception& e) {
-        err_ << toolName << ": " << firstFiles[n].filename().string() << ": " << e.what() << '\n';
+        err_ << toolName << ": " << firstFiles[n].filename().string() << ": " << pairs::failureMessage(e)
+             << '\n';
         failed.push_back(firstFiles[n].filename().string());
       }
     }
@@ -146,7 +148,7 @@ class Exporter {
     for (const fs::path& im2 : firstFiles) try {
         slices.push_back(pairs::readPair(im2));
       } catch (const std::exception& e) {
-        err_ << toolName << ": " << im2.filename().string() << ": " << e.what() << '\n';
+        err_ << toolName << ": " << im2.filename().string() << ": " << pairs::failureMessage(e) << '\n';
         complete = false;
       }
     if (!complete) throw PairError("nothing written: the stack needs every pair of " + input.string());
@@ -200,7 +202,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     return Exporter(o, out, err).start();
   } catch (const std::exception& e) {
-    err << toolName << ": " << e.what() << '\n';
+    err << toolName << ": " << pairs::failureMessage(e) << '\n';
     return 1;
   }
 }

@@ -10,14 +10,13 @@
 #include "Options.h"
 #include "Percentile.h"
 #include "Phantom.h"
+#include "pairs/Failure.h"
 
 namespace importer {
 namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* toolName = "mriview-import";
-// Never the exception's own name.
-constexpr const char* outOfMemory = "not enough memory for this image";
 
 int failed(std::ostream& err, const std::string& message) {
   err << toolName << ": " << message << '\n';
@@ -214,12 +213,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   } catch (const SeriesChoiceError& e) {
     out << e.listing;
     return failed(err, e.what());
-  } catch (const std::bad_alloc&) {
-    return failed(err, outOfMemory);
-  } catch (const std::length_error&) {
-    return failed(err, outOfMemory);
   } catch (const std::exception& e) {
-    return failed(err, e.what());
+    return failed(err, pairs::failureMessage(e));
   }
 }
 
