@@ -14,6 +14,8 @@ run_packages=(
   libdcmtk-dev
   # GDCM's CMake package looks for its tools too, so libgdcm-tools comes with the library.
   libgdcm-dev libgdcm-tools
+  # JPEG 2000 frames decoded one at a time.
+  libopenjp2-7-dev
   # The exporter writes NIfTI headers from the NIfTI library's own definition.
   libnifti2-dev
   # Printed pages as one PDF document.

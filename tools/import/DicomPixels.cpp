@@ -1,7 +1,10 @@
 #include "DicomPixels.h"
 
+#include <dcmtk/dcmdata/dccodec.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcpixel.h>
+#include <dcmtk/dcmdata/dcpixseq.h>
+#include <dcmtk/dcmdata/dcpxitem.h>
 #include <dcmtk/dcmdata/dcxfer.h>
 #include <dcmtk/dcmimgle/dcmimage.h>
 
@@ -72,19 +75,42 @@ FrameReader::FrameReader(const DicomFileInfo& info)
   if (frameBytes_ > std::numeric_limits<Uint32>::max()) throw ImportError("DICOM frame is too large");
 }
 
-PixelLayout FrameReader::allFrames(char* out, std::size_t bytes) {
-  return decodeJpeg2000(info_.path, out, bytes);
+std::vector<unsigned char> FrameReader::codestream(int n) {
+  DcmDataset& data = *file_.getDataset();
+  DcmPixelSequence* fragments = nullptr;
+  if (pixelData(data).getEncapsulatedRepresentation(data.getOriginalXfer(), nullptr, fragments).bad() ||
+      fragments == nullptr)
+    throw ImportError(undecodable(data));
+  auto frames = static_cast<Sint32>(info_.frames.size());
+  Uint32 first = 0, end = static_cast<Uint32>(fragments->card());
+  if (DcmCodec::determineStartFragment(n, frames, fragments, first).bad() ||
+      (n + 1 < frames && DcmCodec::determineStartFragment(n + 1, frames, fragments, end).bad()))
+    return {};
+  std::vector<unsigned char> joined;
+  for (Uint32 k = first; k < end; ++k) {
+    DcmPixelItem* item = nullptr;
+    Uint8* bytes = nullptr;
+    if (fragments->getItem(item, k).bad() || item->getUint8Array(bytes).bad())
+      throw ImportError(undecodable(data));
+    joined.insert(joined.end(), bytes, bytes + item->getLength());
+    item->compact();  // read again from the file if ever needed, so the fragments do not pile up
+  }
+  return joined;
+}
+
+PixelLayout FrameReader::rawJpeg2000(int n, char* out) {
+  std::vector<unsigned char> frame = codestream(n);
+  if (!frame.empty()) return decodeJpeg2000Frame(frame, info_.columns, info_.rows, info_.layout, out);
+  if (decoded_.empty()) {
+    decoded_.resize(frameBytes_ * info_.frames.size());
+    decodedLayout_ = decodeJpeg2000(info_.path, decoded_.data(), decoded_.size());
+  }
+  std::memcpy(out, decoded_.data() + n * frameBytes_, frameBytes_);
+  return decodedLayout_;
 }
 
 PixelLayout FrameReader::raw(int n, char* out, std::size_t room) {
-  if (jpeg2000_) {
-    if (decoded_.empty()) {
-      decoded_.resize(frameBytes_ * info_.frames.size());
-      decodedLayout_ = allFrames(decoded_.data(), decoded_.size());
-    }
-    std::memcpy(out, decoded_.data() + n * frameBytes_, frameBytes_);
-    return decodedLayout_;
-  }
+  if (jpeg2000_) return rawJpeg2000(n, out);
   DcmDataset& data = *file_.getDataset();
   // A codec finds a frame's first fragment itself only from the offset table, so frames in order
   // carry it on.

@@ -1,6 +1,6 @@
 #pragma once
 // One DICOM file's frames, decoded one at a time into memory the caller gives: DCMTK's codecs
-// (or the uncompressed value read from the file in place), GDCM for JPEG 2000, and DCMTK's image
+// (or the uncompressed value read from the file in place), OpenJPEG for JPEG 2000, and DCMTK's image
 // pipeline for the layouts that only it unpacks (packed 12-bit, single bits, modality tables).
 
 #include <dcmtk/config/osconfig.h>
@@ -31,10 +31,6 @@ class FrameReader {
   explicit FrameReader(const DicomFileInfo& info);
 
   std::size_t frameBytes() const { return frameBytes_; }
-  bool jpeg2000() const { return jpeg2000_; }
-
-  // JPEG 2000 comes whole: every frame, in order, into out (exactly frames x frameBytes()).
-  PixelLayout allFrames(char* out, std::size_t bytes);
 
   // Frame n's samples, as stored, into out (room bytes, at least frameBytes()); the layout they are
   // in (JPEG 2000's own, which may differ from the header's).
@@ -50,8 +46,12 @@ class FrameReader {
   std::size_t frameBytes_;
   Uint32 startFragment_ = 0;
   int nextFrame_ = 0;
+  // Frame n's JPEG 2000 codestream, its fragments joined; empty when they cannot be told apart.
+  std::vector<unsigned char> codestream(int n);
+  PixelLayout rawJpeg2000(int n, char* out);
+
   bool jpeg2000_;
-  std::vector<char> decoded_;  // JPEG 2000's frames, decoded at the first request
+  std::vector<char> decoded_;  // every frame, where they come only as a whole
   PixelLayout decodedLayout_;
 };
 

@@ -124,25 +124,10 @@ class Filler {
       if (picked_[k].file == f) slots.push_back(k);
     std::sort(slots.begin(), slots.end(),
               [&](auto a, auto b) { return picked_[a].frame < picked_[b].frame; });
-    if (reader.jpeg2000() && shared_ && wholeFileInOrder(f, slots)) return jpeg2000InPlace(reader, slots);
     for (std::size_t k : slots) frame(reader, k);
   }
 
  private:
-  // JPEG 2000 decodes a whole file at once: into place when its frames lie in the volume as in the file.
-  bool wholeFileInOrder(int f, const std::vector<std::size_t>& slots) const {
-    if (slots.size() != files_[f].frames.size()) return false;
-    for (std::size_t n = 0; n < slots.size(); ++n)
-      if (slots[n] != slots.front() + n || picked_[slots[n]].frame != static_cast<int>(n)) return false;
-    return true;
-  }
-
-  void jpeg2000InPlace(FrameReader& reader, const std::vector<std::size_t>& slots) {
-    T* first = store_.data() + slots.front() * frame_;
-    PixelLayout l = reader.allFrames(reinterpret_cast<char*>(first), slots.size() * frame_ * sizeof(T));
-    settle(l, reinterpret_cast<char*>(first), slots.size() * frame_);
-  }
-
   void frame(FrameReader& reader, std::size_t k) {
     const SeriesImage& image = picked_[k];
     const DicomFileInfo& info = files_[image.file];

@@ -1,8 +1,10 @@
 #pragma once
-// DCMTK has no JPEG 2000 decoder of its own; GDCM (with OpenJPEG) decodes those files.
+// DCMTK has no JPEG 2000 decoder of its own: OpenJPEG decodes each frame, GDCM a whole file where
+// the frames cannot be told apart.
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "DicomFile.h"
 
@@ -13,7 +15,13 @@ namespace importer {
 bool isJpeg2000(const DcmDataset& data);
 
 // Decodes every frame of the file at path into out (exactly bytes long), native and
-// little-endian, and returns the bit layout they came out in.
+// little-endian, and returns the bit layout they came out in: for frames whose fragments cannot be
+// told apart.
 PixelLayout decodeJpeg2000(const std::string& path, char* out, std::size_t bytes);
+
+// One frame's codestream (OpenJPEG) into out: rows x columns samples as wide as the header's; returns
+// the layout they are in, the codestream's precision, which may differ from the header's.
+PixelLayout decodeJpeg2000Frame(const std::vector<unsigned char>& codestream, int columns, int rows,
+                                const PixelLayout& header, char* out);
 
 }  // namespace importer
