@@ -75,7 +75,7 @@ FrameReader::FrameReader(const DicomFileInfo& info)
   if (frameBytes_ > std::numeric_limits<Uint32>::max()) throw ImportError("DICOM frame is too large");
 }
 
-std::vector<unsigned char> FrameReader::codestream(int n) {
+Codestream FrameReader::codestream(int n) {
   DcmDataset& data = *file_.getDataset();
   DcmPixelSequence* fragments = nullptr;
   if (pixelData(data).getEncapsulatedRepresentation(data.getOriginalXfer(), nullptr, fragments).bad() ||
@@ -86,21 +86,36 @@ std::vector<unsigned char> FrameReader::codestream(int n) {
   if (DcmCodec::determineStartFragment(n, frames, fragments, first).bad() ||
       (n + 1 < frames && DcmCodec::determineStartFragment(n + 1, frames, fragments, end).bad()))
     return {};
-  std::vector<unsigned char> joined;
+  Codestream out;
   for (Uint32 k = first; k < end; ++k) {
     DcmPixelItem* item = nullptr;
     Uint8* bytes = nullptr;
     if (fragments->getItem(item, k).bad() || item->getUint8Array(bytes).bad())
       throw ImportError(undecodable(data));
-    joined.insert(joined.end(), bytes, bytes + item->getLength());
-    item->compact();  // read again from the file if ever needed, so the fragments do not pile up
+    // A frame in one fragment is read where DCMTK holds it.
+    if (end == first + 1) return {{}, bytes, item->getLength()};
+    out.joined.insert(out.joined.end(), bytes, bytes + item->getLength());
   }
-  return joined;
+  out.start = out.joined.data();
+  out.length = out.joined.size();
+  return out;
+}
+
+void FrameReader::compactFragments() {
+  DcmDataset& data = *file_.getDataset();
+  DcmPixelSequence* fragments = nullptr;
+  if (pixelData(data).getEncapsulatedRepresentation(data.getOriginalXfer(), nullptr, fragments).bad()) return;
+  DcmPixelItem* item = nullptr;
+  for (unsigned long k = 0; fragments->getItem(item, k).good(); ++k) item->compact();
 }
 
 PixelLayout FrameReader::rawJpeg2000(int n, char* out) {
-  std::vector<unsigned char> frame = codestream(n);
-  if (!frame.empty()) return decodeJpeg2000Frame(frame, info_.columns, info_.rows, info_.layout, out);
+  Codestream frame = codestream(n);
+  if (frame.size() != 0) {
+    PixelLayout l = decodeJpeg2000Frame(frame, info_.columns, info_.rows, info_.layout, out);
+    compactFragments();
+    return l;
+  }
   if (decoded_.empty()) {
     decoded_.resize(frameBytes_ * info_.frames.size());
     decodedLayout_ = decodeJpeg2000(info_.path, decoded_.data(), decoded_.size());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DicomFile.h"
+#include "Jpeg2000.h"
 
 namespace importer {
 
@@ -46,9 +47,11 @@ class FrameReader {
   std::size_t frameBytes_;
   Uint32 startFragment_ = 0;
   int nextFrame_ = 0;
-  // Frame n's JPEG 2000 codestream, its fragments joined; empty when they cannot be told apart.
-  std::vector<unsigned char> codestream(int n);
+  // Frame n's JPEG 2000 codestream; empty when its fragments cannot be told apart.
+  Codestream codestream(int n);
   PixelLayout rawJpeg2000(int n, char* out);
+  // Frees the compressed fragments DCMTK has read, so that they do not pile up frame by frame.
+  void compactFragments();
 
   bool jpeg2000_;
   std::vector<char> decoded_;  // every frame, where they come only as a whole

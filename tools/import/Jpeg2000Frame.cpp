@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "Jpeg2000.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 // The codestream in memory as OpenJPEG reads it.
 struct Source {
-  const std::vector<unsigned char>& bytes;
+  const Codestream& bytes;
   std::size_t at = 0;
 };
 
@@ -46,7 +47,7 @@ struct Decoder {
 };
 
 // Some writers wrap the codestream in a JP2 file.
-bool jp2(const std::vector<unsigned char>& bytes) {
+bool jp2(const Codestream& bytes) {
   static constexpr unsigned char signature[] = {0, 0, 0, 0x0C, 'j', 'P', ' ', ' '};
   return bytes.size() >= sizeof signature && std::memcmp(bytes.data(), signature, sizeof signature) == 0;
 }
@@ -59,6 +60,7 @@ void open(Decoder& d, Source& source) {
   opj_stream_set_skip_function(d.stream.get(), skipSource);
   opj_stream_set_seek_function(d.stream.get(), seekSource);
   d.codec.reset(opj_create_decompress(jp2(source.bytes) ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
+  opj_codec_set_threads(d.codec.get(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
   opj_dparameters_t parameters;
   opj_set_default_decoder_parameters(&parameters);
   opj_image_t* image = nullptr;
@@ -66,13 +68,6 @@ void open(Decoder& d, Source& source) {
       opj_setup_decoder(d.codec.get(), &parameters) && opj_read_header(d.stream.get(), d.codec.get(), &image);
   d.image.reset(image);
   if (!read) throw ImportError("JPEG 2000 pixel data cannot be read");
-}
-
-bool singleTile(opj_codec_t* codec) {
-  opj_codestream_info_v2_t* info = opj_get_cstr_info(codec);
-  bool single = info != nullptr && info->tw == 1 && info->th == 1;
-  opj_destroy_cstr_info(&info);
-  return single;
 }
 
 // The decoded band of the one component, into samples bitsAllocated wide.
@@ -87,21 +82,23 @@ void copyBand(const opj_image_comp_t& comp, int bitsAllocated, char* out) {
 
 }  // namespace
 
-PixelLayout decodeJpeg2000Frame(const std::vector<unsigned char>& codestream, int columns, int rows,
+PixelLayout decodeJpeg2000Frame(const Codestream& codestream, int columns, int rows,
                                 const PixelLayout& header, char* out) {
   int bitsAllocated = header.bitsAllocated;
-  Source source{codestream};
-  Decoder d;
-  open(d, source);
-  opj_image_t& image = *d.image;
-  if (image.numcomps != 1 || image.x1 - image.x0 != static_cast<OPJ_UINT32>(columns) ||
-      image.y1 - image.y0 != static_cast<OPJ_UINT32>(rows) || image.comps[0].prec < 1 ||
-      static_cast<int>(image.comps[0].prec) > bitsAllocated)
-    throw ImportError("JPEG 2000 pixel data does not match the image's pixel description");
-  // One tile decodes in bands of rows, so the decoder's 32-bit copy stays small.
-  int band = singleTile(d.codec.get()) ? std::max(1, (1 << 20) / columns) : rows;
+  int precision = 0;
+  // A band of rows at a time, each from a fresh decoder (OpenJPEG cannot always go on to another
+  // area), so that its 32-bit copy of the samples stays small.
+  int band = std::max(1, (1 << 20) / columns);
   for (int first = 0; first < rows; first += band) {
     int last = std::min(rows, first + band);
+    Source source{codestream};
+    Decoder d;
+    open(d, source);
+    opj_image_t& image = *d.image;
+    if (image.numcomps != 1 || image.x1 - image.x0 != static_cast<OPJ_UINT32>(columns) ||
+        image.y1 - image.y0 != static_cast<OPJ_UINT32>(rows) || image.comps[0].prec < 1 ||
+        static_cast<int>(image.comps[0].prec) > bitsAllocated)
+      throw ImportError("JPEG 2000 pixel data does not match the image's pixel description");
     if (!opj_set_decode_area(d.codec.get(), &image, static_cast<OPJ_INT32>(image.x0),
                              static_cast<OPJ_INT32>(image.y0) + first, static_cast<OPJ_INT32>(image.x1),
                              static_cast<OPJ_INT32>(image.y0) + last) ||
@@ -111,10 +108,10 @@ PixelLayout decodeJpeg2000Frame(const std::vector<unsigned char>& codestream, in
       throw ImportError("JPEG 2000 pixel data cannot be decoded");
     copyBand(image.comps[0], bitsAllocated,
              out + static_cast<std::size_t>(first) * columns * (bitsAllocated / 8));
+    precision = static_cast<int>(image.comps[0].prec);
   }
   // The codestream's precision; the sign as the header has it, since encoders are known to leave
   // their signed samples marked unsigned.
-  int precision = static_cast<int>(image.comps[0].prec);
   return {bitsAllocated, precision, precision - 1, header.isSigned};
 }
 
