@@ -25,7 +25,7 @@ INPUT is told apart by its contents:
   Analyze   7.5, a .hdr with its .img (either may be named); the patient's
             left at increasing x, as its tools store it
   DICOM     monochrome images (8, 12 or 16 bits; uncompressed, JPEG, JPEG-LS
-            and RLE through DCMTK, JPEG 2000 lossless and lossy through GDCM);
+            and RLE through DCMTK, JPEG 2000 lossless and lossy through OpenJPEG);
             rescale applied (an enhanced image's per frame). A file, several
             files or folders (searched through; files without DICOM's "DICM"
             marker, and those holding no monochrome image, are passed over)
