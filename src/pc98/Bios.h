@@ -30,6 +30,8 @@ class Bios {
   void buzzerOn();   // 17h
   void buzzerOff();  // 18h
   bool buzzerSounding() const { return buzzer_; }
+  // Timer time given to the sounding buzzer: the tone's length, whatever the clock did meanwhile.
+  uint32_t buzzerTimedMs() const { return buzzerTimedMs_; }
   Glyph fontPattern(uint16_t code) const { return font_.pattern(code); }  // 14h
 
   // Printer BIOS (interrupt 1Ah).

@@ -73,6 +73,15 @@ TEST(Timer, VirtualClockRunsToTheDeadlineAndBeepIsRecorded) {
   EXPECT_EQ(m.bios().beeps()[0], 300u);
 }
 
+TEST(Timer, TheTonesLengthIsTheTimersWhateverTheClockDidBeforeIt) {
+  pc98::Machine m;
+  m.bios().buzzerOn();
+  m.clock().advanceMs(7);  // the program held up between the buzzer and its timer
+  m.bios().timerStart(50, [] {});
+  EXPECT_TRUE(m.bios().buzzerSounding());
+  EXPECT_EQ(m.bios().buzzerTimedMs(), 500u);
+}
+
 TEST(Mouse, MickeysBecomeUnitsAtTheRatio) {
   pc98::Machine m;
   m.mouse().reset();

@@ -82,8 +82,8 @@ void WebHost::scripted(pc98::Machine& machine) {
 void WebHost::sleepUntil(pc98::Machine& machine, uint64_t deadlineMs) {
   if (machine.clock().isVirtual()) return;
   // The timer gives the tone its length before it is due.
-  if (machine.bios().buzzerSounding() && !tonePlanned_) {
-    mv_tone(static_cast<int>(deadlineMs - toneFromMs_));
+  if (machine.bios().buzzerSounding() && !tonePlanned_ && machine.bios().buzzerTimedMs() > 0) {
+    mv_tone(static_cast<int>(machine.bios().buzzerTimedMs()));
     tonePlanned_ = true;
   }
   wait(machine, deadlineMs, false);

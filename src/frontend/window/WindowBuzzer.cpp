@@ -79,11 +79,11 @@ void WindowBuzzer::sound(bool on, uint64_t nowMs) {
   SDL_UnlockAudioDevice(device_);
 }
 
-void WindowBuzzer::plan(uint64_t offAtMs) {
+void WindowBuzzer::plan(uint64_t lengthMs) {
   if (device_ == 0) return;
   SDL_LockAudioDevice(device_);
-  if (requested_ && offAtMs > onSinceMs_) {
-    lengthSamples_ = std::min(lengthSamples_, samplesOf(offAtMs - onSinceMs_));
+  if (requested_ && lengthMs > 0) {
+    lengthSamples_ = std::min(lengthSamples_, samplesOf(lengthMs));
     lengthKnown_ = true;
   }
   SDL_UnlockAudioDevice(device_);

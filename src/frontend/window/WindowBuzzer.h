@@ -19,9 +19,9 @@ class WindowBuzzer {
   // names the one in use.
   bool open(std::string& driver);
   void sound(bool on, uint64_t nowMs);
-  // The buzzer will go off at offAtMs (the timer's deadline): the tone gets that length, which a
-  // late wake-up cannot stretch.
-  void plan(uint64_t offAtMs);
+  // The timer has given the sounding buzzer lengthMs: the tone gets that length, which neither a
+  // program held up before starting its timer nor a late wake-up can stretch.
+  void plan(uint64_t lengthMs);
 
  private:
   static void fillCallback(void* self, uint8_t* stream, int length);

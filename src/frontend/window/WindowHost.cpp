@@ -88,7 +88,7 @@ bool WindowHost::replay(pc98::Machine& machine) {
 
 void WindowHost::sleepUntil(pc98::Machine& machine, uint64_t deadlineMs) {
   if (recorder_ && !player_) recorder_->account(machine);
-  if (machine.bios().buzzerSounding()) buzzer_.plan(deadlineMs);
+  if (machine.bios().buzzerSounding()) buzzer_.plan(machine.bios().buzzerTimedMs());
   wait(machine, deadlineMs, false);
 }
 
