@@ -63,7 +63,9 @@ step 'type --delay 40 az' '"az"'
 step 'key --delay 40 Return Escape BackSpace Tab Up Down Left Right Insert Delete Home End Next Prior F1 F10' \
   'RET ESC BS TAB UP DOWN LEFT RIGHT INS DEL HOME HELP ROLLUP ROLLDOWN F1 F10'
 step 'key --delay 40 shift+Tab ctrl+Return shift+a' 'SHIFT+TAB CTRL+RET hold SHIFT "A" release SHIFT'
-step 'type --delay 40 亜ｱ' '"亜ｱ"'
+# xdotool types a character outside the keyboard map through a keycode it remaps for the moment;
+# a loaded server can take the key after the map is back, so these go slowly.
+step 'type --delay 250 亜ｱ' '"亜ｱ"'
 step 'click 1' '' # captures the mouse and goes no further
 step 'mousemove_relative -- 16 8' 'mouse 16 8'
 step 'click 1' 'click left'
