@@ -111,8 +111,8 @@ void putImage(DcmDataset& d, const DicomSpec& s) {
   d.putAndInsertUint16(DCM_Columns, static_cast<Uint16>(s.columns));
   d.putAndInsertUint16(DCM_BitsAllocated, static_cast<Uint16>(s.bitsAllocated));
   d.putAndInsertUint16(DCM_BitsStored, static_cast<Uint16>(s.bitsStored));
-  d.putAndInsertUint16(DCM_HighBit, static_cast<Uint16>(s.bitsStored - 1));
-  d.putAndInsertUint16(DCM_PixelRepresentation, 0);
+  d.putAndInsertUint16(DCM_HighBit, static_cast<Uint16>(s.highBit < 0 ? s.bitsStored - 1 : s.highBit));
+  d.putAndInsertUint16(DCM_PixelRepresentation, s.isSigned ? 1 : 0);
   if (!s.seriesUid.empty()) d.putAndInsertString(DCM_SeriesInstanceUID, s.seriesUid.c_str());
   if (s.seriesNumber) d.putAndInsertString(DCM_SeriesNumber, std::to_string(s.seriesNumber).c_str());
   if (!s.description.empty()) d.putAndInsertString(DCM_SeriesDescription, s.description.c_str());

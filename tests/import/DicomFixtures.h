@@ -10,6 +10,8 @@ namespace importer::testing {
 struct DicomSpec {
   int columns = 256, rows = 251;
   int bitsAllocated = 16, bitsStored = 12;
+  int highBit = -1;  // bitsStored - 1 when -1
+  bool isSigned = false;
   const char* photometric = "MONOCHROME2";
   const char* pixelSpacing = nullptr;
   const char* rescaleSlope = nullptr;
