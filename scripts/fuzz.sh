@@ -18,7 +18,10 @@ for t in $targets; do
   # A committed seed corpus (fuzz/corpus/NAME), when there is one, is read beside the working one.
   seeds=()
   [ -d "fuzz/corpus/$t" ] && seeds=("fuzz/corpus/$t")
-  "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=0 "$corpus" "${seeds[@]}" \
+  # -print_funcs=0: naming each newly covered function demangles it through the C++ library, whose
+  # buffers the sanitizer's symbolizer keeps where the leak check cannot see them.
+  "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=0 -print_funcs=0 \
+    "$corpus" "${seeds[@]}" \
     2>"$dir/$t.log" ||
     { tail -40 "$dir/$t.log" >&2; exit 1; }
 done
