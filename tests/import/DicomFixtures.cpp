@@ -20,7 +20,7 @@
 namespace importer::testing {
 namespace {
 
-void putPixels(DcmDataset& d, const DicomSpec& s, const std::function<int(int, int, int)>& pixel,
+void putPixels(DcmDataset& d, const DicomFields& s, const std::function<int(int, int, int)>& pixel,
                int frames) {
   std::vector<Uint16> words;
   std::vector<Uint8> bytes;
@@ -100,7 +100,7 @@ void compress(const std::string& path, Compression compression) {
 
 namespace {
 
-void putImage(DcmDataset& d, const DicomSpec& s) {
+void putImage(DcmDataset& d, const DicomFields& s) {
   d.putAndInsertString(DCM_SOPInstanceUID,
                        ("1.2.826.0.1.3680043.2.1143.1." + std::to_string(s.instance)).c_str());
   d.putAndInsertString(DCM_Modality, "MR");
@@ -132,7 +132,7 @@ DcmItem& item(DcmItem& parent, const DcmTagKey& sequence, long index = 0) {
 
 }  // namespace
 
-void writeDicom(const std::string& path, const DicomSpec& s, const std::function<int(int, int)>& pixel) {
+void writeDicom(const std::string& path, const DicomFields& s, const std::function<int(int, int)>& pixel) {
   DcmFileFormat file;
   DcmDataset& d = *file.getDataset();
   d.putAndInsertString(DCM_SOPClassUID, UID_MRImageStorage);
@@ -147,7 +147,8 @@ void writeDicom(const std::string& path, const DicomSpec& s, const std::function
   save(file, path);
 }
 
-void writeEnhancedDicom(const std::string& path, const DicomSpec& s, const std::vector<EnhancedFrame>& frames,
+void writeEnhancedDicom(const std::string& path, const DicomFields& s,
+                        const std::vector<EnhancedFrame>& frames,
                         const std::function<int(int, int, int)>& pixel) {
   DcmFileFormat file;
   DcmDataset& d = *file.getDataset();

@@ -7,7 +7,7 @@
 
 namespace importer::testing {
 
-struct DicomSpec {
+struct DicomFields {
   int columns = 256, rows = 251;
   int bitsAllocated = 16, bitsStored = 12;
   int highBit = -1;  // bitsStored - 1 when -1
@@ -27,15 +27,16 @@ struct DicomSpec {
 };
 
 // pixel(row, column) is the stored value; a colour image repeats it in every sample.
-void writeDicom(const std::string& path, const DicomSpec& spec, const std::function<int(int, int)>& pixel);
+void writeDicom(const std::string& path, const DicomFields& fields,
+                const std::function<int(int, int)>& pixel);
 
-// An enhanced MR image: the spec's spacing and orientation in the shared functional groups, each
+// An enhanced MR image: its spacing and orientation in the shared functional groups, each
 // frame's position and rescale in its own; pixel(frame, row, column) is the stored value.
 struct EnhancedFrame {
   std::string position;
   std::string slope, intercept;
 };
-void writeEnhancedDicom(const std::string& path, const DicomSpec& spec,
+void writeEnhancedDicom(const std::string& path, const DicomFields& fields,
                         const std::vector<EnhancedFrame>& frames,
                         const std::function<int(int, int, int)>& pixel);
 

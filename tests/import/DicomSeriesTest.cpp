@@ -11,7 +11,7 @@
 namespace importer {
 namespace {
 
-using testing::DicomSpec;
+using testing::DicomFields;
 using testing::runTool;
 using testing::ScratchDir;
 
@@ -24,8 +24,8 @@ int coded(int s, int r, int c) {
   return 1000 * s + 100 * r + 10 * c + 5;
 }
 
-DicomSpec sliceSpec(const char* orientation, const std::string& position, int instance) {
-  DicomSpec s;
+DicomFields sliceSpec(const char* orientation, const std::string& position, int instance) {
+  DicomFields s;
   s.columns = 4;
   s.rows = 3;
   s.orientation = orientation;
@@ -41,8 +41,8 @@ DicomSpec sliceSpec(const char* orientation, const std::string& position, int in
 // in an order that is neither their position nor their instance number.
 void writeSagittalSeries(const std::string& dir) {
   for (int s : {2, 0, 1}) {
-    DicomSpec spec = sliceSpec(sagittalCosines, std::to_string(5 * (s - 1)) + "\\-20\\30", 3 - s);
-    testing::writeDicom(dir + "/IM" + std::to_string(10 - s), spec,
+    DicomFields fields = sliceSpec(sagittalCosines, std::to_string(5 * (s - 1)) + "\\-20\\30", 3 - s);
+    testing::writeDicom(dir + "/IM" + std::to_string(10 - s), fields,
                         [&](int r, int c) { return coded(s, r, c); });
   }
 }
@@ -100,7 +100,7 @@ TEST(DicomSeries, SeveralSeriesAreListedAndOneIsChosen) {
   ScratchDir dir;
   writeSagittalSeries(dir.path().string());
   for (int s = 0; s < 2; ++s) {
-    DicomSpec axial = sliceSpec(axialCosines, "0\\0\\" + std::to_string(s), s + 1);
+    DicomFields axial = sliceSpec(axialCosines, "0\\0\\" + std::to_string(s), s + 1);
     axial.seriesUid = "1.2.826.0.1.3680043.2.1143.3";
     axial.seriesNumber = 3;
     axial.description = "t2_tse_tra";
@@ -123,8 +123,8 @@ TEST(DicomSeries, ImagesAtOnePositionAreVolumes) {
   ScratchDir dir;
   writeSagittalSeries(dir.path().string());
   for (int s = 0; s < 3; ++s) {
-    DicomSpec spec = sliceSpec(sagittalCosines, std::to_string(5 * (s - 1)) + "\\-20\\30", 10 + s);
-    testing::writeDicom(dir / ("E2" + std::to_string(s)), spec,
+    DicomFields fields = sliceSpec(sagittalCosines, std::to_string(5 * (s - 1)) + "\\-20\\30", 10 + s);
+    testing::writeDicom(dir / ("E2" + std::to_string(s)), fields,
                         [&](int r, int c) { return coded(s, r, c) + 500; });
   }
   auto result = runTool({dir.path().string(), dir / "OUT", "--as-stored", "--volume", "1", "-q"});
@@ -142,7 +142,7 @@ TEST(DicomSeries, FolderPassesOverWhatHoldsNoMonochromeImage) {
   std::filesystem::create_directories(dir / "study/se1");
   writeSagittalSeries(dir / "study/se1");
   testing::writeBytes(dir / "study/README.txt", std::vector<unsigned char>(300, 'x'));
-  DicomSpec rgb;
+  DicomFields rgb;
   rgb.bitsAllocated = rgb.bitsStored = 8;
   rgb.photometric = "RGB";
   rgb.samplesPerPixel = 3;
@@ -173,7 +173,7 @@ TEST(DicomSeries, FolderWithoutImagesSaysSo) {
 
 struct Mixed {
   const char* name;
-  DicomSpec odd;
+  DicomFields odd;
   std::string message;
 };
 
@@ -193,8 +193,8 @@ TEST_P(MixedSeries, IsRefusedSayingWhy) {
   EXPECT_EQ(dir.names().size(), 4u);
 }
 
-DicomSpec wider() {
-  DicomSpec s = sliceSpec(sagittalCosines, "10\\-20\\30", 9);
+DicomFields wider() {
+  DicomFields s = sliceSpec(sagittalCosines, "10\\-20\\30", 9);
   s.columns = 5;
   return s;
 }
@@ -211,11 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
 // Frames stored out of order, each with its own rescale; columns 2 mm apart.
 TEST(EnhancedDicom, FramesSortedRescaledAndSpaced) {
   ScratchDir dir;
-  DicomSpec spec = sliceSpec(axialCosines, "", 1);
-  spec.pixelSpacing = "1\\2";
+  DicomFields fields = sliceSpec(axialCosines, "", 1);
+  fields.pixelSpacing = "1\\2";
   std::vector<testing::EnhancedFrame> frames{
       {"0\\0\\6", "2", "10"}, {"0\\0\\0", "1", "0"}, {"0\\0\\3", "3", "-5"}};
-  testing::writeEnhancedDicom(dir / "enhanced.dcm", spec, frames,
+  testing::writeEnhancedDicom(dir / "enhanced.dcm", fields, frames,
                               [](int f, int r, int c) { return coded(f, r, c); });
   Volume v = readInput({dir / "enhanced.dcm"}, {});
   ASSERT_FALSE(v.planar);

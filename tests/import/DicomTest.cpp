@@ -10,7 +10,7 @@
 namespace importer {
 namespace {
 
-using testing::DicomSpec;
+using testing::DicomFields;
 using testing::readBytes;
 using testing::runTool;
 using testing::ScratchDir;
@@ -108,7 +108,7 @@ void truncate(const std::string& path, std::size_t keep) {
 INSTANTIATE_TEST_SUITE_P(Cases, DicomRefusals,
                          ::testing::Values(BadFile{"colour",
                                                    [](const ScratchDir&, const std::string& p) {
-                                                     DicomSpec rgb;
+                                                     DicomFields rgb;
                                                      rgb.bitsAllocated = rgb.bitsStored = 8;
                                                      rgb.photometric = "RGB";
                                                      rgb.samplesPerPixel = 3;

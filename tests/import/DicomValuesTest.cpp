@@ -11,7 +11,7 @@
 namespace importer {
 namespace {
 
-using testing::DicomSpec;
+using testing::DicomFields;
 using testing::ScratchDir;
 
 double valueAt(const Volume& v, int i, int j, int k) {
@@ -30,7 +30,7 @@ int signedRamp(int r, int c) {
 
 struct ValueCase {
   const char* name;
-  DicomSpec spec;
+  DicomFields fields;
   std::function<int(int, int)> stored;  // the bits written
   std::function<double(int, int)> value;
 };
@@ -39,7 +39,7 @@ void PrintTo(const ValueCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-DicomSpec small(DicomSpec s) {
+DicomFields small(DicomFields s) {
   s.columns = 5;
   s.rows = 3;
   return s;
@@ -49,7 +49,7 @@ class DicomValues : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(DicomValues, AreTheSamplesTheHeaderDescribes) {
   ScratchDir dir;
-  testing::writeDicom(dir / "in.dcm", GetParam().spec, GetParam().stored);
+  testing::writeDicom(dir / "in.dcm", GetParam().fields, GetParam().stored);
   Volume v = readInput({dir / "in.dcm"}, {});
   ASSERT_EQ(v.dims, (std::array<int, 3>{5, 3, 1}));
   for (int r = 0; r < 3; ++r)
@@ -75,11 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
 // positions from the first, so the frames stay in file order).
 TEST(DicomValues, MultiFrameJpeg2000FramesInPlace) {
   ScratchDir dir;
-  DicomSpec spec{.columns = 64, .rows = 48, .orientation = "1\\0\\0\\0\\1\\0"};
+  DicomFields fields{.columns = 64, .rows = 48, .orientation = "1\\0\\0\\0\\1\\0"};
   std::vector<testing::EnhancedFrame> frames{
       {"0\\0\\0", "1", "0"}, {"0\\0\\3", "1", "0"}, {"0\\0\\6", "1", "0"}};
   auto pixel = [](int f, int r, int c) { return 1000 * f + ramp(r, c); };
-  testing::writeEnhancedDicom(dir / "in.dcm", spec, frames, pixel);
+  testing::writeEnhancedDicom(dir / "in.dcm", fields, frames, pixel);
   testing::compress(dir / "in.dcm", testing::Compression::jpeg2000Lossless);
   Volume v = readInput({dir / "in.dcm"}, {});
   ASSERT_EQ(v.dims, (std::array<int, 3>{64, 48, 3}));

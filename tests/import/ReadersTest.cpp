@@ -11,7 +11,7 @@
 namespace importer {
 namespace {
 
-using testing::DicomSpec;
+using testing::DicomFields;
 using testing::littleEndian;
 using testing::loadPair;
 using testing::NiftiLayout;
@@ -189,7 +189,7 @@ TEST(NiftiInput, VoxelSizesKeepTheAspect) {
 
 struct DicomCase {
   const char* name;
-  DicomSpec layout;
+  DicomFields layout;
   std::function<int(int, int)> stored;
   std::vector<std::string> range;
   std::function<int(int, int)> expected;
