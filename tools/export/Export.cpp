@@ -7,6 +7,7 @@
 #include "NiftiWriter.h"
 #include "Options.h"
 #include "PngWriter.h"
+#include "pairs/Arguments.h"
 #include "pairs/Failure.h"
 #include "pairs/PairReader.h"
 #include "pairs/Placement.h"
@@ -192,14 +193,7 @@ class Exporter {
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
     Options o = parseOptions(args);
-    if (o.help) {
-      out << helpText;
-      return 0;
-    }
-    if (o.version) {
-      out << toolName << " 0.1.0\n";
-      return 0;
-    }
+    if (pairs::answeredHelpOrVersion(o.help, o.version, helpText, toolName, out)) return 0;
     return Exporter(o, out, err).start();
   } catch (const std::exception& e) {
     err << toolName << ": " << pairs::failureMessage(e) << '\n';

@@ -10,6 +10,7 @@
 #include "Options.h"
 #include "Percentile.h"
 #include "Phantom.h"
+#include "pairs/Arguments.h"
 #include "pairs/Failure.h"
 
 namespace importer {
@@ -196,14 +197,7 @@ class Exporter {
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
     Options o = parseOptions(args);
-    if (o.help) {
-      out << helpText;
-      return 0;
-    }
-    if (o.version) {
-      out << toolName << " 0.1.0\n";
-      return 0;
-    }
+    if (pairs::answeredHelpOrVersion(o.help, o.version, helpText, toolName, out)) return 0;
     Exporter exporter(o, out, err);
     if (o.phantom)
       exporter.phantom();

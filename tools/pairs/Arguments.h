@@ -1,7 +1,9 @@
 #pragma once
 // The command-line reading the data-file tools share: options with their values, then the rest.
 
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pairs/Picture.h"
@@ -40,6 +42,16 @@ std::vector<std::string> positionalArguments(const std::vector<std::string>& arg
       throw PairError("unknown option " + arg + " (see --help)");
   }
   return positional;
+}
+
+// --help and --version, answered alike by every tool; true when one of them was.
+inline bool answeredHelpOrVersion(bool help, bool version, std::string_view helpText, std::string_view tool,
+                                  std::ostream& out) {
+  if (help)
+    out << helpText;
+  else if (version)
+    out << tool << ' ' << MRIVIEW_VERSION << '\n';
+  return help || version;
 }
 
 }  // namespace pairs
