@@ -18,9 +18,6 @@ namespace {
 
 // While the program is busy with input it has been given, the screen follows at about 60 Hz.
 constexpr uint64_t kFrameMs = 16;
-// A program that leaves input lying (it polls something else) is waited for after this many
-// idles, so that it cannot keep the page busy.
-constexpr int kEagerIdles = 64;
 // A script runs flat out on the virtual clock; the page gets the main thread back this often.
 constexpr double kScriptSliceMs = 30;
 
@@ -51,19 +48,17 @@ WebHost::WebHost(const pc98::CharacterGenerator& font, std::optional<frontend::S
 
 void WebHost::idle(pc98::Machine& machine) {
   if (player_) return scripted(machine);
-  const bool fresh = std::exchange(freshInput_, false);
+  const bool fresh = eagerIdles_.takeFresh();
   const bool typed = input_.feed(machine);
   takeEvents();
   if (deliver(machine) || typed) {
-    freshInput_ = true;
-    eagerIdles_ = 0;
+    eagerIdles_.delivered();
     return;
   }
-  if ((fresh || input_.unseen(machine)) && ++eagerIdles_ < kEagerIdles) {
+  if (eagerIdles_.stayAwake(fresh, input_.unseen(machine))) {
     showIfDue(machine);
     return;
   }
-  eagerIdles_ = 0;
   wait(machine, std::nullopt, true);
 }
 

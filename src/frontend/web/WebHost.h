@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/common/EagerIdles.h"
 #include "frontend/common/HostInput.h"
 #include "frontend/common/Player.h"
 #include "frontend/web/PageEvent.h"
@@ -63,8 +64,7 @@ class WebHost : public pc98::Host, public frontend::CaptureSink {
   std::string shownText_;
   uint64_t shownAtMs_ = 0;
   double yieldedAtMs_ = 0;  // wall time, for a script's pauses
-  bool freshInput_ = false;
-  int eagerIdles_ = 0;
+  frontend::EagerIdles eagerIdles_;
   uint64_t toneFromMs_ = 0;
   bool tonePlanned_ = false;
 };

@@ -14,9 +14,6 @@ namespace {
 
 // While the program is busy with input it has been given, the screen follows at about 60 Hz.
 constexpr uint64_t kFrameMs = 16;
-// A program that leaves input lying (it polls something else) is waited for after this many
-// idles, so that it cannot keep the processor busy.
-constexpr int kEagerIdles = 64;
 
 bool inputQueued() {
   SDL_Event event;
@@ -46,23 +43,21 @@ void WindowHost::idle(pc98::Machine& machine) {
   outputs_.flush();
   if (recorder_ && !player_) recorder_->account(machine);
   if (outputs_.lastLost() != lostInTitle_) updateTitle();
-  const bool fresh = std::exchange(freshInput_, false);
+  const bool fresh = eagerIdles_.takeFresh();
   if (player_ && replay(machine)) return;
   const bool typed = input_.feed(machine);
   if (pollEvents(machine) || typed) {
-    freshInput_ = true;
-    eagerIdles_ = 0;
+    eagerIdles_.delivered();
     return;
   }
-  if ((fresh || input_.unseen(machine)) && ++eagerIdles_ < kEagerIdles) {
+  if (eagerIdles_.stayAwake(fresh, input_.unseen(machine))) {
     showIfDue(machine);
     return;
   }
-  eagerIdles_ = 0;
   const uint64_t waitedFromMs = machine.clock().nowMs();
   wait(machine, std::nullopt, true);
   if (recorder_) recorder_->paused(machine.clock().nowMs() - waitedFromMs);
-  freshInput_ = true;
+  eagerIdles_.woke();
 }
 
 // True while the script runs; until it is over the person's keys and mouse go nowhere.

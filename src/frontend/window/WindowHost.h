@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/common/EagerIdles.h"
 #include "frontend/common/Outputs.h"
 #include "frontend/common/Player.h"
 #include "frontend/common/Recorder.h"
@@ -61,8 +62,7 @@ class WindowHost : public pc98::Host {
   Recorder* recorder_ = nullptr;
   std::unique_ptr<pc98::ScreenPixels> frame_;
   uint64_t shownAtMs_ = 0;
-  bool freshInput_ = false;  // input went in at the last idle
-  int eagerIdles_ = 0;
+  EagerIdles eagerIdles_;
   std::string lastPage_;
   std::string lostInTitle_;
   bool capturedInTitle_ = false;
