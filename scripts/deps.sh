@@ -37,6 +37,8 @@ test_packages=(
   poppler-utils
   # The web page: built with Emscripten, tested in Chromium.
   emscripten chromium
+  # The web page's tests: Debian's own Node.js, with the driver from tests/web's lock file.
+  nodejs npm
 )
 
 packages=("${run_packages[@]}")
@@ -50,9 +52,16 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}" >&2
 sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "mriview: these Debian packages are missing: ${missing[*]}" >&2
+    echo "mriview: install them as root (apt-get install ${missing[*]}), or run this again as root" >&2
+    exit 1
+  fi
+  sudo="sudo"
+fi
+echo "Installing: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 # Another apt-get (an unattended upgrade, a second checkout's script) may hold the lock a while.
 apt=(apt-get -o DPkg::Lock::Timeout=600)

@@ -4,12 +4,12 @@
 #   scripts/test-web.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if ! command -v node >/dev/null || [ "$(node -p 'process.versions.node.split(".")[0]')" -lt 20 ]; then
-  echo "mriview: the web tests need Node.js 20 or later (playwright-core)" >&2
+if ! command -v node >/dev/null || [ "$(node -p 'process.versions.node.split(".")[0]')" -lt 18 ]; then
+  echo "mriview: the web tests need Node.js 18 or later (scripts/deps.sh test installs Debian's)" >&2
   exit 1
 fi
 scripts/build-web.sh >/dev/null
 TARGETS=mriview scripts/build.sh build >/dev/null
 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error >/dev/null
 cd tests/web
-node --test --test-concurrency=2
+node run.mjs

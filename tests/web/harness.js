@@ -4,11 +4,12 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize, resolve } from 'node:path';
+import { dirname, extname, join, normalize, resolve } from 'node:path';
 import { after, before } from 'node:test';
+import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
-export const repo = resolve(import.meta.dirname, '../..');
+export const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const webRoot = process.env.MRIVIEW_WEB_DIR ?? join(repo, 'build/web');
 export const nativeProgram = process.env.MRIVIEW_NATIVE ?? join(repo, 'build/src/frontend/mriview');
 

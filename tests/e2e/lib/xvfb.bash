@@ -32,6 +32,10 @@ need_tools() {
   done
 }
 
+# xdotool reads the text it types in the locale's character set, and a container may have no UTF-8
+# locale set up; C.UTF-8 comes with the C library.
+export LC_ALL=C.UTF-8
+
 # Under LeakSanitizer: what the system's D-Bus and ALSA libraries keep (ALSA on a failed open)
 # is not ours.
 printf 'leak:libdbus-1.so\nleak:libasound.so\nleak:libX11.so\n' >"$work/lsan.supp"
