@@ -5,6 +5,7 @@
 #include <dcmtk/dcmdata/dcpixel.h>
 #include <dcmtk/dcmdata/dcpixseq.h>
 #include <dcmtk/dcmdata/dcpxitem.h>
+#include <dcmtk/dcmdata/dcvr.h>
 #include <dcmtk/dcmdata/dcxfer.h>
 #include <dcmtk/dcmimgle/dcmimage.h>
 
@@ -57,7 +58,33 @@ DcmPixelData& pixelData(DcmDataset& data) {
   DcmElement* element = nullptr;
   if (data.findAndGetElement(DCM_PixelData, element).bad() || element == nullptr)
     throw ImportError("DICOM file holds no image");
-  return static_cast<DcmPixelData&>(*element);
+  // Pixel data under a value representation other than OB or OW is read as some other element.
+  auto* pixels = dynamic_cast<DcmPixelData*>(element);
+  if (pixels == nullptr)
+    throw ImportError(std::string("DICOM pixel data is not an image (value representation ") +
+                      DcmVR(element->getVR()).getVRName() + ")");
+  return *pixels;
+}
+
+std::uint32_t littleEndian32(const unsigned char* p) {
+  return p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
+}
+
+// How many bytes a PackBits segment unpacks to, stopping once it has the plane's.
+std::size_t unpackedLength(const unsigned char* p, std::size_t length, std::size_t plane) {
+  std::size_t out = 0, at = 0;
+  while (at < length && out < plane) {
+    auto control = static_cast<signed char>(p[at++]);
+    if (control >= 0) {
+      out += static_cast<std::size_t>(control) + 1;
+      at += static_cast<std::size_t>(control) + 1;
+      if (at > length) return 0;
+    } else if (control != -128) {
+      out += static_cast<std::size_t>(1 - control);
+      if (at++ >= length) return 0;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -72,6 +99,7 @@ FrameReader::FrameReader(const DicomFileInfo& info)
       frameBytes_(static_cast<std::size_t>(info.rows) * info.columns * (info.layout.bitsAllocated / 8)) {
   loadDicom(file_, info.path, true);
   jpeg2000_ = isJpeg2000(*file_.getDataset());
+  rle_ = file_.getDataset()->getOriginalXfer() == EXS_RLELossless;
   if (frameBytes_ > std::numeric_limits<Uint32>::max()) throw ImportError("DICOM frame is too large");
 }
 
@@ -101,6 +129,31 @@ Codestream FrameReader::codestream(int n) {
   return out;
 }
 
+// DCMTK's RLE decoder trusts a frame's header: the segments it names must lie in the frame's
+// fragments, one a byte of the sample, each unpacking to exactly one byte plane of the frame.
+void FrameReader::checkRle(int n) {
+  Codestream frame = codestream(n);
+  std::string bad = "DICOM RLE frame " + std::to_string(n + 1) + " ";
+  if (frame.size() < 64) throw ImportError(bad + "has no complete header");
+  const unsigned char* p = frame.data();
+  std::uint32_t segments = littleEndian32(p);
+  int bits = info_.layout.bitsAllocated;
+  if (segments < 1 || segments > 15 || (bits % 8 == 0 && segments != static_cast<std::uint32_t>(bits / 8)))
+    throw ImportError(bad + "has " + std::to_string(segments) + " segments for " + std::to_string(bits) +
+                      "-bit samples");
+  std::size_t plane = static_cast<std::size_t>(info_.rows) * info_.columns;
+  for (std::uint32_t k = 0; k < segments; ++k) {
+    std::uint32_t start = littleEndian32(p + 4 + 4 * k);
+    std::size_t end = k + 1 < segments ? littleEndian32(p + 8 + 4 * k) : frame.size();
+    if (start < 64 || start >= end || end > frame.size())
+      throw ImportError(bad + "has a segment outside its data");
+    if (bits % 8 == 0 && unpackedLength(p + start, end - start, plane) != plane)
+      throw ImportError(bad + "does not unpack to " + std::to_string(info_.columns) + " x " +
+                        std::to_string(info_.rows) + " samples");
+  }
+  compactFragments();
+}
+
 void FrameReader::compactFragments() {
   DcmDataset& data = *file_.getDataset();
   DcmPixelSequence* fragments = nullptr;
@@ -127,6 +180,7 @@ PixelLayout FrameReader::rawJpeg2000(int n, char* out) {
 PixelLayout FrameReader::raw(int n, char* out, std::size_t room) {
   if (jpeg2000_) return rawJpeg2000(n, out);
   DcmDataset& data = *file_.getDataset();
+  if (rle_) checkRle(n);
   // A codec finds a frame's first fragment itself only from the offset table, so frames in order
   // carry it on.
   if (n != nextFrame_) startFragment_ = 0;
@@ -144,6 +198,7 @@ PixelLayout FrameReader::raw(int n, char* out, std::size_t room) {
 
 void FrameReader::values(int n, std::vector<double>& out) {
   DcmDataset& data = *file_.getDataset();
+  if (rle_) checkRle(n);
   unsigned long flags =
       CIF_UsePartialAccessToPixelData | (info_.modalityLut ? 0 : CIF_IgnoreModalityTransformation);
   DicomImage image(&data, data.getOriginalXfer(), flags, static_cast<unsigned long>(n), 1);

@@ -53,7 +53,9 @@ class FrameReader {
   // Frees the compressed fragments DCMTK has read, so that they do not pile up frame by frame.
   void compactFragments();
 
-  bool jpeg2000_;
+  void checkRle(int n);
+
+  bool jpeg2000_, rle_;
   std::vector<char> decoded_;  // every frame, where they come only as a whole
   PixelLayout decodedLayout_;
 };

@@ -69,6 +69,8 @@ int toCount(double value, const Mapping& mapping) {
   double t = range.high > range.low ? (value - range.low) / (range.high - range.low) : value > range.low;
   if (mapping.inverted) t = 1 - t;
   double scaled = std::round(mapping.span.low + t * (mapping.span.high - mapping.span.low));
+  // Infinite values or bounds give no number at all.
+  if (std::isnan(scaled)) return 0;
   return static_cast<int>(std::clamp(scaled, 0.0, static_cast<double>(maxCount)));
 }
 
