@@ -6,5 +6,5 @@ import { spec } from 'node:test/reporters';
 const files = readdirSync('.').filter((name) => name.endsWith('.test.js')).sort();
 run({ files, concurrency: 2 })
   .on('test:fail', () => { process.exitCode = 1; })
-  .compose(spec)
+  .compose(new spec())
   .pipe(process.stdout);
