@@ -3,8 +3,13 @@
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcostrma.h>
 #include <dcmtk/dcmdata/dcuid.h>
+#include <dcmtk/dcmdata/dcwcache.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 namespace exporter {
@@ -66,16 +71,61 @@ void putPixels(DcmDataset& data, const pairs::Picture& picture) {
         "pixel data");
 }
 
+// DCMTK's output written through a descriptor we hold, not reopened by a name.
+class DescriptorConsumer : public DcmConsumer {
+ public:
+  explicit DescriptorConsumer(int fd) : fd_(fd) {}
+  OFBool good() const override { return error_ == 0; }
+  OFCondition status() const override {
+    return good() ? EC_Normal : makeOFCondition(OFM_dcmdata, 1, OF_error, std::strerror(error_));
+  }
+  OFBool isFlushed() const override { return OFTrue; }
+  offile_off_t avail() const override { return good() ? 1 << 20 : 0; }
+  offile_off_t write(const void* buf, offile_off_t length) override {
+    const char* bytes = static_cast<const char*>(buf);
+    offile_off_t done = 0;
+    while (good() && done < length) {
+      ssize_t n = ::write(fd_, bytes + done, static_cast<std::size_t>(length - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) error_ = n < 0 ? errno : ENOSPC;
+      else done += n;
+    }
+    return done;
+  }
+  void flush() override {}
+  int error() const { return error_; }
+
+ private:
+  int fd_;
+  int error_ = 0;
+};
+
+class DescriptorStream : public DcmOutputStream {
+ public:
+  explicit DescriptorStream(int fd) : DcmOutputStream(&consumer_), consumer_(fd) {}
+  int error() const { return consumer_.error(); }
+
+ private:
+  DescriptorConsumer consumer_;
+};
+
 }  // namespace
 
-void writeDicom(const std::filesystem::path& file, const pairs::Picture& picture,
-                const DicomDetails& details) {
+void writeDicom(int fd, const pairs::Picture& picture, const DicomDetails& details) {
   DcmFileFormat dicom;
   DcmDataset& data = *dicom.getDataset();
   describe(data, details);
   putPixels(data, picture);
-  OFCondition status = dicom.saveFile(file.c_str(), EXS_LittleEndianExplicit);
-  if (status.bad()) throw pairs::PairError(std::string("cannot write the DICOM file: ") + status.text());
+  DescriptorStream stream(fd);
+  DcmWriteCache cache;
+  // As DCMTK's saveFile writes a file, with the meta header made anew.
+  dicom.transferInit();
+  OFCondition status = dicom.write(stream, EXS_LittleEndianExplicit, EET_UndefinedLength, &cache,
+                                   EGL_recalcGL, EPD_noChange, 0, 0, 0, EWM_createNewMeta);
+  dicom.transferEnd();
+  stream.flush();
+  if (stream.error() != 0) throw pairs::PairError(std::strerror(stream.error()));
+  if (status.bad()) throw pairs::PairError(status.text());
 }
 
 }  // namespace exporter

@@ -14,8 +14,7 @@ struct DicomDetails {
   std::optional<double> pixelMm;  // written as the pixel spacing when known
 };
 
-// Writes over `file` (a fresh temporary one); throws PairError.
-void writeDicom(const std::filesystem::path& file, const pairs::Picture& picture,
-                const DicomDetails& details);
+// Writes the file through fd (a fresh temporary one); throws PairError with the reason alone.
+void writeDicom(int fd, const pairs::Picture& picture, const DicomDetails& details);
 
 }  // namespace exporter

@@ -177,7 +177,11 @@ class Exporter {
         return pairs::writeFile(target, pngFile(picture), o_.force);
       case Format::dicom: {
         pairs::TemporaryFile file(target.parent_path());
-        writeDicom(file.path(), picture, {"mriview " + name, o_.pixelMm});
+        try {
+          writeDicom(file.descriptor(), picture, {"mriview " + name, o_.pixelMm});
+        } catch (const PairError& e) {
+          throw PairError("cannot write " + target.string() + ": " + e.what());
+        }
         return file.place(target, o_.force);
       }
     }

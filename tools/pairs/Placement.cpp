@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "pairs/Picture.h"
 
@@ -18,66 +19,115 @@ std::string failure(const std::string& what, int error) {
   return what + ": " + std::strerror(error);
 }
 
-// Some file systems refuse renameat2's flag or hard links; either one keeps the target safe.
-int linkWithoutReplacing(const fs::path& from, const fs::path& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return -1;
-  if (link(from.c_str(), to.c_str()) != 0) return -1;
-  unlink(from.c_str());
-  return 0;
+// Links the open file fd in under name, never over an existing file. Without /proc (a bare
+// chroot) the descriptor is linked itself, which needs privileges.
+int linkIn(int fd, const fs::path& name) {
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  int result = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+  if (result != 0 && errno == ENOENT && access("/proc/self/fd", F_OK) != 0)
+    result = linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+  return result;
 }
 
 }  // namespace
 
-TemporaryFile::TemporaryFile(const fs::path& dir) {
-  std::string name = ((dir.empty() ? fs::path(".") : dir) / ".mriview-XXXXXX").string();
-  int fd = mkstemp(name.data());
-  if (fd < 0) throw PairError(failure("cannot write in " + dir.string(), errno));
-  // mkstemp makes the file private; the files we write get the usual permissions.
+TemporaryFile::TemporaryFile(const fs::path& dir) : dir_(dir.empty() ? fs::path(".") : dir) {
+  // The umask gives the file the usual permissions.
+  fd_ = open(dir_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd_ >= 0) return;
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+    throw PairError(failure("cannot write in " + dir_.string(), errno));
+  std::string name = (dir_ / ".mriview-XXXXXX").string();
+  fd_ = mkostemp(name.data(), O_CLOEXEC);
+  if (fd_ < 0) throw PairError(failure("cannot write in " + dir_.string(), errno));
+  name_ = name;
+  // mkstemp makes the file private.
   mode_t mask = umask(0);
   umask(mask);
-  int changed = fchmod(fd, 0666 & ~mask), savedErrno = errno;
-  close(fd);
-  path_ = name;
-  if (changed != 0) {
+  if (fchmod(fd_, 0666 & ~mask) != 0) {
+    int error = errno;
     unlink(name.c_str());
-    throw PairError(failure("cannot write in " + dir.string(), savedErrno));
+    close(fd_);
+    throw PairError(failure("cannot write in " + dir_.string(), error));
   }
 }
 
 TemporaryFile::~TemporaryFile() {
-  if (!placed_) unlink(path_.c_str());
+  if (!name_.empty()) unlink(name_.c_str());
+  close(fd_);
 }
 
 void TemporaryFile::write(const std::vector<unsigned char>& bytes) {
-  int fd = open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   std::size_t done = 0;
-  while (fd >= 0 && done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) throw PairError(failure("cannot write in " + dir_.string(), n < 0 ? errno : ENOSPC));
     done += static_cast<std::size_t>(n);
   }
-  int savedErrno = errno;
-  bool closed = fd >= 0 && close(fd) == 0;
-  if (done != bytes.size() || !closed)
-    throw PairError(failure("cannot write in " + path_.parent_path().string(),
-                            done == bytes.size() ? errno : savedErrno));
+}
+
+// A name in the folder for a file that has none, for the steps that only work on names.
+void TemporaryFile::giveName() {
+  if (!name_.empty()) return;
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+    fs::path name = dir_ / (std::string(".mriview-") + suffix);
+    if (linkIn(fd_, name) == 0) {
+      name_ = name;
+      return;
+    }
+    if (errno != EEXIST) throw PairError(failure("cannot write in " + dir_.string(), errno));
+  }
+  throw PairError(failure("cannot write in " + dir_.string(), EEXIST));
+}
+
+// Whoever can write in the folder can swap the temporary name for another file before it is put in
+// place: what the target names now must be the file written.
+void TemporaryFile::checkIsOurs(const fs::path& target) const {
+  struct stat ours {}, there {};
+  if (fstat(fd_, &ours) != 0 || lstat(target.c_str(), &there) != 0 || ours.st_dev != there.st_dev ||
+      ours.st_ino != there.st_ino)
+    throw PairError("cannot write " + target.string() + ": its temporary file was replaced by another");
 }
 
 void TemporaryFile::place(const fs::path& target, bool replace) {
-  int result = replace ? std::rename(path_.c_str(), target.c_str()) : linkWithoutReplacing(path_, target);
+  int result;
+  if (name_.empty() && !replace) {
+    // A file with no name is linked in whole, and never over an existing one.
+    result = linkIn(fd_, target);
+  } else {
+    giveName();
+    if (replace) {
+      result = std::rename(name_.c_str(), target.c_str());
+    } else {
+      result = renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+      // Some file systems refuse renameat2's flag; a hard link keeps the target safe as well.
+      if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        result = link(name_.c_str(), target.c_str());
+        if (result == 0) unlink(name_.c_str());
+      }
+    }
+    if (result == 0) name_.clear();
+  }
   if (result != 0 && errno == EEXIST)
     throw PairError(target.string() + " exists (use --force to replace it)");
   if (result != 0) throw PairError(failure("cannot write " + target.string(), errno));
-  placed_ = true;
+  checkIsOurs(target);
 }
 
 bool TemporaryFile::exchange(const fs::path& target) {
   struct stat there {};
   if (lstat(target.c_str(), &there) != 0) return false;
   if (!S_ISREG(there.st_mode)) throw PairError(target.string() + " is not a file");
-  return renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+  giveName();
+  if (renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) return false;
+  ownsTarget_ = !ownsTarget_;
+  if (ownsTarget_) checkIsOurs(target);
+  return true;
 }
 
 void writeFile(const fs::path& target, const std::vector<unsigned char>& bytes, bool replace) {

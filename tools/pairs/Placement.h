@@ -1,6 +1,9 @@
 #pragma once
-// Files are written under a temporary name beside their target and then put in place in one step,
-// so a failure leaves no half file and an existing file is never replaced unless asked for.
+// Files are written into a file with no name (or a private temporary one where the file system has
+// no such files) and then put in place in one step, so a failure or a kill leaves no half file and
+// an existing file is never replaced unless asked for. Everything goes through the descriptor made,
+// never through a name that someone else could swap for a link, and what lands under the target's
+// name is checked to be the file written.
 
 #include <filesystem>
 #include <vector>
@@ -15,7 +18,8 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
+  // The file, open for writing; it stays this object's.
+  int descriptor() const { return fd_; }
   void write(const std::vector<unsigned char>& bytes);
   // Gives the file the target's name. Without replace, an existing target (even one made a moment
   // ago) is refused and left alone; with it, the target is replaced in one step.
@@ -26,8 +30,12 @@ class TemporaryFile {
   bool exchange(const std::filesystem::path& target);
 
  private:
-  std::filesystem::path path_;
-  bool placed_ = false;
+  std::filesystem::path dir_;
+  std::filesystem::path name_;  // empty while the file has none
+  int fd_ = -1;
+  bool ownsTarget_ = false;  // after an exchange: the target holds this file
+  void giveName();
+  void checkIsOurs(const std::filesystem::path& target) const;
 };
 
 void writeFile(const std::filesystem::path& target, const std::vector<unsigned char>& bytes, bool replace);
