@@ -12,7 +12,9 @@
 #include <string>
 #include <thread>
 
+#include "LinkRacer.h"
 #include "frontend/common/PrintPages.h"
+#include "frontend/common/WholeFile.h"
 
 namespace {
 
@@ -57,6 +59,32 @@ TEST(PrintPagesRace, APageNameSwappedForALinkIsNeverWrittenThrough) {
   attacker.join();
   std::ifstream in(victim, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "untouched");
+  fs::remove_all(base);
+}
+
+// The temporary file of each page swapped for a link as soon as it shows up (pages are put in place
+// as any whole file is, by name): nothing is written through the link, and a file said to be in
+// place is there as the file written, not the link in its place.
+TEST(PrintPagesRace, ATemporarySwappedForALinkIsFoundOut) {
+  const fs::path base = fs::path(MRIVIEW_BINARY_DIR) / "print-pages-temporary-race";
+  fs::remove_all(base);
+  const fs::path dir = base / "prints";
+  fs::create_directories(dir);
+  constexpr int kPlacements = 3000;
+  int placed = 0, lost = 0;
+  {
+    racing::LinkRacer racer(dir, base / "victim.txt");
+    for (int i = 0; i < kPlacements; ++i) {
+      std::string reason;
+      frontend::WholeFile file(dir, "page", reason);
+      if (file.placeNew(pageName(i), reason) != frontend::WholeFile::Placed::Done) continue;
+      ++placed;
+      lost += fs::is_symlink(dir / pageName(i)) || !fs::is_regular_file(dir / pageName(i));
+    }
+    racer.stop();
+    EXPECT_TRUE(racer.victimUntouched());
+  }
+  EXPECT_EQ(lost, 0);
   fs::remove_all(base);
 }
 

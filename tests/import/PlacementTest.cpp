@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ImportFixtures.h"
+#include "LinkRacer.h"
 
 namespace importer {
 namespace {
@@ -62,6 +63,37 @@ TEST(PairPlacement, WithForceAPairThatCannotBeCompletedRestoresWhatItReplaced) {
   EXPECT_TRUE(fs::is_directory(dir / "B249.IM3"));
   for (const auto& entry : fs::directory_iterator(dir.path()))
     EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+}
+
+// A temporary swapped for a link to an outside file is never written through, and never left in
+// place of a pair: each of the 1,000 files is the one written, or the run says it is not.
+TEST(PairPlacement, TemporariesSwappedForLinksAreNeverWrittenThrough) {
+  ScratchDir dir;
+  constexpr int pairs = 500;
+  testing::NiftiLayout layout;
+  layout.dims[0] = layout.dims[1] = 4;
+  layout.dims[2] = pairs;
+  testing::writeNifti(dir / "vol.nii", layout, std::vector<unsigned char>(16 * 2 * pairs, 1));
+  fs::create_directory(dir / "out");
+  // --force: the files go in by renaming a name, the step that can be raced.
+  racing::LinkRacer racer(dir / "out", dir / "victim");
+  auto result = runTool({dir / "vol.nii", dir / "out/B", "--all", "--one-folder", "-q", "--force"});
+  racer.stop();
+  EXPECT_TRUE(racer.victimUntouched());
+  int links = 0, missing = 0;
+  for (int n = 0; n < pairs; ++n)
+    for (const char* ext : {".IM2", ".IM3"}) {
+      char name[16];
+      std::snprintf(name, sizeof name, "B%03d%s", n, ext);
+      auto status = fs::symlink_status(dir.path() / "out" / name);
+      links += fs::is_symlink(status);
+      missing += !fs::exists(status);
+    }
+  if (result.status == 0) {
+    EXPECT_EQ(links + missing, 0) << result.err;
+  } else {
+    EXPECT_NE(result.err.find("its temporary file was replaced by another"), std::string::npos) << result.err;
+  }
 }
 
 }  // namespace

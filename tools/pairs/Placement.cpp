@@ -15,8 +15,14 @@ namespace pairs {
 namespace fs = std::filesystem;
 namespace {
 
+constexpr int kAttempts = 10;
+
 std::string failure(const std::string& what, int error) {
   return what + ": " + std::strerror(error);
+}
+
+PairError replacedError(const fs::path& target) {
+  return PairError("cannot write " + target.string() + ": its temporary file was replaced by another");
 }
 
 // Links the open file fd in under name, never over an existing file. Without /proc (a bare
@@ -32,6 +38,10 @@ int linkIn(int fd, const fs::path& name) {
 }  // namespace
 
 TemporaryFile::TemporaryFile(const fs::path& dir) : dir_(dir.empty() ? fs::path(".") : dir) {
+  create();
+}
+
+void TemporaryFile::create() {
   // The umask gives the file the usual permissions.
   fd_ = open(dir_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (fd_ >= 0) return;
@@ -67,6 +77,34 @@ void TemporaryFile::write(const std::vector<unsigned char>& bytes) {
   }
 }
 
+// The written file's bytes in a new temporary file, when someone else has taken its name away.
+void TemporaryFile::renew() {
+  int old = fd_;
+  if (!name_.empty()) unlink(name_.c_str());
+  name_.clear();
+  create();
+  char buffer[1 << 16];
+  off_t at = 0;
+  for (;;) {
+    ssize_t n = pread(old, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int error = errno;
+      close(old);
+      throw PairError(failure("cannot write in " + dir_.string(), error));
+    }
+    if (n == 0) break;
+    at += n;
+    try {
+      write(std::vector<unsigned char>(buffer, buffer + n));
+    } catch (...) {
+      close(old);
+      throw;
+    }
+  }
+  close(old);
+}
+
 // A name in the folder for a file that has none, for the steps that only work on names.
 void TemporaryFile::giveName() {
   if (!name_.empty()) return;
@@ -87,47 +125,59 @@ void TemporaryFile::giveName() {
 
 // Whoever can write in the folder can swap the temporary name for another file before it is put in
 // place: what the target names now must be the file written.
-void TemporaryFile::checkIsOurs(const fs::path& target) const {
+bool TemporaryFile::isOurs(const fs::path& target) const {
   struct stat ours {}, there {};
-  if (fstat(fd_, &ours) != 0 || lstat(target.c_str(), &there) != 0 || ours.st_dev != there.st_dev ||
-      ours.st_ino != there.st_ino)
-    throw PairError("cannot write " + target.string() + ": its temporary file was replaced by another");
+  return fstat(fd_, &ours) == 0 && lstat(target.c_str(), &there) == 0 && ours.st_dev == there.st_dev &&
+         ours.st_ino == there.st_ino;
 }
 
 void TemporaryFile::place(const fs::path& target, bool replace) {
-  int result;
-  if (name_.empty() && !replace) {
-    // A file with no name is linked in whole, and never over an existing one.
-    result = linkIn(fd_, target);
-  } else {
-    giveName();
-    if (replace) {
-      result = std::rename(name_.c_str(), target.c_str());
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (attempt > 0) renew();
+    int result;
+    if (name_.empty() && !replace) {
+      // A file with no name is linked in whole, and never over an existing one.
+      result = linkIn(fd_, target);
     } else {
-      result = renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
-      // Some file systems refuse renameat2's flag; a hard link keeps the target safe as well.
-      if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
-        result = link(name_.c_str(), target.c_str());
-        if (result == 0) unlink(name_.c_str());
+      giveName();
+      if (replace) {
+        result = std::rename(name_.c_str(), target.c_str());
+      } else {
+        result = renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+        // Some file systems refuse renameat2's flag; a hard link keeps the target safe as well.
+        if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+          result = link(name_.c_str(), target.c_str());
+          if (result == 0) unlink(name_.c_str());
+        }
       }
+      if (result == 0) name_.clear();
     }
-    if (result == 0) name_.clear();
+    if (result != 0 && errno == EEXIST)
+      throw PairError(target.string() + " exists (use --force to replace it)");
+    if (result != 0) throw PairError(failure("cannot write " + target.string(), errno));
+    if (isOurs(target)) return;
+    // What came in under the target's name is someone else's; a name that may be replaced is
+    // tried again with a fresh temporary name.
+    if (!replace) break;
   }
-  if (result != 0 && errno == EEXIST)
-    throw PairError(target.string() + " exists (use --force to replace it)");
-  if (result != 0) throw PairError(failure("cannot write " + target.string(), errno));
-  checkIsOurs(target);
+  throw replacedError(target);
 }
 
 bool TemporaryFile::exchange(const fs::path& target) {
   struct stat there {};
   if (lstat(target.c_str(), &there) != 0) return false;
   if (!S_ISREG(there.st_mode)) throw PairError(target.string() + " is not a file");
-  giveName();
-  if (renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) return false;
-  ownsTarget_ = !ownsTarget_;
-  if (ownsTarget_) checkIsOurs(target);
-  return true;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (attempt > 0) renew();
+    giveName();
+    if (renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) return false;
+    ownsTarget_ = !ownsTarget_;
+    if (!ownsTarget_ || isOurs(target)) return true;
+    // The target's file goes back, and whatever stood in for this one goes.
+    if (renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) break;
+    ownsTarget_ = false;
+  }
+  throw replacedError(target);
 }
 
 void writeFile(const fs::path& target, const std::vector<unsigned char>& bytes, bool replace) {

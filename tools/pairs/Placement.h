@@ -34,8 +34,10 @@ class TemporaryFile {
   std::filesystem::path name_;  // empty while the file has none
   int fd_ = -1;
   bool ownsTarget_ = false;  // after an exchange: the target holds this file
+  void create();
+  void renew();
   void giveName();
-  void checkIsOurs(const std::filesystem::path& target) const;
+  bool isOurs(const std::filesystem::path& target) const;
 };
 
 void writeFile(const std::filesystem::path& target, const std::vector<unsigned char>& bytes, bool replace);

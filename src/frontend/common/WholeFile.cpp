@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,8 +65,13 @@ WholeFile::WholeFile(const std::filesystem::path& folder, std::string_view bytes
   }
   const bool written = writeAll(fd, bytes);
   const int writeError = errno;
+  // What ends up under the page's name is checked to be this file.
+  struct stat info {};
+  const bool known = ::fstat(fd, &info) == 0;
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
   const bool closed = ::close(fd) == 0;
-  if (written && closed) return;
+  if (written && known && closed) return;
   reason = std::strerror(written ? errno : writeError);
   discard();
 }
@@ -73,6 +79,16 @@ WholeFile::WholeFile(const std::filesystem::path& folder, std::string_view bytes
 WholeFile::~WholeFile() {
   discard();
   if (folderFd_ >= 0) ::close(folderFd_);
+}
+
+// Whoever can write in the folder can swap the temporary name for a link before it is renamed.
+bool WholeFile::isOurs(const std::string& name, std::string& reason) const {
+  struct stat there {};
+  if (::fstatat(folderFd_, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && there.st_dev == device_ &&
+      there.st_ino == inode_)
+    return true;
+  reason = "its temporary file was replaced by another";
+  return false;
 }
 
 void WholeFile::discard() {
@@ -87,7 +103,7 @@ bool WholeFile::replace(const std::string& name, std::string& reason) {
     return false;
   }
   temporary_.clear();
-  return true;
+  return isOurs(name, reason);
 }
 
 WholeFile::Placed WholeFile::placeNew(const std::string& name, std::string& reason) {
@@ -99,7 +115,7 @@ WholeFile::Placed WholeFile::placeNew(const std::string& name, std::string& reas
   }
   if (result == 0) {
     temporary_.clear();
-    return Placed::Done;
+    return isOurs(name, reason) ? Placed::Done : Placed::Failed;
   }
   if (errno == EEXIST) return Placed::Taken;
   reason = std::strerror(errno);

@@ -2,7 +2,10 @@
 // Files a run writes in one piece (a screenshot, a dump, a printed page) appear whole or not at
 // all: the bytes go into a temporary file beside the name, which is then renamed over it or
 // linked in under a name nobody has taken yet. A link found at the name is replaced, never
-// followed.
+// followed, and a temporary name swapped for something else is found out: the name the file is
+// put under must lead to the file written.
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -30,9 +33,12 @@ class WholeFile {
 
  private:
   void discard();
+  bool isOurs(const std::string& name, std::string& reason) const;
 
   std::filesystem::path folder_;
   int folderFd_ = -1;
+  dev_t device_ = 0;  // the temporary file's identity
+  ino_t inode_ = 0;
   std::string temporary_;  // its name in the folder; empty once placed or when it failed
 };
 
