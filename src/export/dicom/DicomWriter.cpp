@@ -1,0 +1,131 @@
+#include "export/dicom/DicomWriter.h"
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcostrma.h>
+#include <dcmtk/dcmdata/dcuid.h>
+#include <dcmtk/dcmdata/dcwcache.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
+namespace exporter {
+namespace {
+
+using pairs::pictureColumns;
+using pairs::pictureRows;
+
+std::string newUid() {
+  char uid[100];
+  return dcmGenerateUniqueIdentifier(uid, SITE_INSTANCE_UID_ROOT);
+}
+
+void check(OFCondition status, const char* what) {
+  if (status.bad())
+    throw pairs::PairError(std::string("cannot make the DICOM ") + what + ": " + status.text());
+}
+
+void put(DcmDataset& data, const DcmTagKey& tag, const std::string& value) {
+  check(data.putAndInsertString(tag, value.c_str()), "header");
+}
+
+// Patient, study and series are unknown to a pair: their type 2 attributes stay empty.
+void describe(DcmDataset& data, const DicomDetails& details) {
+  put(data, DCM_SpecificCharacterSet, "ISO_IR 192");
+  put(data, DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
+  put(data, DCM_SOPInstanceUID, newUid());
+  put(data, DCM_StudyInstanceUID, newUid());
+  put(data, DCM_SeriesInstanceUID, newUid());
+  for (const DcmTagKey& tag :
+       {DCM_PatientName, DCM_PatientID, DCM_PatientBirthDate, DCM_PatientSex, DCM_StudyDate, DCM_StudyTime,
+        DCM_ReferringPhysicianName, DCM_StudyID, DCM_AccessionNumber, DCM_SeriesNumber, DCM_InstanceNumber,
+        DCM_PatientOrientation})
+    put(data, tag, "");
+  put(data, DCM_Modality, "MR");
+  put(data, DCM_ConversionType, "WSD");
+  put(data, DCM_SeriesDescription, details.description);
+  if (details.pixelMm) {
+    std::ostringstream spacing;
+    spacing << *details.pixelMm << '\\' << *details.pixelMm;
+    put(data, DCM_PixelSpacing, spacing.str());
+  }
+  // The window the viewer starts with.
+  put(data, DCM_WindowCenter, "1500");
+  put(data, DCM_WindowWidth, "2000");
+}
+
+void putPixels(DcmDataset& data, const pairs::Picture& picture) {
+  put(data, DCM_PhotometricInterpretation, "MONOCHROME2");
+  check(data.putAndInsertUint16(DCM_SamplesPerPixel, 1), "header");
+  check(data.putAndInsertUint16(DCM_Rows, pictureRows), "header");
+  check(data.putAndInsertUint16(DCM_Columns, pictureColumns), "header");
+  check(data.putAndInsertUint16(DCM_BitsAllocated, 16), "header");
+  check(data.putAndInsertUint16(DCM_BitsStored, 16), "header");
+  check(data.putAndInsertUint16(DCM_HighBit, 15), "header");
+  check(data.putAndInsertUint16(DCM_PixelRepresentation, 1), "header");
+  check(data.putAndInsertUint16Array(DCM_PixelData, reinterpret_cast<const Uint16*>(picture.samples.data()),
+                                     static_cast<unsigned long>(picture.samples.size())),
+        "pixel data");
+}
+
+// DCMTK's output written through a descriptor we hold, not reopened by a name.
+class DescriptorConsumer : public DcmConsumer {
+ public:
+  explicit DescriptorConsumer(int fd) : fd_(fd) {}
+  OFBool good() const override { return error_ == 0; }
+  OFCondition status() const override {
+    return good() ? EC_Normal : makeOFCondition(OFM_dcmdata, 1, OF_error, std::strerror(error_));
+  }
+  OFBool isFlushed() const override { return OFTrue; }
+  offile_off_t avail() const override { return good() ? 1 << 20 : 0; }
+  offile_off_t write(const void* buf, offile_off_t length) override {
+    const char* bytes = static_cast<const char*>(buf);
+    offile_off_t done = 0;
+    while (good() && done < length) {
+      ssize_t n = ::write(fd_, bytes + done, static_cast<std::size_t>(length - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) error_ = n < 0 ? errno : ENOSPC;
+      else done += n;
+    }
+    return done;
+  }
+  void flush() override {}
+  int error() const { return error_; }
+
+ private:
+  int fd_;
+  int error_ = 0;
+};
+
+class DescriptorStream : public DcmOutputStream {
+ public:
+  explicit DescriptorStream(int fd) : DcmOutputStream(&consumer_), consumer_(fd) {}
+  int error() const { return consumer_.error(); }
+
+ private:
+  DescriptorConsumer consumer_;
+};
+
+}  // namespace
+
+void writeDicom(int fd, const pairs::Picture& picture, const DicomDetails& details) {
+  DcmFileFormat dicom;
+  DcmDataset& data = *dicom.getDataset();
+  describe(data, details);
+  putPixels(data, picture);
+  DescriptorStream stream(fd);
+  DcmWriteCache cache;
+  // As DCMTK's saveFile writes a file, with the meta header made anew.
+  dicom.transferInit();
+  OFCondition status = dicom.write(stream, EXS_LittleEndianExplicit, EET_UndefinedLength, &cache,
+                                   EGL_recalcGL, EPD_noChange, 0, 0, 0, EWM_createNewMeta);
+  dicom.transferEnd();
+  stream.flush();
+  if (stream.error() != 0) throw pairs::PairError(std::strerror(stream.error()));
+  if (status.bad()) throw pairs::PairError(status.text());
+}
+
+}  // namespace exporter
