@@ -65,27 +65,27 @@ WholeFile::WholeFile(const std::filesystem::path& folder, std::string_view bytes
   }
   const bool written = writeAll(fd, bytes);
   const int writeError = errno;
-  // What ends up under the page's name is checked to be this file.
-  struct stat info {};
-  const bool known = ::fstat(fd, &info) == 0;
-  device_ = info.st_dev;
-  inode_ = info.st_ino;
-  const bool closed = ::close(fd) == 0;
-  if (written && known && closed) return;
+  // Kept open until it is in place: the name it goes under must lead to this file, and an inode
+  // still open cannot be given to another one. Closing a copy reports a late write error.
+  const int copy = ::dup(fd);
+  const bool closed = copy >= 0 && ::close(copy) == 0;
+  fd_ = fd;
+  if (written && closed) return;
   reason = std::strerror(written ? errno : writeError);
   discard();
 }
 
 WholeFile::~WholeFile() {
   discard();
+  if (fd_ >= 0) ::close(fd_);
   if (folderFd_ >= 0) ::close(folderFd_);
 }
 
 // Whoever can write in the folder can swap the temporary name for a link before it is renamed.
 bool WholeFile::isOurs(const std::string& name, std::string& reason) const {
-  struct stat there {};
-  if (::fstatat(folderFd_, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && there.st_dev == device_ &&
-      there.st_ino == inode_)
+  struct stat ours {}, there {};
+  if (::fstat(fd_, &ours) == 0 && ::fstatat(folderFd_, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+      there.st_dev == ours.st_dev && there.st_ino == ours.st_ino)
     return true;
   reason = "its temporary file was replaced by another";
   return false;

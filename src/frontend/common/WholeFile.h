@@ -4,8 +4,6 @@
 // linked in under a name nobody has taken yet. A link found at the name is replaced, never
 // followed, and a temporary name swapped for something else is found out: the name the file is
 // put under must lead to the file written.
-#include <sys/types.h>
-
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -37,8 +35,7 @@ class WholeFile {
 
   std::filesystem::path folder_;
   int folderFd_ = -1;
-  dev_t device_ = 0;  // the temporary file's identity
-  ino_t inode_ = 0;
+  int fd_ = -1;
   std::string temporary_;  // its name in the folder; empty once placed or when it failed
 };
 
