@@ -10,7 +10,13 @@ if [ ! -f "$dir/build.ninja" ]; then
     -DMRIVIEW_BENCH=OFF -DMRIVIEW_WINDOW=OFF >/dev/null
 fi
 targets=$(sed -n 's/^add_executable(\(fuzz_[a-z_]*\).*/\1/p' fuzz/CMakeLists.txt)
-cmake --build "$dir" --target $targets
+cmake --build "$dir" --target $targets sanitizer_vptr_probe
+# The harnesses' sanitizer must catch a downcast to the wrong class.
+if "$dir/fuzz/sanitizer_vptr_probe" >/dev/null 2>"$dir/vptr-probe.log" ||
+  ! grep -q "downcast of address" "$dir/vptr-probe.log"; then
+  echo "mriview: the fuzzers' sanitizer let a downcast to the wrong class through" >&2
+  exit 1
+fi
 for t in $targets; do
   corpus="$dir/corpus/$t"
   mkdir -p "$corpus"
@@ -20,8 +26,9 @@ for t in $targets; do
   [ -d "fuzz/corpus/$t" ] && seeds=("fuzz/corpus/$t")
   # -print_funcs=0: naming each newly covered function demangles it through the C++ library, whose
   # buffers the sanitizer's symbolizer keeps where the leak check cannot see them.
+  # A crashing input is kept in the build folder (crash-..., leak-...).
   "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=0 -print_funcs=0 \
-    "$corpus" "${seeds[@]}" \
+    -artifact_prefix="$dir/" "$corpus" "${seeds[@]}" \
     2>"$dir/$t.log" ||
     { tail -40 "$dir/$t.log" >&2; exit 1; }
 done

@@ -8,6 +8,7 @@
 #include "import/FileList.h"
 #include "import/InputReader.h"
 #include "import/Phantom.h"
+#include "pairs/Signals.h"
 #include "volume/Percentile.h"
 
 namespace importer {
@@ -116,7 +117,12 @@ class Exporter {
       for (int s = batch.first; s <= batch.last; ++s)
         paths.push_back(resolvePair(batch.dir, name(s), o_.force));
     }
+    pairs::startWriting();
     for (int s = 0; s < count; ++s) {
+      if (int signal = pairs::stopSignal())
+        throw ImportError(pairs::stoppedText(signal) + ": " + std::to_string(s) + " of " + std::to_string(count) +
+                          " pairs written" + (s > 0 ? " (" + name(0) + " to " + name(s - 1) + ")" : "") +
+                          ", " + name(s) + " to " + name(count - 1) + " left unwritten");
       write(volume, plane, s, mapping, paths[s]);
       if (!o_.quiet)
         err_ << toolName << ": " << s + 1 << "/" << count << " " << shownName(batches, s, paths[s]) << '\n';

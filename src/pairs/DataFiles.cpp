@@ -83,7 +83,7 @@ PairPaths resolvePair(const fs::path& dir, const std::string& base, bool force) 
 }
 
 void writePair(const PairPaths& paths, const DataFilePair& data) {
-  TemporaryFile first(paths.im2.parent_path()), second(paths.im3.parent_path());
+  TemporaryFile first(paths.im2), second(paths.im3);
   first.write(data.im2);
   second.write(data.im3);
   bool swapped = paths.replace && first.exchange(paths.im2);

@@ -37,7 +37,8 @@ int linkIn(int fd, const fs::path& name) {
 
 }  // namespace
 
-TemporaryFile::TemporaryFile(const fs::path& dir) : dir_(dir.empty() ? fs::path(".") : dir) {
+TemporaryFile::TemporaryFile(const fs::path& target)
+    : dir_(target.parent_path().empty() ? fs::path(".") : target.parent_path()), target_(target) {
   create();
 }
 
@@ -46,10 +47,10 @@ void TemporaryFile::create() {
   fd_ = open(dir_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (fd_ >= 0) return;
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-    throw PairError(failure("cannot write in " + dir_.string(), errno));
+    throw PairError(failure("cannot write " + target_.string(), errno));
   std::string name = (dir_ / ".mriview-XXXXXX").string();
   fd_ = mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) throw PairError(failure("cannot write in " + dir_.string(), errno));
+  if (fd_ < 0) throw PairError(failure("cannot write " + target_.string(), errno));
   name_ = name;
   // mkstemp makes the file private.
   mode_t mask = umask(0);
@@ -58,7 +59,7 @@ void TemporaryFile::create() {
     int error = errno;
     unlink(name.c_str());
     close(fd_);
-    throw PairError(failure("cannot write in " + dir_.string(), error));
+    throw PairError(failure("cannot write " + target_.string(), error));
   }
 }
 
@@ -72,7 +73,7 @@ void TemporaryFile::write(const std::vector<unsigned char>& bytes) {
   while (done < bytes.size()) {
     ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw PairError(failure("cannot write in " + dir_.string(), n < 0 ? errno : ENOSPC));
+    if (n <= 0) throw PairError(failure("cannot write " + target_.string(), n < 0 ? errno : ENOSPC));
     done += static_cast<std::size_t>(n);
   }
 }
@@ -91,7 +92,7 @@ void TemporaryFile::renew() {
     if (n < 0) {
       int error = errno;
       close(old);
-      throw PairError(failure("cannot write in " + dir_.string(), error));
+      throw PairError(failure("cannot write " + target_.string(), error));
     }
     if (n == 0) break;
     at += n;
@@ -118,9 +119,9 @@ void TemporaryFile::giveName() {
       name_ = name;
       return;
     }
-    if (errno != EEXIST) throw PairError(failure("cannot write in " + dir_.string(), errno));
+    if (errno != EEXIST) throw PairError(failure("cannot write " + target_.string(), errno));
   }
-  throw PairError(failure("cannot write in " + dir_.string(), EEXIST));
+  throw PairError(failure("cannot write " + target_.string(), EEXIST));
 }
 
 // Whoever can write in the folder can swap the temporary name for another file before it is put in
@@ -181,7 +182,7 @@ bool TemporaryFile::exchange(const fs::path& target) {
 }
 
 void writeFile(const fs::path& target, const std::vector<unsigned char>& bytes, bool replace) {
-  TemporaryFile file(target.parent_path());
+  TemporaryFile file(target);
   file.write(bytes);
   file.place(target, replace);
 }

@@ -12,8 +12,9 @@ namespace pairs {
 
 class TemporaryFile {
  public:
-  // A new, empty file in dir with the permissions of a file the user creates; throws PairError.
-  explicit TemporaryFile(const std::filesystem::path& dir);
+  // A new, empty file beside target (named in messages) with the permissions of a file the user
+  // creates; throws PairError.
+  explicit TemporaryFile(const std::filesystem::path& target);
   ~TemporaryFile();
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -30,7 +31,7 @@ class TemporaryFile {
   bool exchange(const std::filesystem::path& target);
 
  private:
-  std::filesystem::path dir_;
+  std::filesystem::path dir_, target_;
   std::filesystem::path name_;  // empty while the file has none
   int fd_ = -1;
   bool ownsTarget_ = false;  // after an exchange: the target holds this file

@@ -10,6 +10,7 @@
 #include "pairs/Failure.h"
 #include "pairs/PairReader.h"
 #include "pairs/Placement.h"
+#include "pairs/Signals.h"
 #include "tools/export/Options.h"
 
 namespace exporter {
@@ -109,7 +110,13 @@ class Exporter {
     fs::path dir = outputFolder();
     std::vector<fs::path> firstFiles = pairsIn(input);
     std::vector<std::string> failed;
+    pairs::startWriting();
     for (std::size_t n = 0; n < firstFiles.size(); ++n) {
+      if (int signal = pairs::stopSignal())
+        throw PairError(pairs::stoppedText(signal) + ": " + std::to_string(n - failed.size()) + " of " +
+                        std::to_string(firstFiles.size()) + " pairs exported, " +
+                        firstFiles[n].filename().string() + " to " + firstFiles.back().filename().string() +
+                        " left unexported");
       fs::path target = inFolder(dir, firstFiles[n]);
       try {
         write(pairs::readPair(firstFiles[n]), *o_.format, target, baseName(firstFiles[n]));
@@ -176,7 +183,7 @@ class Exporter {
       case Format::png:
         return pairs::writeFile(target, pngFile(picture), o_.force);
       case Format::dicom: {
-        pairs::TemporaryFile file(target.parent_path());
+        pairs::TemporaryFile file(target);
         try {
           writeDicom(file.descriptor(), picture, {"mriview " + name, o_.pixelMm});
         } catch (const PairError& e) {

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The importer and the exporter under a file size limit and under termination signals: a file too
+# large is a failure that names it, a run stopped by TERM says what it wrote and what it left, and
+# no temporary file is left behind, even after SIGKILL.
+set -u
+bin=$(realpath "$(dirname "$1")/../..")
+import=$bin/tools/import/mriview-import
+export=$bin/tools/export/mriview-export
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+temporaries() {
+  find "$work" -name '.mriview-*' | wc -l
+}
+
+# A 64 x 64 x 400 NIfTI-1 volume of 16-bit samples.
+python3 - <<'PY'
+import struct
+h = bytearray(348)
+struct.pack_into('<i', h, 0, 348)
+struct.pack_into('<8h', h, 40, 3, 64, 64, 400, 1, 1, 1, 1)
+struct.pack_into('<hh', h, 70, 4, 16)
+struct.pack_into('<8f', h, 76, 1, 1, 1, 1, 1, 1, 1, 1)
+struct.pack_into('<f', h, 108, 352)
+h[344:348] = b'n+1\0'
+open('vol.nii', 'wb').write(bytes(h) + bytes(4) + bytes((i * 7) % 256 for i in range(64 * 64 * 400 * 2)))
+PY
+
+# --- a file size limit below a data file's 65,025 bytes ----------------------------------------------
+(ulimit -f 40; exec "$import" vol.nii LIMITED -q 2>limited.err)
+status=$?
+[ "$status" = 1 ] || fail "import under a size limit: status $status"
+grep -qx "mriview-import: cannot write ./LIMITED.IM2: File too large" limited.err ||
+  fail "import under a size limit said: $(cat limited.err)"
+"$import" vol.nii PAIR -q || fail "import: status $?"
+for format in nii dcm; do
+  (ulimit -f 40; exec "$export" -q --format "$format" PAIR.IM2 . 2>"export-$format.err")
+  status=$?
+  [ "$status" = 1 ] || fail "export $format under a size limit: status $status"
+  grep -qx "mriview-export: cannot write ./PAIR.$format: File too large" "export-$format.err" ||
+    fail "export $format under a size limit said: $(cat "export-$format.err")"
+done
+[ "$(temporaries)" = 0 ] || fail "temporary files left under a size limit"
+
+# --- TERM at any moment of --all, once the program has started --------------------------------------------------------------------
+for round in 1 2 3 4 5 6; do
+  mkdir "term$round"
+  "$import" vol.nii "term$round/B" --all --one-folder -q 2>"term$round.err" &
+  pid=$!
+  sleep "0.$((round * 15 + 5))"
+  kill -TERM "$pid"
+  wait "$pid"
+  status=$?
+  lines=$(wc -l <"term$round.err")
+  written=$(find "term$round" -name '*.IM3' | wc -l)
+  if [ "$status" = 0 ]; then
+    [ "$written" = 400 ] || fail "TERM round $round: status 0 with $written pairs"
+  elif grep -qx "mriview-import: stopped by a signal before anything was written" "term$round.err"; then
+    [ "$written" = 0 ] || fail "TERM round $round: nothing written, says the tool, but $written pairs are there"
+  else
+    said=$(sed -n 's/^mriview-import: stopped by signal 15 (Terminated): \([0-9]*\) of 400 pairs written.* left unwritten$/\1/p' "term$round.err")
+    [ "$said" = "$written" ] || fail "TERM round $round: $written pairs there, the tool said: $(cat "term$round.err")"
+  fi
+  [ "$status" = 0 ] || [ "$lines" = 1 ] || fail "TERM round $round: $lines lines: $(cat "term$round.err")"
+done
+
+# --- KILL leaves no temporary file ------------------------------------------------------------------
+for round in 1 2 3 4 5; do
+  mkdir -p killed
+  "$import" vol.nii killed/B --all --one-folder -q --force 2>/dev/null &
+  pid=$!
+  sleep "0.0$((round * 13))"
+  kill -KILL "$pid"
+  wait "$pid" 2>/dev/null
+done
+[ "$(temporaries)" = 0 ] || fail "$(temporaries) temporary files left after SIGKILL"
+
+[ "$failures" = 0 ] || exit 1
+echo "the tools under a size limit and signals: ok"
