@@ -2,9 +2,16 @@
 // harness's first byte says how the rest is laid out: 3, one DICOM file): each is refused, saying why.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "ImportFixtures.h"
 
@@ -58,6 +65,47 @@ INSTANTIATE_TEST_SUITE_P(
       for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
+
+const fs::path mrSlice = "/usr/lib/python3/dist-packages/pydicom/data/test_files/MR_small.dcm";
+
+// A FIFO that takes a DICOM file's place in a series folder while it is read is passed over: the
+// importer never waits for a writer that does not come.
+TEST(SeriesFolder, AFifoSwappedInIsPassedOver) {
+  ASSERT_TRUE(fs::exists(mrSlice)) << "python3-pydicom (scripts/deps.sh test)";
+  ScratchDir dir;
+  fs::create_directory(dir / "series");
+  fs::copy_file(mrSlice, dir / "series/a.dcm");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    while (!stop) ::renameat2(AT_FDCWD, (dir / "fifo").c_str(), AT_FDCWD, (dir / "series/a.dcm").c_str(), RENAME_EXCHANGE);
+  });
+  int imported = 0;
+  for (int run = 0; run < 200; ++run) {
+    auto result = runTool({dir / "series", dir / "OUT", "-q", "--force"});
+    imported += result.status == 0;
+  }
+  stop = true;
+  swapper.join();
+  // Between the swaps the slice is there to import now and then; what matters is that each run ended.
+  SUCCEED() << imported << " of 200 runs found the slice";
+}
+
+// A file that starts as a sound DICOM file and runs on into gigabytes of nothing (a sparse file)
+// is refused from its element headers, not read to its end.
+TEST(SeriesFolder, ASparseFileIsJudgedByItsHeaders) {
+  ASSERT_TRUE(fs::exists(mrSlice)) << "python3-pydicom (scripts/deps.sh test)";
+  ScratchDir dir;
+  fs::create_directory(dir / "series");
+  fs::copy_file(mrSlice, dir / "series/a.dcm");
+  fs::resize_file(dir / "series/a.dcm", std::uintmax_t{4} << 30);
+  auto result = runTool({dir / "series", dir / "OUT", "-q"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("a.dcm: DICOM file is damaged (its elements run into empty bytes at byte 9830 of "
+                            "4294967296)"),
+            std::string::npos)
+      << result.err;
+}
 
 }  // namespace
 }  // namespace importer

@@ -7,6 +7,12 @@
 #include <dcmtk/dcmjpeg/djdecode.h>
 #include <dcmtk/dcmjpls/djdecode.h>
 #include <dcmtk/oflog/oflog.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "import/dicom/DicomFrames.h"
 #include "import/dicom/DicomSize.h"
@@ -77,12 +83,143 @@ PixelLayout layoutOf(DcmDataset& data) {
   return l;
 }
 
+bool readAt(int fd, std::uint64_t at, unsigned char* out, std::size_t n) {
+  while (n > 0) {
+    ssize_t got = ::pread(fd, out, n, static_cast<off_t>(at));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    out += got;
+    at += static_cast<std::uint64_t>(got);
+    n -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+unsigned u16(const unsigned char* p) {
+  return p[0] | p[1] << 8;
+}
+
+std::uint32_t u32(const unsigned char* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// Explicit VRs whose length takes four bytes after two reserved ones.
+bool longVr(const unsigned char* vr) {
+  static const char* const longs[] = {"OB", "OD", "OF", "OL", "OV", "OW", "SQ", "SV", "UC", "UN", "UR", "UT", "UV"};
+  for (const char* l : longs)
+    if (vr[0] == l[0] && vr[1] == l[1]) return true;
+  return false;
+}
+
+struct Element {
+  unsigned group = 0, element = 0;
+  std::uint64_t header = 0, length = 0;  // length 0xFFFFFFFF: undefined
+};
+
+bool elementAt(int fd, std::uint64_t at, bool explicitVr, Element& e) {
+  unsigned char h[12];
+  if (!readAt(fd, at, h, 8)) return false;
+  e.group = u16(h);
+  e.element = u16(h + 2);
+  if (e.group == 0xFFFE || !explicitVr) {
+    e.header = 8;
+    e.length = u32(h + 4);
+  } else if (longVr(h + 4)) {
+    if (!readAt(fd, at + 8, h + 8, 4)) return false;
+    e.header = 12;
+    e.length = u32(h + 8);
+  } else {
+    e.header = 8;
+    e.length = u16(h + 6);
+  }
+  return true;
+}
+
+constexpr std::uint64_t undefinedLength = 0xFFFFFFFF;
+
+// Walks the elements from at up to the end of the file or, inside an item of undefined length, up
+// to its delimiter; false where the walk cannot follow (DCMTK then judges alone).
+bool walkElements(int fd, std::uint64_t& at, std::uint64_t size, bool explicitVr, bool nested, int& count) {
+  while (at < size) {
+    Element e;
+    if (++count > 200000 || !elementAt(fd, at, explicitVr, e)) return false;
+    if (e.group == 0xFFFE) {
+      at += 8;
+      return nested && e.element == 0xE00D;
+    }
+    if (e.group == 0x0000)
+      throw ImportError("DICOM file is damaged (its elements run into empty bytes at byte " + std::to_string(at) +
+                        " of " + std::to_string(size) + ")");
+    at += e.header;
+    if (e.length != undefinedLength) {
+      at += e.length;
+      continue;
+    }
+    // A sequence or encapsulated pixel data: items up to the sequence's delimiter.
+    for (;;) {
+      Element item;
+      if (!elementAt(fd, at, explicitVr, item) || item.group != 0xFFFE) return false;
+      at += 8;
+      if (item.element == 0xE0DD) break;
+      if (item.element != 0xE000) return false;
+      if (item.length != undefinedLength)
+        at += item.length;
+      else if (count > 100000 || !walkElements(fd, at, size, explicitVr, true, count))
+        return false;
+    }
+  }
+  return !nested;
+}
+
+// DCMTK reads a file element by element to its end, so a file that runs on into zeros (a sparse
+// file of gigabytes behind a sound start) is judged from its element headers, read on their own,
+// before DCMTK sees it. What this walk cannot follow (big-endian or deflated data, odd nesting) is
+// left to DCMTK.
+void judgeElements(int fd, std::uint64_t size) {
+  std::uint64_t at = 132;
+  Element e;
+  std::string syntax;
+  while (elementAt(fd, at, true, e) && e.group == 0x0002) {
+    if (e.length == undefinedLength) return;
+    if (e.element == 0x0010 && e.length < 80) {
+      unsigned char uid[80]{};
+      if (!readAt(fd, at + e.header, uid, e.length)) return;
+      syntax.assign(reinterpret_cast<const char*>(uid), e.length);
+      while (!syntax.empty() && (syntax.back() == '\0' || syntax.back() == ' ')) syntax.pop_back();
+    }
+    at += e.header + e.length;
+  }
+  if (syntax == "1.2.840.10008.1.2.2" || syntax == "1.2.840.10008.1.2.1.99") return;
+  int count = 0;
+  walkElements(fd, at, size, syntax != "1.2.840.10008.1.2", false, count);
+}
+
 }  // namespace
 
-void loadDicom(DcmFileFormat& file, const std::string& path, bool marked) {
+DicomSource::DicomSource(const std::string& path, bool inFolder) : path_(path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (inFolder ? O_NOFOLLOW : 0));
+  if (fd_ < 0) throw ImportError("cannot open: " + std::string(std::strerror(errno)));
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd_);
+    throw ImportError("not a plain file");
+  }
+  size_ = static_cast<std::uint64_t>(info.st_size);
+  unsigned char start[132];
+  marked_ = readAt(fd_, 0, start, sizeof start) && std::memcmp(start + 128, "DICM", 4) == 0;
+}
+
+DicomSource::~DicomSource() {
+  ::close(fd_);
+}
+
+void DicomSource::load(DcmFileFormat& file) const {
   static const Codecs codecs;
-  OFCondition status = file.loadFile(path.c_str());
-  if (status.bad() && !marked) throw ImportError(unrecognised);
+  if (marked_) judgeElements(fd_, size_);
+  // The file through this descriptor: it cannot be swapped for another under the same name.
+  std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  OFCondition status = file.loadFile((::access(self.c_str(), F_OK) == 0 ? self : path_).c_str());
+  if (status.bad() && !marked_) throw ImportError(unrecognised);
   if (status == EC_StreamNotifyClient) throw ImportError("DICOM file is truncated");
   if (status.bad()) throw ImportError("DICOM file is damaged (its elements cannot be read)");
 }

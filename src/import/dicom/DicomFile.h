@@ -43,9 +43,28 @@ struct DicomFileInfo {
   std::vector<FrameGeometry> frames;
 };
 
-// marked: the file has DICOM's "DICM" marker, so a failure to parse it means damage, not another
-// format.
-void loadDicom(DcmFileFormat& file, const std::string& path, bool marked);
+// A file opened once for DCMTK: without waiting on a FIFO, and (for a file found in a folder)
+// without following a link; only a plain file is read. DCMTK reads values it left on disk later
+// through the same descriptor, so this lives as long as the DcmFileFormat it was loaded into.
+class DicomSource {
+ public:
+  // Throws ImportError for what cannot be opened or is not a plain file.
+  DicomSource(const std::string& path, bool inFolder);
+  ~DicomSource();
+  DicomSource(const DicomSource&) = delete;
+  DicomSource& operator=(const DicomSource&) = delete;
+
+  // The file has DICOM's "DICM" marker, so a failure to parse it means damage, not another format.
+  bool marked() const { return marked_; }
+  // Loads it into file, once its element headers are judged sound.
+  void load(DcmFileFormat& file) const;
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+  std::uint64_t size_ = 0;
+  bool marked_ = false;
+};
 
 bool holdsMonochromeImage(DcmFileFormat& file);
 

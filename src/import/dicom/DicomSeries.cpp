@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -19,18 +20,12 @@ namespace importer {
 namespace fs = std::filesystem;
 namespace {
 
-bool hasMarker(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  char start[132]{};
-  return in.read(start, sizeof start) && std::memcmp(start + 128, "DICM", 4) == 0;
-}
-
 std::vector<fs::path> filesIn(const fs::path& dir) {
   std::vector<fs::path> files;
   std::error_code error;
   for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, error), end;
        !error && it != end; it.increment(error))
-    if (it->is_regular_file(error) && hasMarker(it->path())) files.push_back(it->path());
+    if (it->is_regular_file(error)) files.push_back(it->path());
   if (error) throw ImportError("cannot read folder " + dir.string() + ": " + error.message());
   std::sort(files.begin(), files.end());
   return files;
@@ -57,7 +52,8 @@ std::vector<DicomFileInfo> gather(const std::vector<std::string>& inputs) {
       naming(inputs.size() > 1 ? input : "", [&] {
         if (!fs::exists(input, error)) throw ImportError("no such file");
         DcmFileFormat file;
-        loadDicom(file, input, hasMarker(input));
+        DicomSource source(input, false);
+        source.load(file);
         found.push_back(describeDicom(file, input));
         return 0;
       });
@@ -65,8 +61,17 @@ std::vector<DicomFileInfo> gather(const std::vector<std::string>& inputs) {
     }
     for (const fs::path& path : filesIn(input))
       naming(path.lexically_relative(input).string(), [&] {
+        // What is no longer a plain DICOM file when it is opened (a FIFO put in its place) is
+        // passed over like any other file that is not one.
+        std::optional<DicomSource> source;
+        try {
+          source.emplace(path.string(), true);
+        } catch (const ImportError&) {
+          return 0;
+        }
+        if (!source->marked()) return 0;
         DcmFileFormat file;
-        loadDicom(file, path.string(), true);
+        source->load(file);
         if (holdsMonochromeImage(file)) found.push_back(describeDicom(file, path.string()));
         return 0;
       });
