@@ -43,11 +43,13 @@ TemporaryFile::TemporaryFile(const fs::path& target)
 }
 
 void TemporaryFile::create() {
-  // The umask gives the file the usual permissions.
+#ifndef __EMSCRIPTEN__
+  // The umask gives the file the usual permissions. (The page's in-memory files have no such files.)
   fd_ = open(dir_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (fd_ >= 0) return;
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
     throw PairError(failure("cannot write " + target_.string(), errno));
+#endif
   std::string name = (dir_ / ".mriview-XXXXXX").string();
   fd_ = mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) throw PairError(failure("cannot write " + target_.string(), errno));
