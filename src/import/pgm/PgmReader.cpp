@@ -6,49 +6,49 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <limits>
 
 namespace importer {
 namespace {
 
+// The file is read as it goes, never whole: a header's comments are skipped, and of the samples
+// only as many are read as the header declares, so trailing bytes cost nothing.
 class Scanner {
  public:
-  explicit Scanner(const std::string& data) : data_(data) {}
+  explicit Scanner(std::istream& in) : in_(in) {}
 
   // One header or P2 number; comments run from '#' to the end of the line.
   long number(const char* what) {
     skipSpace();
-    if (pos_ >= data_.size() || !std::isdigit(static_cast<unsigned char>(data_[pos_])))
-      throw ImportError(std::string("bad PGM file: ") + what + " missing");
+    int c = in_.peek();
+    if (c == EOF || !std::isdigit(c)) throw ImportError(std::string("bad PGM file: ") + what + " missing");
     long value = 0;
-    while (pos_ < data_.size() && std::isdigit(static_cast<unsigned char>(data_[pos_]))) {
-      value = value * 10 + (data_[pos_++] - '0');
+    while ((c = in_.peek()) != EOF && std::isdigit(c)) {
+      value = value * 10 + (in_.get() - '0');
       if (value > 1000000) throw ImportError(std::string("bad PGM file: ") + what + " too large");
     }
     return value;
   }
 
   // The one whitespace byte that ends a P5 header.
-  std::size_t binaryStart() {
-    if (pos_ >= data_.size() || !std::isspace(static_cast<unsigned char>(data_[pos_])))
-      throw ImportError("bad PGM file: no data");
-    return pos_ + 1;
+  void binaryStart() {
+    int c = in_.get();
+    if (c == EOF || !std::isspace(c)) throw ImportError("bad PGM file: no data");
   }
 
  private:
   void skipSpace() {
-    while (pos_ < data_.size()) {
-      if (data_[pos_] == '#') {
-        while (pos_ < data_.size() && data_[pos_] != '\n') ++pos_;
-      } else if (std::isspace(static_cast<unsigned char>(data_[pos_]))) {
-        ++pos_;
+    for (int c; (c = in_.peek()) != EOF;) {
+      if (c == '#') {
+        in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+      } else if (std::isspace(c)) {
+        in_.get();
       } else {
         break;
       }
     }
   }
-  const std::string& data_;
-  std::size_t pos_ = 2;
+  std::istream& in_;
 };
 
 }  // namespace
@@ -56,10 +56,11 @@ class Scanner {
 Volume readPgm(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ImportError("cannot open: " + std::string(std::strerror(errno)));
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  bool plain = data.compare(0, 2, "P2") == 0;
-  if (!plain && data.compare(0, 2, "P5") != 0) throw ImportError("not a PGM file");
-  Scanner scan(data);
+  char magic[2]{};
+  in.read(magic, 2);
+  bool plain = in && magic[0] == 'P' && magic[1] == '2';
+  if (!plain && !(in && magic[0] == 'P' && magic[1] == '5')) throw ImportError("not a PGM file");
+  Scanner scan(in);
   Volume v;
   v.planar = true;
   v.dims[0] = static_cast<int>(scan.number("width"));
@@ -67,9 +68,17 @@ Volume readPgm(const std::string& path) {
   long maxValue = scan.number("maximum value");
   if (maxValue < 1 || maxValue > 65535) throw ImportError("bad PGM file: maximum value must be 1 to 65535");
   std::size_t count = checkedVoxelCount(v.dims);
+  if (!plain) scan.binaryStart();
+  // A file shorter than its header says is refused before anything is allocated for it; every
+  // plain sample takes at least two bytes.
+  auto at = in.tellg();
+  in.seekg(0, std::ios::end);
+  auto end = in.tellg();
+  in.seekg(at);
+  std::size_t left = at >= 0 && end >= at ? static_cast<std::size_t>(end - at) : 0;
+  std::size_t bytes = plain ? 2 : maxValue > 255 ? 2 : 1;
+  if (left / bytes + plain < count) throw ImportError("PGM file is truncated");
   if (plain) {
-    // Every plain sample takes at least two bytes, so the size check comes before the allocation.
-    if (count > data.size() / 2 + 1) throw ImportError("PGM file is truncated");
     for (std::uint16_t& x : v.voxels.store<std::uint16_t>(count)) {
       long sample = scan.number("sample");
       if (sample > maxValue) throw ImportError("bad PGM file: a sample above the maximum value");
@@ -77,16 +86,20 @@ Volume readPgm(const std::string& path) {
     }
     return v;
   }
-  std::size_t at = scan.binaryStart(), bytes = maxValue > 255 ? 2 : 1;
-  if (data.size() - at < count * bytes) throw ImportError("PGM file is truncated");
-  const auto* p = reinterpret_cast<const unsigned char*>(data.data() + at);
   if (bytes == 1) {
     auto& out = v.voxels.store<std::uint8_t>(count);
-    std::copy(p, p + count, out.begin());
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(count));
+    if (!in) throw ImportError("PGM file is truncated");
     return v;
   }
   auto& out = v.voxels.store<std::uint16_t>(count);
-  for (std::size_t n = 0; n < count; ++n) out[n] = static_cast<std::uint16_t>(p[2 * n] << 8 | p[2 * n + 1]);
+  in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(2 * count));
+  if (!in) throw ImportError("PGM file is truncated");
+  // Most significant byte first.
+  for (std::uint16_t& x : out) {
+    auto* p = reinterpret_cast<unsigned char*>(&x);
+    x = static_cast<std::uint16_t>(p[0] << 8 | p[1]);
+  }
   return v;
 }
 

@@ -32,6 +32,14 @@ bool readHeader(Reader& r, std::FILE* file) {
   if (!r.info || setjmp(png_jmpbuf(r.png))) return false;
   png_init_io(r.png, file);
   png_set_user_limits(r.png, 16384, 16384);
+  // Text, profiles and the other chunks the grey samples do not need are passed over unread, and
+  // whatever else is kept is held to 1 MiB a chunk (decompressed too), so a file costs what its
+  // picture does.
+  static const png_byte ignored[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0tIME\0pCAL\0sCAL\0hIST\0bKGD\0cHRM\0"
+                                    "gAMA\0sRGB\0pHYs\0oFFs\0sBIT";
+  png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, ignored, static_cast<int>(sizeof ignored / 5));
+  png_set_chunk_malloc_max(r.png, 1 << 20);
+  png_set_chunk_cache_max(r.png, 1000);
   png_read_info(r.png, r.info);
   png_set_packing(r.png);  // 1, 2 and 4 bits to a byte each, values kept
   png_set_strip_alpha(r.png);
