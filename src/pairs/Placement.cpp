@@ -129,9 +129,15 @@ void TemporaryFile::giveName() {
 // Whoever can write in the folder can swap the temporary name for another file before it is put in
 // place: what the target names now must be the file written.
 bool TemporaryFile::isOurs(const fs::path& target) const {
+#ifdef __EMSCRIPTEN__
+  // Nothing else reaches the page's in-memory files.
+  (void)target;
+  return true;
+#else
   struct stat ours {}, there {};
   return fstat(fd_, &ours) == 0 && lstat(target.c_str(), &there) == 0 && ours.st_dev == there.st_dev &&
          ours.st_ino == there.st_ino;
+#endif
 }
 
 void TemporaryFile::place(const fs::path& target, bool replace) {
