@@ -30,6 +30,8 @@ lost() {
   status=$?
   [ "$status" = 1 ] || fail "$name: status $status, wanted 1: $(cat "$name.err")"
   grep -q -- "$pattern" "$name.err" || fail "$name: no '$pattern' in: $(cat "$name.err")"
+  # Said once, however many times the same output fails.
+  [ "$(grep -c -- "$pattern" "$name.err")" -le 1 ] || fail "$name: '$pattern' said more than once"
 }
 
 lost log - "cannot write the log /dev/full: No space left on device" "ESC" --log /dev/full
@@ -37,6 +39,8 @@ lost printer - "cannot write the printer file /dev/full: No space left on device
 lost printer-limit 8 "cannot write the printer file $work/printer.bin: File too large" "COPY" \
   --printer "$work/printer.bin"
 lost page-limit 2 "cannot write $work/pages/page-0001.png: File too large" "COPY" --print-dir "$work/pages"
+touch "$work/blocker"
+lost print-dir - "cannot create $work/blocker/pages: Not a directory" "COPY" --print-dir "$work/blocker/pages"
 lost pdf - "cannot write $work/nowhere/run.pdf: No such file or directory" "COPY" \
   --print-pdf "$work/nowhere/run.pdf"
 lost pdf-full - "cannot write /dev/full: No space left on device" "COPY" --print-pdf /dev/full

@@ -51,7 +51,9 @@ void HostOutputs::flush() {
 }
 
 void HostOutputs::lost(const std::string& message) {
-  std::cerr << "mriview: " << message << '\n';
+  // The same loss again (every later page into a folder that cannot be made, the PDF written anew
+  // for each page) says nothing new.
+  if (message != lastLost_) std::cerr << "mriview: " << message << '\n';
   anyLost_ = true;
   lastLost_ = message;
   if (onLost_) onLost_(message);
