@@ -59,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         // RLE headers that DCMTK's decoder would follow out of the fragment.
         Crasher{"dicom-rle-segment-outside", "DICOM RLE frame 1 has a segment outside its data"},
         Crasher{"dicom-rle-segment-count", "DICOM RLE frame 1 has 15 segments for 16-bit samples"},
-        Crasher{"dicom-rle-segment-length", "DICOM RLE frame 1 does not unpack to 16 x 16 samples"}),
+        Crasher{"dicom-rle-segment-length", "DICOM RLE frame 1 does not unpack to 16 x 16 samples"},
+        // Deflated data sets whose elements claim 3 GB, which DCMTK set aside before reading.
+        Crasher{"dicom-element-beyond-end", "DICOM file is truncated"},
+        Crasher{"dicom-element-beyond-end-2", "DICOM file is truncated"}),
     [](const auto& info) {
       std::string name;
       for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
