@@ -26,4 +26,18 @@ constexpr WindowFit fitWindow(int scale, int pictureHeight, int usableWidth, int
   return {usableHeight * pc98::kScreenWidth / pictureHeight, usableHeight, 0};
 }
 
+// The same with something `besideFor(height)` pixels wide beside the picture (the English panel):
+// the picture keeps the whole factor that fits with it; the width returned includes it.
+template <class Beside>
+constexpr WindowFit fitWindowBeside(int scale, int pictureHeight, int usableWidth, int usableHeight,
+                                    Beside besideFor) {
+  for (int fits = scale; fits >= 1; --fits)
+    if (pc98::kScreenWidth * fits + besideFor(pictureHeight * fits) <= usableWidth &&
+        pictureHeight * fits <= usableHeight)
+      return {pc98::kScreenWidth * fits + besideFor(pictureHeight * fits), pictureHeight * fits, fits};
+  WindowFit fit = fitWindow(1, pictureHeight, usableWidth - besideFor(pictureHeight), usableHeight);
+  fit.width += besideFor(fit.height);
+  return fit;
+}
+
 }  // namespace frontend
