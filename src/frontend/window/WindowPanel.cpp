@@ -18,7 +18,7 @@ constexpr SDL_Color kHeading{255, 210, 90, 255};
 constexpr SDL_Color kQuiet{150, 150, 165, 255};
 
 int fontSizeFor(int height) {
-  return std::clamp(height / 30, 12, 18);
+  return std::clamp(height / 30, 12, 17);
 }
 
 struct Line {
@@ -102,7 +102,7 @@ bool WindowPanel::open(std::string& error) {
 }
 
 int WindowPanel::widthFor(int height) {
-  return fontSizeFor(height) * 26;
+  return fontSizeFor(height) * 24;
 }
 
 bool WindowPanel::follow(const ScreenGuide& guide) {
