@@ -20,6 +20,10 @@ for program in "$@"; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "$page: $warnings"
   fi
+  # A file name set in italics ends where it is written: no blank slips into it.
+  if grep -q '^\.I .*\\- ' "$page"; then
+    fail "$page: a blank in a file name: $(grep -n '^\.I .*\\- ' "$page")"
+  fi
   version=$("$program" --version | grep -o '[0-9][0-9.]*' | head -1)
   grep -q "^\.TH .*\"mriview $version\"" "$page" || fail "$page is not of version $version"
   # Options as written in roff: \- for each hyphen.
