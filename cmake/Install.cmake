@@ -68,7 +68,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The libraries come from the programs themselves (SHLIBDEPS, appended); the window's panel
-# reads its font from the font's own package.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# reads its fonts from the fonts' own packages.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-unifont")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

@@ -16,6 +16,9 @@ constexpr SDL_Color kBackground{24, 24, 32, 255};
 constexpr SDL_Color kText{225, 225, 225, 255};
 constexpr SDL_Color kHeading{255, 210, 90, 255};
 constexpr SDL_Color kQuiet{150, 150, 165, 255};
+constexpr SDL_Color kTerm{140, 220, 140, 255};
+// Unifont's glyphs are drawn on a 16-pixel grid: other sizes smear them.
+constexpr int kJapaneseSize = 16;
 
 int fontSizeFor(int height) {
   return std::clamp(height / 30, 12, 17);
@@ -27,6 +30,7 @@ struct Line {
   bool bold = false;
   int indent = 0;  // in font sizes
   int gapBefore = 0;
+  bool japanese = false;
 };
 
 std::vector<Line> linesOf(const ScreenGuide& guide) {
@@ -45,8 +49,10 @@ std::vector<Line> linesOf(const ScreenGuide& guide) {
   std::stable_partition(texts.begin(), texts.end(), [](const ScreenText* text) {
     return !text->where.starts_with("title screen") && !text->where.starts_with("top right");
   });
-  for (const ScreenText* text : texts)
-    lines.push_back({std::string(text->meaning) + " (" + std::string(text->where) + ")", kText, false, 1});
+  for (const ScreenText* text : texts) {
+    lines.push_back({std::string(text->text), kTerm, false, 1, 0, true});
+    lines.push_back({std::string(text->meaning) + " (" + std::string(text->where) + ")", kText, false, 2});
+  }
   lines.push_back({std::string(kPanelKeyName) + " hides this panel", kQuiet, false, 0, 1});
   return lines;
 }
@@ -57,12 +63,15 @@ struct WindowPanel::Fonts {
   int size = 0;
   TTF_Font* regular = nullptr;
   TTF_Font* bold = nullptr;
+  // The Japanese texts as they stand on the screen; without their font only the meanings show.
+  TTF_Font* japanese = nullptr;
 
   ~Fonts() { close(); }
   void close() {
     if (regular) TTF_CloseFont(regular);
     if (bold) TTF_CloseFont(bold);
-    regular = bold = nullptr;
+    if (japanese) TTF_CloseFont(japanese);
+    regular = bold = japanese = nullptr;
   }
   bool open(int pointSize) {
     if (pointSize == size && regular) return true;
@@ -70,6 +79,7 @@ struct WindowPanel::Fonts {
     size = pointSize;
     regular = TTF_OpenFont(MRIVIEW_PANEL_FONT_DIR "/DejaVuSans.ttf", pointSize);
     bold = TTF_OpenFont(MRIVIEW_PANEL_FONT_DIR "/DejaVuSans-Bold.ttf", pointSize + 2);
+    japanese = TTF_OpenFont(MRIVIEW_PANEL_JAPANESE_FONT, kJapaneseSize);
     return regular && bold;
   }
 };
@@ -136,12 +146,14 @@ void WindowPanel::render(SDL_Renderer* renderer, int width, int height) {
   for (const Line& line : linesOf(guide_)) {
     y += line.gapBefore * em / 2;
     const int x = margin + line.indent * em;
-    TTF_Font* font = line.bold ? fonts_->bold : fonts_->regular;
+    TTF_Font* font = line.japanese ? fonts_->japanese : line.bold ? fonts_->bold : fonts_->regular;
+    if (!font) continue;
     SDL_Surface* text = TTF_RenderUTF8_Blended_Wrapped(font, line.text.c_str(), line.colour,
                                                        static_cast<uint32_t>(std::max(em, width - x - margin)));
     if (!text) continue;
-    // What does not fit below is left out rather than squeezed.
-    if (y + text->h > height - margin) {
+    // What does not fit below is left out rather than squeezed; a Japanese text only with room
+    // for its meaning below it.
+    if (y + text->h + (line.japanese ? TTF_FontLineSkip(fonts_->regular) : 0) > height - margin) {
       SDL_FreeSurface(text);
       break;
     }
