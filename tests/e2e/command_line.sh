@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a newcomer meets at the command line: ./run answers -h, --help and --version with or
 # without a display and falls back on the demo without one; a display that cannot be opened is
-# named with what was tried; --headless without a script says one is needed; "--" ends the
+# named with what was tried; --headless without a script says it needs one; "--" ends the
 # options; a lettered drive that the drive list does not reach is pointed out.
 # Usage: command_line.sh MRIVIEW REPO
 set -uo pipefail
@@ -44,10 +44,15 @@ status=$?
 grep -q "^mriview: no display for a window (.*DISPLAY=:987654; SDL's video drivers tried: .*x11.*); run it with --headless --script" \
   "$work/broken.out" || fail "a broken display: $(cat "$work/broken.out")"
 
-"$mriview" --headless >"$work/headless.out" 2>&1
+# Without a script a headless run still ends as it did (3 at the first wait for a key; 4 where the
+# start-up check refuses), and says what it lacks.
+(cd "$work" && "$mriview" --headless --drive "A=$repo") >"$work/headless.out" 2>&1
 status=$?
-[ "$status" = 1 ] && grep -q "^mriview: --headless needs --script FILE" "$work/headless.out" ||
+[ "$status" = 3 ] && grep -q "^mriview: --headless needs --script FILE" "$work/headless.out" ||
   fail "--headless alone: status $status: $(cat "$work/headless.out")"
+(cd "$work" && "$mriview" --headless --graphics absent --drive "A=$repo") >"$work/headless.out" 2>&1
+status=$?
+[ "$status" = 4 ] || fail "--headless --graphics absent without a script: status $status"
 
 (cd "$work" && "$mriview" --headless --script /dev/null --drive "A=$repo" -- >"$work/dashes.out" 2>&1)
 status=$?

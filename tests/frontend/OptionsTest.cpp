@@ -76,13 +76,6 @@ TEST(Options, DoubleDashEndsTheOptions) {
   }
 }
 
-TEST(Options, HeadlessWithoutAScriptSaysSo) {
-  frontend::Options o;
-  std::string error;
-  EXPECT_FALSE(parse({"--headless"}, o, error));
-  EXPECT_NE(error.find("--headless needs --script FILE"), std::string::npos) << error;
-}
-
 class BadOptions : public testing::TestWithParam<std::vector<const char*>> {};
 
 TEST_P(BadOptions, AreRefusedWithAMessage) {
@@ -101,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<const char*>{"--graphics", "maybe"}, std::vector<const char*>{"--scale", "0"},
                     std::vector<const char*>{"--scale", "2x"}, std::vector<const char*>{"--aspect", "16:9"},
                     std::vector<const char*>{"--print-pdf"},
-                    std::vector<const char*>{"--headless", "--script", "-", "--record", "r.script"},
+                    std::vector<const char*>{"--headless", "--record", "r.script"},
                     std::vector<const char*>{"--", "file.im2"}, std::vector<const char*>{"--", "--scale", "3"},
                     std::vector<const char*>{"--drive", "P=/tmp"}, std::vector<const char*>{"--drive", "A"},
                     std::vector<const char*>{"--drive", "A=/no/such/folder"},

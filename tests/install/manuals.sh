@@ -32,4 +32,10 @@ for program in "$@"; do
     grep -qF -- "$option" <<<"$text" || fail "$page does not name $option"
   done
 done
+# What catches a newcomer out is in the viewer's manual: a typed path goes on after the one in
+# the field, and COPY makes every pixel that is not black a dot.
+viewer_text=$(tr '\n' ' ' <"$dist/man/mriview.1")
+for said in "HOME clears the field first" "solid black area" "/usr/share/mriview/demo.script" "F11 hides"; do
+  grep -qF -- "$said" <<<"$viewer_text" || fail "mriview.1 does not say '$said'"
+done
 echo "manual pages: ok"

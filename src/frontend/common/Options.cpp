@@ -37,10 +37,6 @@ class Parser {
         return false;
       }
     }
-    if (options_.headless && !options_.script && !options_.help && !options_.version) {
-      error = "--headless needs --script FILE: a headless run takes its keys from a script";
-      return false;
-    }
     if (options_.headless && options_.recordFile) {
       error = "--record writes what a person does in the window; a headless run has its script already";
       return false;
