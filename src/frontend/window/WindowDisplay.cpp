@@ -98,7 +98,7 @@ void WindowDisplay::draw() {
   SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
   // The panel takes its strip on the right; the picture is fitted into the rest, so the two
   // never overlap.
-  const int beside = std::min(panelWidth(height), width / 2);
+  const int beside = panelBeside(width, height, pictureHeight_, panelWidth(height), WindowPanel::kLeastWidth);
   width -= beside;
   double scale =
       std::min(static_cast<double>(width) / pc98::kScreenWidth, static_cast<double>(height) / pictureHeight_);

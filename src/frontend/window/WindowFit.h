@@ -40,4 +40,14 @@ constexpr WindowFit fitWindowBeside(int scale, int pictureHeight, int usableWidt
   return fit;
 }
 
+// How wide the panel is drawn in a window `width` x `height` (resized, full screen): `wanted`, or
+// narrower down to `least` where that lets the picture keep a whole factor (a picture shrunk
+// below scale 1 for the panel's sake would smear every glyph).
+constexpr int panelBeside(int width, int height, int pictureHeight, int wanted, int least) {
+  if (wanted <= 0) return 0;
+  for (int fits = std::min(width / pc98::kScreenWidth, height / pictureHeight); fits >= 1; --fits)
+    if (width - pc98::kScreenWidth * fits >= least) return std::min(wanted, width - pc98::kScreenWidth * fits);
+  return std::min(wanted, width / 2);
+}
+
 }  // namespace frontend

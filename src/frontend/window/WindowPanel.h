@@ -29,8 +29,9 @@ class WindowPanel {
   // False with `error` set when its font cannot be opened; the window goes on without a panel.
   bool open(std::string& error);
 
-  // Its width beside a picture `height` pixels tall.
+  // Its width beside a picture `height` pixels tall, and the least it is drawn in.
   static int widthFor(int height);
+  static constexpr int kLeastWidth = 12 * 24;
 
   bool available() const { return fonts_ != nullptr; }
   bool shown() const { return shown_; }
