@@ -57,8 +57,9 @@ else
   echo "note: apt has no package lists; the Depends were not resolved"
 fi
 if command -v lintian >/dev/null; then
-  lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
-  grep -v "running with root privileges" "$work/lintian.log"
+  # --display-info: the hardening tags are only informational.
+  lintian --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+  grep -v "running with root privileges\|^I: " "$work/lintian.log"
   # Built with Debian's hardening flags: fortified functions, read-only relocations bound now.
   grep -q "hardening-" "$work/lintian.log" && fail "lintian: $(grep "hardening-" "$work/lintian.log")"
   grep -q "documentation-outside-usr-share-doc" "$work/lintian.log" && fail "lintian: documentation outside the doc folder"
