@@ -114,6 +114,16 @@ TEST(ScreenGuide, KeysSayWhatTheNewcomerNeeds) {
   EXPECT_TRUE(keysMention(guides["dialog"], "Home (HOME/CLR) clears the field first"));
 }
 
+// The rule the README, the manual and the panel tell: a typed path goes on after the one in the
+// field, and HOME clears the field first.
+TEST(ScreenGuide, ATypedPathGoesOnAfterTheFieldUnlessHomeClearsIt) {
+  const Guides guides(
+      "RET \"A:\\MRIDATA\\PHANTOM.IM2\" RET\n dump appended\n"
+      "HOME \"A:\\MRIDATA\\PHANTOM.IM2\" RET\n dump cleared\n");
+  EXPECT_EQ(guides["appended"].screen, Screen::DriveList);
+  EXPECT_EQ(guides["cleared"].screen, Screen::MainMenu);
+}
+
 TEST(ScreenGuide, TextsComeFromTheReadmeTable) {
   const auto& table = frontend::screenTexts();
   ASSERT_GE(table.size(), 10u);
