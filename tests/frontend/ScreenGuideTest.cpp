@@ -95,6 +95,11 @@ TEST(ScreenGuide, FollowsTheProgramFromScreenToScreen) {
     EXPECT_TRUE(names(guide, c.meaning));
     EXPECT_FALSE(guide.keys.empty());
   }
+  // The screen's own texts come first, the titles last.
+  EXPECT_NE(guides["dialog"].texts.front()->where.find("window dialog"), std::string_view::npos);
+  EXPECT_NE(guides["end"].texts.front()->where.find("the end question"), std::string_view::npos);
+  EXPECT_NE(guides["files"].texts.front()->where.find("file selector"), std::string_view::npos);
+  EXPECT_NE(guides["menu"].texts.back()->where.find("top right"), std::string_view::npos);
   // Texts of other screens are not listed: the file list's header is gone with the list.
   EXPECT_FALSE(names(guides["dialog"], "files shown"));
   EXPECT_FALSE(names(guides["files"], "level"));

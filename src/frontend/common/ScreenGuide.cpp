@@ -72,6 +72,29 @@ Screen screenOf(const std::vector<const ScreenText*>& texts) {
   return Screen::Starting;
 }
 
+int rankOf(const ScreenText* entry, Screen screen) {
+  bool own = false;
+  switch (screen) {
+    case Screen::MainMenu:
+      own = startsWith(entry, "main menu");
+      break;
+    case Screen::FileList:
+    case Screen::DriveList:
+      own = startsWith(entry, "file selector");
+      break;
+    case Screen::WindowDialog:
+      own = startsWith(entry, "window dialog");
+      break;
+    case Screen::EndQuestion:
+      own = mentions(entry, "the end question");
+      break;
+    case Screen::Starting:
+      break;
+  }
+  if (own) return 0;
+  return startsWith(entry, "title screen") || startsWith(entry, "top right") ? 2 : 1;
+}
+
 // A line of the file list under the bar: "NAME     <DIR>", "NAME     YY-MM-DD" or "X:\".
 std::string listLineDoes(const std::string& line) {
   if (line.ends_with("<DIR>")) {
@@ -191,6 +214,11 @@ ScreenGuide guideOf(std::string_view rowText, std::string_view reversedText) {
       guide.texts.push_back(&entry);
   }
   guide.screen = screenOf(guide.texts);
+  // The screen's own texts first, the titles that stand on every screen last: a small panel
+  // cuts the end of the list off.
+  std::stable_sort(guide.texts.begin(), guide.texts.end(), [&](const ScreenText* a, const ScreenText* b) {
+    return rankOf(a, guide.screen) < rankOf(b, guide.screen);
+  });
   guide.highlighted = highlightedOf(guide.screen, guide.texts, rows, reversed);
   guide.keys = keysOf(guide.screen);
   return guide;

@@ -34,7 +34,8 @@ struct KeyHint {
 struct ScreenGuide {
   Screen screen = Screen::Starting;
   std::string highlighted;               // what RET does on the highlighted item; empty: none
-  std::vector<const ScreenText*> texts;  // the table's rows whose text is on the screen
+  // The table's rows whose text is on the screen: the screen's own first, the titles last.
+  std::vector<const ScreenText*> texts;
   std::vector<KeyHint> keys;
 
   bool operator==(const ScreenGuide&) const = default;

@@ -44,12 +44,7 @@ std::vector<Line> linesOf(const ScreenGuide& guide) {
   if (!guide.keys.empty()) lines.push_back({"Keys here", kQuiet, false, 0, 1});
   for (const KeyHint& key : guide.keys) lines.push_back({key.keys + ": " + key.does, kText, false, 1});
   if (!guide.texts.empty()) lines.push_back({"On the screen", kQuiet, false, 0, 1});
-  // The titles stand on every screen: they come last, where a small panel cuts them off first.
-  std::vector<const ScreenText*> texts = guide.texts;
-  std::stable_partition(texts.begin(), texts.end(), [](const ScreenText* text) {
-    return !text->where.starts_with("title screen") && !text->where.starts_with("top right");
-  });
-  for (const ScreenText* text : texts) {
+  for (const ScreenText* text : guide.texts) {
     lines.push_back({std::string(text->text), kTerm, false, 1, 0, true});
     lines.push_back({std::string(text->meaning) + " (" + std::string(text->where) + ")", kText, false, 2});
   }
