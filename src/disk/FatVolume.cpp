@@ -179,6 +179,39 @@ std::vector<uint8_t> FatVolume::read(const FatEntry& file) const {
   return out;
 }
 
+void FatVolume::check() const {
+  std::vector<bool> seen(bpb_.clusterCount() + 2, false);
+  std::vector<std::pair<uint32_t, std::string>> folders{{kRoot, ""}};
+  while (!folders.empty()) {
+    const auto [cluster, path] = folders.back();
+    folders.pop_back();
+    std::vector<FatEntry> entries;
+    try {
+      entries = list(cluster);
+    } catch (const ImageError& e) {
+      throw ImageError(std::string(e.what()) + " (the folder \\" + path + ")");
+    }
+    for (const auto& e : entries) {
+      if (e.name[0] == '.') continue;
+      const std::string named = path.empty() ? fatNameText(e.name) : path + "\\" + fatNameText(e.name);
+      if (e.isDirectory()) {
+        if (e.cluster < 2 || e.cluster >= seen.size() || seen[e.cluster])
+          throw ImageError("damaged FAT: the folder \\" + named + " starts at cluster " + std::to_string(e.cluster) +
+                           ", outside the volume or inside another folder");
+        seen[e.cluster] = true;
+        folders.emplace_back(e.cluster, named);
+        continue;
+      }
+      try {
+        if (e.size && uint64_t{chain(e.cluster).size()} * clusterBytes() < e.size)
+          throw ImageError("damaged FAT: " + std::to_string(e.size) + " bytes in a shorter chain");
+      } catch (const ImageError& error) {
+        throw ImageError(std::string(error.what()) + " (the file \\" + named + ")");
+      }
+    }
+  }
+}
+
 uint64_t FatVolume::freeBytes() const {
   uint64_t free = 0;
   for (uint32_t c = 2; c <= bpb_.clusterCount() + 1; ++c) free += next(c) == 0;

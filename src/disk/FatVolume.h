@@ -63,6 +63,9 @@ class FatVolume {
   // A file's bytes; throws ImageError when its chain is damaged or shorter than its size.
   std::vector<uint8_t> read(const FatEntry& file) const;
   uint64_t freeBytes() const;
+  // Walks every folder and every file's chain; throws ImageError naming the first damage found
+  // (a loop, a cluster outside the volume, a file longer than its chain, a folder met twice).
+  void check() const;
 
   // The directory `name` in `parent`, made when missing; its first cluster.
   uint32_t makeDirectory(uint32_t parent, const FatName& name, FatStamp stamp);

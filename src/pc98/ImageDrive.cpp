@@ -192,7 +192,14 @@ std::vector<std::unique_ptr<DriveFiles>> imageDrives(const std::filesystem::path
   auto disk = std::make_shared<disk::DiskImage>(disk::DiskImage::read(image));
   std::vector<std::unique_ptr<DriveFiles>> drives;
   for (const auto& volume : disk->volumes()) {
-    if (partition == 0 || volume.number == partition) drives.push_back(std::make_unique<ImageDrive>(disk, volume));
+    if (partition != 0 && volume.number != partition) continue;
+    try {
+      disk::FatVolume(disk->disk().subspan(volume.offset), volume.bpb).check();
+    } catch (const disk::ImageError& e) {
+      throw disk::ImageError(image.string() + (disk->volumes().size() > 1 ? ":" + std::to_string(volume.number) : "") +
+                             ": " + e.what());
+    }
+    drives.push_back(std::make_unique<ImageDrive>(disk, volume));
   }
   if (drives.empty()) {
     std::string numbers;
