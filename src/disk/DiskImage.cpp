@@ -232,7 +232,7 @@ DiskImage DiskImage::fromBytes(std::vector<uint8_t> file) {
       uint64_t at = starts[t];
       uint32_t count = 1;
       for (uint32_t s = 0; s < count; ++s) {
-        if (at < tableEnd || kD88SectorHead > size - at)
+        if (at < tableEnd || at > size || kD88SectorHead > size - at)
           throw ImageError("D88 image: track " + std::to_string(t) + " runs past the end of the file");
         if (s == 0) count = le16(f, at + 4);
         if (count == 0 || count > 256) throw ImageError("D88 image: track " + std::to_string(t) + " has " +

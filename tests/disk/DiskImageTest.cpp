@@ -182,6 +182,13 @@ const Damage kDamaged[] = {
        return f;
      },
      "past the end"},
+    {"a D88 track beyond the file",
+     [] {
+       auto f = d88(floppyWithPair());
+       disk::put32(f, 0x20 + 4 * 10, static_cast<uint32_t>(f.size() + 100000));
+       return f;
+     },
+     "past the end"},
     {"an empty FDI", [] { return fdi(std::vector<uint8_t>(disk::kFloppy2hdBytes, 0)); }, "without an MS-DOS"},
 };
 
