@@ -210,7 +210,9 @@ fs::path copyOut(const ImageSpot& spot, const fs::path& into) {
 }
 
 void copyIn(const fs::path& from, const ImageSpot& spot, bool replace) {
-  if (::access(spot.image.c_str(), W_OK) != 0)
+  // Write bits as the person set them count even for root, who may write anything.
+  struct stat info {};
+  if (::access(spot.image.c_str(), W_OK) != 0 || (::stat(spot.image.c_str(), &info) == 0 && !(info.st_mode & S_IWUSR)))
     throw ImageError(spot.image.string() + " is read-only: nothing written");
   OpenImage open(spot);
   FatVolume fat = open.fat();
