@@ -62,7 +62,7 @@ grep -q "NONE.IM2 is not in the image" err.txt || fail "the missing pair: $(cat 
 
 # A hard disk: a FAT16 volume of 512-byte sectors from mkfs.fat as partition 2 of an HDI image
 # (the PC-98 partition table in the sector after the first), behind a small first partition.
-mkfs.fat -C -S 512 -F 16 -n SECOND part2.img 8192 >/dev/null || fail "mkfs.fat"
+mkfs.fat -C -S 512 -F 16 -s 2 -n SECOND part2.img 8192 >/dev/null || fail "mkfs.fat"
 mkfs.fat -C -S 512 -n FIRST part1.img 256 >/dev/null || fail "mkfs.fat"
 python3 - part1.img part2.img disk.hdi <<'PY'
 import struct, sys
