@@ -104,7 +104,7 @@ class Parser {
     }
     const auto [image, partition] = pc98::imageAndPartition(folder);
     if (!std::filesystem::is_regular_file(image, ec))
-      return fail("--drive: " + folder.string() + " is neither a folder nor a disk image");
+      return fail("--drive: " + folder.string() + " is not a directory (nor a disk image)");
     // Read once here, so that a damaged or foreign image is named before the program starts.
     try {
       pc98::imageDrives(image, partition);
