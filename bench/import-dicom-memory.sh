@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The importer's peak memory on DICOM against the decoded volume (the stored samples): one large
 # MR image, an enhanced multi-frame file with one rescale and one with a rescale per frame, a
-# folder of 300 images, and JPEG 2000 (one image, and the multi-frame file's frames). Goal: within
+# folder of 300 images, JPEG 2000 (one image, and the multi-frame file's frames), and the large
+image as JPEG-LS and as RLE. Goal: within
 # 2x.   Usage: bench/import-dicom-memory.sh [BUILD_DIR]   (default build; TOOL=PATH measures another
 # mriview-import, an older build say)
 set -euo pipefail
@@ -81,9 +82,12 @@ for s in range(300):
 PY
 gdcmconv --j2k "$work/large.dcm" "$work/large-j2k.dcm"
 gdcmconv --j2k "$work/multiframe.dcm" "$work/multiframe-j2k.dcm"
+gdcmconv --jpegls "$work/large.dcm" "$work/large-jls.dcm"
+gdcmconv --rle "$work/large.dcm" "$work/large-rle.dcm"
 
 printf '%-18s %10s %10s %6s\n' input decoded peak ratio
-for input in large.dcm multiframe.dcm perframe.dcm series large-j2k.dcm multiframe-j2k.dcm; do
+for input in large.dcm multiframe.dcm perframe.dcm series large-j2k.dcm multiframe-j2k.dcm large-jls.dcm \
+  large-rle.dcm; do
   case $input in
     large*) decoded=$((4096 * 4096 * 2)) ;;
     series) decoded=$((300 * 512 * 512 * 2)) ;;
