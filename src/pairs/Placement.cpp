@@ -61,13 +61,15 @@ void TemporaryFile::create() {
     int error = errno;
     unlink(name.c_str());
     close(fd_);
+    fd_ = -1;
+    name_.clear();
     throw PairError(failure("cannot write " + target_.string(), error));
   }
 }
 
 TemporaryFile::~TemporaryFile() {
   if (!name_.empty()) unlink(name_.c_str());
-  close(fd_);
+  if (fd_ >= 0) close(fd_);
 }
 
 void TemporaryFile::write(const std::vector<unsigned char>& bytes) {
@@ -85,7 +87,12 @@ void TemporaryFile::renew() {
   int old = fd_;
   if (!name_.empty()) unlink(name_.c_str());
   name_.clear();
-  create();
+  try {
+    create();
+  } catch (...) {
+    close(old);
+    throw;
+  }
   char buffer[1 << 16];
   off_t at = 0;
   for (;;) {
