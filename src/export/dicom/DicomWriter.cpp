@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cstdint>
+#include <random>
 #include <sstream>
 
 namespace exporter {
@@ -18,9 +20,26 @@ namespace {
 using pairs::pictureColumns;
 using pairs::pictureRows;
 
+// A UID from a random UUID under the root for UUIDs (2.25), without DCMTK's generator, which
+// looks the host's name up (a name-server query where it is not in /etc/hosts) for every UID.
 std::string newUid() {
-  char uid[100];
-  return dcmGenerateUniqueIdentifier(uid, SITE_INSTANCE_UID_ROOT);
+  std::random_device random;
+  // The 128-bit number in decimal, by long division of its four 32-bit words.
+  std::uint32_t words[4] = {random(), random(), random(), random()};
+  // A version 4 (random) UUID, as the root asks.
+  words[1] = (words[1] & 0xFFFF0FFFu) | 0x00004000u;
+  words[2] = (words[2] & 0x3FFFFFFFu) | 0x80000000u;
+  std::string digits;
+  while (words[0] | words[1] | words[2] | words[3]) {
+    std::uint64_t remainder = 0;
+    for (std::uint32_t& w : words) {
+      std::uint64_t value = remainder << 32 | w;
+      w = static_cast<std::uint32_t>(value / 10);
+      remainder = value % 10;
+    }
+    digits.insert(digits.begin(), static_cast<char>('0' + remainder));
+  }
+  return "2.25." + (digits.empty() ? std::string("0") : digits);
 }
 
 void check(OFCondition status, const char* what) {
