@@ -17,6 +17,8 @@ if "$dir/fuzz/sanitizer_vptr_probe" >/dev/null 2>"$dir/vptr-probe.log" ||
   echo "mriview: the fuzzers' sanitizer let a downcast to the wrong class through" >&2
   exit 1
 fi
+# Leaks inside the libraries that are not ours to free (scripts/lsan.supp).
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 for t in $targets; do
   corpus="$dir/corpus/$t"
   mkdir -p "$corpus"

@@ -62,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         Crasher{"dicom-rle-segment-length", "DICOM RLE frame 1 does not unpack to 16 x 16 samples"},
         // Deflated data sets whose elements claim 3 GB, which DCMTK set aside before reading.
         Crasher{"dicom-element-beyond-end", "DICOM file is truncated"},
-        Crasher{"dicom-element-beyond-end-2", "DICOM file is truncated"}),
+        Crasher{"dicom-element-beyond-end-2", "DICOM file is truncated"},
+        // A damaged JPEG 2000 codestream in fragments that cannot be told apart (GDCM's path).
+        Crasher{"dicom-j2k-damaged-header", "JPEG 2000 pixel data cannot be decoded"}),
     [](const auto& info) {
       std::string name;
       for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
