@@ -1,4 +1,5 @@
 #pragma once
+// The importer's one way in: which reader an input goes to, told apart by its contents.
 
 #include <string>
 #include <vector>

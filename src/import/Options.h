@@ -1,4 +1,5 @@
 #pragma once
+// What one import is asked for, whoever asks (the program's command line, the page's form).
 
 #include <optional>
 #include <string>

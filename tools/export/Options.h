@@ -1,4 +1,5 @@
 #pragma once
+// mriview-export's command line: the output's format and its options.
 
 #include <optional>
 #include <string>
@@ -6,7 +7,7 @@
 
 namespace exporter {
 
-enum class Format { nifti, niftiGz, png, dicom };
+enum class Format { Nifti, NiftiGz, Png, Dicom };
 
 // From a file name's ending (.nii, .nii.gz, .png, .dcm, in any letter case).
 std::optional<Format> formatOfName(const std::string& name);
@@ -28,6 +29,6 @@ struct Options {
 // Throws PairError for anything it cannot make sense of.
 Options parseOptions(const std::vector<std::string>& args);
 
-extern const char* const helpText;
+extern const char* const kHelpText;
 
 }  // namespace exporter

@@ -1,7 +1,5 @@
 #include "import/nifti/NiftiReader.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -15,27 +13,15 @@
 #include <memory>
 #include <optional>
 
+#include "import/GzipInput.h"
 #include "import/nifti/NiftiHeader.h"
 
 namespace importer {
 namespace {
 
-struct GzCloser {
-  void operator()(gzFile f) const { gzclose(f); }
-};
-using GzHandle = std::unique_ptr<std::remove_pointer_t<gzFile>, GzCloser>;
-
 // Reads up to `size` bytes; returns how many arrived.
-std::size_t readSome(gzFile f, unsigned char* out, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(size - done, 1u << 24));
-    int got = gzread(f, out + done, chunk);
-    if (got < 0) throw ImportError("read error (damaged gzip data?)");
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return done;
+std::size_t readSome(GzipInput& f, unsigned char* out, std::size_t size) {
+  return f.read(out, size);
 }
 
 int bytesPerVoxel(int datatype) {
@@ -59,7 +45,7 @@ int bytesPerVoxel(int datatype) {
 }
 
 template <typename T>
-void readTyped(gzFile file, bool swapped, std::size_t count, Voxels& out) {
+void readTyped(GzipInput& file, bool swapped, std::size_t count, Voxels& out) {
   std::vector<T>& data = out.store<T>(count);
   std::size_t bytes = count * sizeof(T);
   if (readSome(file, reinterpret_cast<unsigned char*>(data.data()), bytes) != bytes)
@@ -69,7 +55,7 @@ void readTyped(gzFile file, bool swapped, std::size_t count, Voxels& out) {
       for (T& x : data) x = byteSwapped(x);
 }
 
-void readVoxels(gzFile file, const NiftiHeader& h, std::size_t count, Voxels& out) {
+void readVoxels(GzipInput& file, const NiftiHeader& h, std::size_t count, Voxels& out) {
   switch (h.datatype) {
     case 2:
       return readTyped<std::uint8_t>(file, h.swapped, count, out);
@@ -92,24 +78,18 @@ void readVoxels(gzFile file, const NiftiHeader& h, std::size_t count, Voxels& ou
 
 // A header that declares more data than its file can hold is refused before anything is
 // allocated or inflated; deflate turns at most 1032 bytes into one.
-void checkFileHolds(const std::string& path, gzFile file, std::uint64_t bytes) {
+void checkFileHolds(const std::string& path, GzipInput& file, std::uint64_t bytes) {
   std::error_code error;
   std::uint64_t size = std::filesystem::file_size(path, error);
   if (error) return;
-  bool compressed = gzdirect(file) == 0;
+  bool compressed = file.compressed();
   std::uint64_t most = compressed ? size * 1032 + 1024 : size;
   if (bytes > most)
     throw ImportError("file is truncated: the header declares " + sizeText(bytes) + " of data, the " +
                       (compressed ? "compressed file can hold at most " : "file holds ") + sizeText(most));
 }
 
-GzHandle open(const std::string& path) {
-  GzHandle file(gzopen(path.c_str(), "rb"));
-  if (!file) throw ImportError("cannot open " + path + ": " + std::strerror(errno));
-  return file;
-}
-
-NiftiHeader readHeader(gzFile file) {
+NiftiHeader readHeader(GzipInput& file) {
   std::vector<unsigned char> bytes(4);
   if (readSome(file, bytes.data(), 4) != 4) throw ImportError("not a NIfTI or Analyze file");
   std::size_t size = announcedHeaderBytes(bytes.data());
@@ -138,7 +118,7 @@ std::optional<std::string> partner(const std::string& path, const std::string& f
   return std::nullopt;
 }
 
-void skipBytes(gzFile file, std::size_t skip) {
+void skipBytes(GzipInput& file, std::size_t skip) {
   std::vector<unsigned char> scratch(1 << 16);
   while (skip > 0) {
     std::size_t step = std::min(skip, scratch.size());
@@ -154,9 +134,9 @@ std::optional<std::string> headerBesideImage(const std::string& path) {
 }
 
 Volume readNifti(const std::string& path, int volumeIndex) {
-  GzHandle file = open(path);
-  NiftiHeader h = readHeader(file.get());
-  std::size_t headerBytes = h.kind == HeaderKind::nifti2 ? nifti2HeaderBytes : nifti1HeaderBytes;
+  auto file = std::make_unique<GzipInput>(path);
+  NiftiHeader h = readHeader(*file);
+  std::size_t headerBytes = h.kind == HeaderKind::Nifti2 ? kNifti2HeaderBytes : kNifti1HeaderBytes;
   int rank = static_cast<int>(h.dim[0]);
   if (rank < 1 || rank > 7) throw ImportError("bad NIfTI dimension count " + std::to_string(rank));
   Volume v;
@@ -184,14 +164,14 @@ Volume readNifti(const std::string& path, int volumeIndex) {
     std::optional<std::string> image = partner(path, ".hdr", ".img");
     if (!image) throw ImportError("no .img file beside the header");
     dataPath = *image;
-    file = open(dataPath);
+    file = std::make_unique<GzipInput>(dataPath);
     headerBytes = 0;
   }
   std::uint64_t volumeBytes = count * voxelBytes, before = static_cast<std::uint64_t>(h.voxOffset);
-  checkFileHolds(dataPath, file.get(), before + (volumeIndex + 1) * volumeBytes);
+  checkFileHolds(dataPath, *file, before + (volumeIndex + 1) * volumeBytes);
   checkMemoryFor(volumeBytes, v.dims);
-  skipBytes(file.get(), before - headerBytes + volumeIndex * volumeBytes);
-  readVoxels(file.get(), h, count, v.voxels);
+  skipBytes(*file, before - headerBytes + volumeIndex * volumeBytes);
+  readVoxels(*file, h, count, v.voxels);
   if (h.slope != 0 && std::isfinite(h.slope) && std::isfinite(h.inter)) {
     v.voxels.slope = h.slope;
     v.voxels.inter = h.inter;
