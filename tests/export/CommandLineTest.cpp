@@ -142,6 +142,14 @@ TEST(Folder, QuietWhenAllGoWell) {
   EXPECT_EQ(out.names(), (std::vector<std::string>{"A.dcm", "B.dcm"}));
 }
 
+TEST(OptionValues, AfterAnEqualsSignAsAfterTheOption) {
+  ScratchDir in, out;
+  writeTestPair(in, "A", codedPicture(false));
+  auto result = runExport({"--format=png", "--pixel=0.5", "-q", in.path().string(), out.path().string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(out.names(), std::vector<std::string>{"A.png"});
+}
+
 // The viewer's drives ignore letter case, so a pair may come in any mix of it.
 TEST(PairNames, SecondFileInAnyCaseAndOnePairIntoAFolder) {
   ScratchDir dir, out;

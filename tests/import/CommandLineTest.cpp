@@ -117,6 +117,24 @@ TEST(ExistingFiles, KeptWithoutForceReplacedWithIt) {
   EXPECT_EQ(readBytes(dir / "slice.im3").size(), 65536u);
 }
 
+TEST(OptionValues, AfterAnEqualsSignAsAfterTheOption) {
+  ScratchDir dir;
+  writeSmallVolume(dir / "vol.nii");
+  ASSERT_EQ(
+      runTool({dir / "vol.nii", dir / "APART", "--plane", "coronal", "--slice", "1", "--range", "0", "4095"})
+          .status,
+      0);
+  auto joined =
+      runTool({"--plane=coronal", "--slice=1", "--range=0", "4095", dir / "vol.nii", dir / "JOINED"});
+  ASSERT_EQ(joined.status, 0) << joined.err;
+  auto spaced = runTool(
+      {"--plane=coronal", "--slice=1", "--range", "0", "4095", "-q", "--", dir / "vol.nii", dir / "SPACED"});
+  ASSERT_EQ(spaced.status, 0) << spaced.err;
+  EXPECT_EQ(readBytes(dir / "JOINED.IM2"), readBytes(dir / "APART.IM2"));
+  EXPECT_EQ(readBytes(dir / "SPACED.IM2"), readBytes(dir / "APART.IM2"));
+  EXPECT_NE(joined.out.find("coronal slice 1 of 0-"), std::string::npos) << joined.out;
+}
+
 TEST(AllSlices, NumberedPairsWithProgress) {
   ScratchDir dir;
   writeSmallVolume(dir / "vol.nii");

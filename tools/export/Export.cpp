@@ -6,7 +6,6 @@
 #include "export/dicom/DicomWriter.h"
 #include "export/nifti/NiftiWriter.h"
 #include "export/png/PngWriter.h"
-#include "pairs/Arguments.h"
 #include "pairs/Failure.h"
 #include "pairs/PairReader.h"
 #include "pairs/Placement.h"
@@ -193,7 +192,10 @@ class Exporter {
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
     Options o = parseOptions(args);
-    if (pairs::answeredHelpOrVersion(o.help, o.version, kHelpText, kToolName, out)) return 0;
+    if (o.help || o.version) {
+      out << (o.help ? cli::helpText(kProgram) : cli::versionText(kProgram));
+      return 0;
+    }
     return Exporter(o, out, err).start();
   } catch (const std::exception& e) {
     err << kToolName << ": " << pairs::failureMessage(e) << '\n';

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandLine.h"
+
 namespace exporter {
 
 enum class Format { Nifti, NiftiGz, Png, Dicom };
@@ -29,6 +31,7 @@ struct Options {
 // Throws PairError for anything it cannot make sense of.
 Options parseOptions(const std::vector<std::string>& args);
 
-extern const char* const kHelpText;
+// The options, from which --help is written.
+extern const cli::Program kProgram;
 
 }  // namespace exporter

@@ -1,14 +1,17 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <string_view>
 
-#include "pairs/Arguments.h"
+#include "cli/CommandLine.h"
 #include "tools/import/Program.h"
 #include "volume/Volume.h"
 
 namespace importer {
 
-const char* const kHelpText = R"(Usage: mriview-import [OPTIONS] INPUT [DIR/]NAME
+namespace {
+
+constexpr std::string_view kBefore = R"(Usage: mriview-import [OPTIONS] INPUT [DIR/]NAME
        mriview-import [OPTIONS] DICOM... [DIR/]NAME
        mriview-import --phantom [DIR/]NAME
 
@@ -40,44 +43,49 @@ NAME is an MS-DOS (8.3) name of 1 to 8 letters, digits or !#$%&'()-@^_`{}~ (a tr
 current directory), which must exist.
 
 Options:
-  -p, --plane PLANE    axial, coronal or sagittal; oriented volumes only
-                       (default: axial, or the plane a DICOM series lies in)
-  -s, --slice N        the slice, from 0, counted along the file's own axis
-                       nearest to the plane's normal (default: the middle one)
-  -a, --all            every slice of the plane; NAME is then a prefix and the
-                       files are NAME followed by the slice number with at least
-                       3 digits (BRAIN000.IM2, BRAIN001.IM2, ...), so the prefix
-                       has at most 5 characters (4 beyond 999 slices). The
-                       viewer's file list shows 300 lines of a folder ("..",
-                       subfolders, .IM2 files): when DIR cannot list them all,
-                       they go into subfolders of at most 299 pairs, each named
-                       after its first pair (BRAIN000/, BRAIN299/, ...)
-      --one-folder     with --all: every pair in DIR, even beyond what the file
-                       list shows
-  -r, --range LOW HIGH map LOW..HIGH (the file's units) linearly onto the samples
-                       500..2500; default: the 0.5th to the 99.5th percentile of
-                       the whole volume, so every slice of it gets the same
-                       mapping. Values beyond go on linearly, clamped to 0..4095
-      --full-range     map onto 0..4095 instead of 500..2500
-      --as-stored      take the samples unchanged: whole numbers from -32768 to
-                       32767 (scaling of the file applied), no mapping, no
-                       clamping, no inversion, placed pixel for pixel (voxel sizes
-                       ignored); for files that already hold viewer samples, such
-                       as those mriview-export writes
-      --volume N       the volume of a 4-D NIfTI series, or of the images at
-                       each position of a DICOM series, from 0 (default 0)
-      --series N       the DICOM series numbered N; with several series and no
-                       --series, they are listed (number, description, image
-                       count) on standard output. Numbers are the series'
-                       own when they tell them apart, else 1, 2, ...
-      --neurological   patient's left on the left of axial and coronal pictures
-                       (default: radiological, patient's right on the left)
-  -f, --force          replace existing files (otherwise they are never touched)
-  -q, --quiet          no progress and no summary
-      --phantom        write a synthetic test picture with known samples instead
-  -h, --help           this text
-      --version        the version
+)";
 
+constexpr cli::Option kOptions[] = {
+    {"-p, --plane", "PLANE",
+     "axial, coronal or sagittal; oriented volumes only\n(default: axial, or the plane a DICOM series lies "
+     "in)"},
+    {"-s, --slice", "N",
+     "the slice, from 0, counted along the file's own axis\nnearest to the plane's normal (default: the "
+     "middle one)"},
+    {"-a, --all", "",
+     "every slice of the plane; NAME is then a prefix and the\nfiles are NAME followed by the slice number "
+     "with at least\n3 digits (BRAIN000.IM2, BRAIN001.IM2, ...), so the prefix\nhas at most 5 characters (4 "
+     "beyond 999 slices). The\nviewer's file list shows 300 lines of a folder (\"..\",\nsubfolders, .IM2 "
+     "files): when DIR cannot list them all,\nthey go into subfolders of at most 299 pairs, each "
+     "named\nafter its first pair (BRAIN000/, BRAIN299/, ...)"},
+    {"--one-folder", "", "with --all: every pair in DIR, even beyond what the file\nlist shows"},
+    {"-r, --range", "LOW HIGH",
+     "map LOW..HIGH (the file's units) linearly onto the samples\n500..2500; default: the 0.5th to the "
+     "99.5th percentile of\nthe whole volume, so every slice of it gets the same\nmapping. Values beyond go "
+     "on linearly, clamped to 0..4095"},
+    {"--full-range", "", "map onto 0..4095 instead of 500..2500"},
+    {"--as-stored", "",
+     "take the samples unchanged: whole numbers from -32768 to\n32767 (scaling of the file applied), no "
+     "mapping, no\nclamping, no inversion, placed pixel for pixel (voxel sizes\nignored); for files that "
+     "already hold viewer samples, such\nas those mriview-export writes"},
+    {"--volume", "N",
+     "the volume of a 4-D NIfTI series, or of the images at\neach position of a DICOM series, from 0 "
+     "(default 0)"},
+    {"--series", "N",
+     "the DICOM series numbered N; with several series and no\n--series, they are listed (number, "
+     "description, image\ncount) on standard output. Numbers are the series'\nown when they tell them apart, "
+     "else 1, 2, ..."},
+    {"--neurological", "",
+     "patient's left on the left of axial and coronal pictures\n(default: radiological, patient's right on "
+     "the left)"},
+    cli::kForce,
+    cli::kQuiet,
+    {"--phantom", "", "write a synthetic test picture with known samples instead"},
+    cli::kHelp,
+    cli::kVersion,
+};
+
+constexpr std::string_view kAfter = R"(
 Samples and the viewer's window: the viewer starts with level 1500 and width 2000,
 which spans the samples 500 to 2500, so a picture imported with the default mapping
 or --range shows right away, the range's low end black and its high end at the top
@@ -96,6 +104,10 @@ which the viewer draws as rows 0-250 in one piece.
 
 Exit status: 0 on success, 1 on any error (one line on standard error).
 )";
+
+}  // namespace
+
+const cli::Program kProgram{"mriview-import", kBefore, kOptions, kAfter, 23, true, " (see --help)"};
 
 namespace {
 
@@ -129,44 +141,34 @@ Plane parsePlane(const std::string& text) {
   return found->second;
 }
 
-// Returns false when the argument is not an option this function knows.
-bool applyOption(const std::string& arg, pairs::Arguments& in, Options& o) {
-  if (arg == "-p" || arg == "--plane")
-    o.plane = parsePlane(in.value(arg));
-  else if (arg == "-s" || arg == "--slice")
-    o.slice = parseInt(in.value(arg), arg);
-  else if (arg == "--volume")
-    o.volume = parseInt(in.value(arg), arg);
-  else if (arg == "--series")
-    o.series = parseInt(in.value(arg), arg);
-  else if (arg == "-r" || arg == "--range") {
-    double low = parseReal(in.value(arg), arg);
-    double high = parseReal(in.value(arg), arg);
-    if (!(high > low)) throw ImportError(arg + " needs LOW below HIGH");
+void apply(const cli::Given& given, Options& o) {
+  const std::string_view name = given.name;
+  const std::vector<std::string>& values = given.values;
+  if (name == "--plane")
+    o.plane = parsePlane(values[0]);
+  else if (name == "--slice")
+    o.slice = parseInt(values[0], given.typed);
+  else if (name == "--volume")
+    o.volume = parseInt(values[0], given.typed);
+  else if (name == "--series")
+    o.series = parseInt(values[0], given.typed);
+  else if (name == "--range") {
+    double low = parseReal(values[0], given.typed);
+    double high = parseReal(values[1], given.typed);
+    if (!(high > low)) throw ImportError(given.typed + " needs LOW below HIGH");
     o.range = IntensityRange{low, high};
-  } else if (arg == "--full-range")
-    o.fullRange = true;
-  else if (arg == "--as-stored")
-    o.asStored = true;
-  else if (arg == "-a" || arg == "--all")
-    o.all = true;
-  else if (arg == "--one-folder")
-    o.oneFolder = true;
-  else if (arg == "--neurological")
-    o.neurological = true;
-  else if (arg == "-f" || arg == "--force")
-    o.force = true;
-  else if (arg == "-q" || arg == "--quiet")
-    o.quiet = true;
-  else if (arg == "--phantom")
-    o.phantom = true;
-  else if (arg == "-h" || arg == "--help")
-    o.help = true;
-  else if (arg == "--version")
-    o.version = true;
-  else
-    return false;
-  return true;
+  } else {
+    o.fullRange |= name == "--full-range";
+    o.asStored |= name == "--as-stored";
+    o.all |= name == "--all";
+    o.oneFolder |= name == "--one-folder";
+    o.neurological |= name == "--neurological";
+    o.force |= name == "--force";
+    o.quiet |= name == "--quiet";
+    o.phantom |= name == "--phantom";
+    o.help |= name == "--help";
+    o.version |= name == "--version";
+  }
 }
 
 void checkCombinations(const Options& o) {
@@ -186,8 +188,9 @@ void checkCombinations(const Options& o) {
 
 Options parseOptions(const std::vector<std::string>& args) {
   Options o;
-  std::vector<std::string> positional = pairs::positionalArguments(
-      args, [&o](const std::string& arg, pairs::Arguments& in) { return applyOption(arg, in, o); });
+  cli::CommandLine line = cli::read(kProgram, args);
+  for (const cli::Given& given : line.options) apply(given, o);
+  std::vector<std::string>& positional = line.arguments;
   if (o.phantom && positional.size() > 1) throw ImportError("too many arguments (see --help)");
   if (o.phantom && positional.size() == 1) {
     o.output = positional[0];

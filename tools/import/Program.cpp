@@ -2,7 +2,6 @@
 
 #include "import/Importer.h"
 #include "import/dicom/DicomSeries.h"
-#include "pairs/Arguments.h"
 #include "pairs/Failure.h"
 
 namespace importer {
@@ -20,7 +19,10 @@ int failed(std::ostream& err, const std::string& message) {
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
     Options o = parseOptions(args);
-    if (pairs::answeredHelpOrVersion(o.help, o.version, kHelpText, kToolName, out)) return 0;
+    if (o.help || o.version) {
+      out << (o.help ? cli::helpText(kProgram) : cli::versionText(kProgram));
+      return 0;
+    }
     importPairs(o, out, err);
     return 0;
   } catch (const SeriesChoiceError& e) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandLine.h"
 #include "import/Options.h"
 
 namespace importer {
@@ -15,6 +16,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 // Throws ImportError for anything it cannot make sense of.
 Options parseOptions(const std::vector<std::string>& args);
 
-extern const char* const kHelpText;
+// The options, from which --help is written.
+extern const cli::Program kProgram;
 
 }  // namespace importer
