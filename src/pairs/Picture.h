@@ -5,10 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
-namespace pairs {
+#include "pairs/Layout.h"
 
-constexpr int kPictureColumns = 256;
-constexpr int kPictureRows = 251;
+namespace pairs {
 
 struct Picture {
   std::vector<std::int16_t> samples = std::vector<std::int16_t>(kPictureColumns * kPictureRows, 0);

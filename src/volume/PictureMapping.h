@@ -11,7 +11,7 @@ namespace importer {
 using pairs::kPictureColumns;
 using pairs::kPictureRows;
 using pairs::Picture;
-constexpr int kMaxCount = 4095;
+constexpr int kMaxCount = pairs::kLargestSample;
 
 // Input values, in the file's units, that a mapping puts at the ends of its span.
 struct IntensityRange {

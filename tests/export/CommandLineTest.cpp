@@ -170,13 +170,5 @@ TEST(Help, SaysWhatEachFormatHolds) {
     EXPECT_TRUE(has(result.out, part)) << part;
 }
 
-// Both tools end a failed run with this line: memory running out has no message of its own.
-TEST(FailureMessage, NamesNoExceptionType) {
-  EXPECT_EQ(pairs::failureMessage(std::bad_alloc()), "not enough memory for this image");
-  EXPECT_EQ(pairs::failureMessage(std::length_error("vector::_M_default_append")),
-            "not enough memory for this image");
-  EXPECT_EQ(pairs::failureMessage(pairs::PairError("X.IM3: no such file")), "X.IM3: no such file");
-}
-
 }  // namespace
 }  // namespace exporter

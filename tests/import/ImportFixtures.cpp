@@ -74,6 +74,11 @@ LoadedPicture loadPair(const std::string& im2Path) {
   return p;
 }
 
+int sampleAt(const std::vector<unsigned char>& file, int row, int column) {
+  std::size_t at = 512 * row + 2 * column;
+  return static_cast<std::int16_t>(file[at] | file[at + 1] << 8);
+}
+
 namespace {
 
 template <typename T>
