@@ -76,9 +76,17 @@ std::string helpText(const Program& program) {
     if (program.shortColumn && namesOf(option).shortName.empty()) head += "    ";
     head += option.names;
     if (!option.values.empty()) head += " " + std::string(option.values);
-    head += static_cast<int>(head.size()) < program.column ? std::string(program.column - head.size(), ' ')
-                                                           : std::string(2, ' ');
     std::string_view help = option.help;
+    // An explanation that starts with a line break starts under a long head.
+    if (help.starts_with('\n')) {
+      text += head + "\n";
+      help.remove_prefix(1);
+      head = indent;
+    } else if (static_cast<int>(head.size()) < program.column) {
+      head.append(program.column - head.size(), ' ');
+    } else {
+      head += "  ";
+    }
     for (bool first = true;; first = false) {
       const std::size_t end = help.find('\n');
       text += (first ? head : indent) + std::string(help.substr(0, end)) + "\n";

@@ -15,7 +15,8 @@ namespace cli {
 struct Option {
   std::string_view names;   // as --help shows them: "-p, --plane" or "--one-folder"
   std::string_view values;  // the values' names, one word each ("PLANE", "LOW HIGH"); "" for a flag
-  std::string_view help;    // its explanation, lines separated by '\n'
+  std::string_view help;    // its explanation, lines separated by '\n'; a first '\n' puts it
+                            // all under the names
 };
 
 inline constexpr Option kForce{"-f, --force", "",

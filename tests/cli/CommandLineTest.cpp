@@ -13,6 +13,7 @@ constexpr cli::Option kOptions[] = {
     {"-p, --plane", "PLANE", "the plane"},
     {"--range", "LOW HIGH", "two values,\non two lines"},
     {"--long-option-name", "VALUE", "past the column"},
+    {"--to", "IMAGE[:FOLDER]", "\nunder the names,\ntwo lines"},
     cli::kForce,
     cli::kHelp,
     cli::kVersion,
@@ -89,6 +90,9 @@ TEST(CommandLine, WritesTheHelpFromTheTable) {
             "      --range LOW HIGH two values,\n"
             "                       on two lines\n"
             "      --long-option-name VALUE  past the column\n"
+            "      --to IMAGE[:FOLDER]\n"
+            "                       under the names,\n"
+            "                       two lines\n"
             "  -f, --force          replace existing files (otherwise they are never touched)\n"
             "  -h, --help           this text\n"
             "      --version        the version\n"

@@ -81,6 +81,13 @@ constexpr cli::Option kOptions[] = {
     cli::kForce,
     cli::kQuiet,
     {"--phantom", "", "write a synthetic test picture with known samples instead"},
+    {"--to", "IMAGE[:\\FOLDER\\]",
+     "\nput the pairs into a PC-98 disk image (.hdm .fdi .d88\n.nfd .hdi .nhd; IMAGE:N:\\FOLDER\\ for "
+     "partition "
+     "N), in\nFOLDER (made when missing); the image is rewritten whole\nor not at all"},
+    {"--new-floppy", "IMAGE",
+     "\nmake an empty 2HD floppy image (.fdi: Anex86's, else raw\nsectors as .hdm), formatted as MS-DOS for "
+     "the PC-98"},
     cli::kHelp,
     cli::kVersion,
 };
@@ -157,7 +164,11 @@ void apply(const cli::Given& given, Options& o) {
     double high = parseReal(values[1], given.typed);
     if (!(high > low)) throw ImportError(given.typed + " needs LOW below HIGH");
     o.range = IntensityRange{low, high};
-  } else {
+  } else if (name == "--to")
+    o.to = values[0];
+  else if (name == "--new-floppy")
+    o.newFloppy = values[0];
+  else {
     o.fullRange |= name == "--full-range";
     o.asStored |= name == "--as-stored";
     o.all |= name == "--all";
@@ -180,6 +191,11 @@ void checkCombinations(const Options& o) {
                       " exclude each other");
   if (o.slice && *o.slice < 0) throw ImportError("--slice must not be negative");
   if (o.volume && *o.volume < 0) throw ImportError("--volume must not be negative");
+  if (o.newFloppy && (!o.output.empty() || !o.inputs.empty() || o.phantom))
+    throw ImportError("--new-floppy makes an empty floppy image and takes nothing else");
+  if (o.newFloppy) return;
+  if (o.to && o.output.find('/') != std::string::npos)
+    throw ImportError("with --to, NAME is the pair's name alone: the folder goes in --to IMAGE:\\FOLDER\\");
   if (o.output.empty())
     throw ImportError(o.phantom ? "--phantom needs [DIR/]NAME" : "needs INPUT and [DIR/]NAME (see --help)");
 }
