@@ -5,7 +5,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "ExportFixtures.h"
+#include "export/ExportFixtures.h"
 #include "pairs/Failure.h"
 #include "pairs/Picture.h"
 

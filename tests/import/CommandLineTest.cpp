@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "ImportFixtures.h"
+#include "import/ImportFixtures.h"
 
 namespace importer {
 namespace {

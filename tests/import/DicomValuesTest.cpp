@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "DicomFixtures.h"
-#include "ImportFixtures.h"
+#include "import/DicomFixtures.h"
+#include "import/ImportFixtures.h"
 #include "import/InputReader.h"
 
 namespace importer {

@@ -1,4 +1,4 @@
-#include "ImportFixtures.h"
+#include "import/ImportFixtures.h"
 
 #include <zlib.h>
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "ImportFixtures.h"
+#include "import/ImportFixtures.h"
 #include "import/Phantom.h"
 #include "pairs/DataFiles.h"
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "ImportFixtures.h"
+#include "import/ImportFixtures.h"
 
 namespace importer {
 namespace {
