@@ -101,4 +101,12 @@ std::string versionText(const Program& program) {
   return std::string(program.name) + " " MRIVIEW_VERSION "\n";
 }
 
+bool answeredHelpOrVersion(const Program& program, bool help, bool version, std::ostream& out) {
+  if (help)
+    out << helpText(program);
+  else if (version)
+    out << versionText(program);
+  return help || version;
+}
+
 }  // namespace cli

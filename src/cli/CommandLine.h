@@ -4,6 +4,7 @@
 // "-" is an argument, an unknown option is named. Each program declares its options in a table,
 // from which its --help is written too; the flags they share are declared here once.
 
+#include <ostream>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -57,5 +58,8 @@ CommandLine read(const Program& program, const std::vector<std::string>& args);
 
 std::string helpText(const Program& program);
 std::string versionText(const Program& program);
+
+// Writes --help's or --version's text when one was given; true then.
+bool answeredHelpOrVersion(const Program& program, bool help, bool version, std::ostream& out);
 
 }  // namespace cli

@@ -194,10 +194,7 @@ class Exporter {
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
     Options o = parseOptions(args);
-    if (o.help || o.version) {
-      out << (o.help ? cli::helpText(kProgram) : cli::versionText(kProgram));
-      return 0;
-    }
+    if (cli::answeredHelpOrVersion(kProgram, o.help, o.version, out)) return 0;
     // Pairs in a disk image are read from a scratch copy, named as the person named them.
     if (const auto spot = disk::imageSpot(o.input, false)) {
       disk::ScratchFolder scratch;

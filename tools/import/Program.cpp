@@ -44,10 +44,7 @@ void importIntoImage(Options o, std::ostream& out, std::ostream& err) {
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
     Options o = parseOptions(args);
-    if (o.help || o.version) {
-      out << (o.help ? cli::helpText(kProgram) : cli::versionText(kProgram));
-      return 0;
-    }
+    if (cli::answeredHelpOrVersion(kProgram, o.help, o.version, out)) return 0;
     if (o.newFloppy) {
       disk::makeFloppy(*o.newFloppy, o.force);
       if (!o.quiet)
