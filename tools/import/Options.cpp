@@ -148,7 +148,7 @@ Plane parsePlane(const std::string& text) {
   return found->second;
 }
 
-void apply(const cli::Given& given, Options& o) {
+void apply(const cli::Given& given, Command& o) {
   const std::string_view name = given.name;
   const std::vector<std::string>& values = given.values;
   if (name == "--plane")
@@ -182,7 +182,7 @@ void apply(const cli::Given& given, Options& o) {
   }
 }
 
-void checkCombinations(const Options& o) {
+void checkCombinations(const Command& o) {
   if (o.help || o.version) return;
   if (o.all && o.slice) throw ImportError("--slice and --all exclude each other");
   if (o.oneFolder && !o.all) throw ImportError("--one-folder goes with --all");
@@ -202,8 +202,8 @@ void checkCombinations(const Options& o) {
 
 }  // namespace
 
-Options parseOptions(const std::vector<std::string>& args) {
-  Options o;
+Command parseOptions(const std::vector<std::string>& args) {
+  Command o;
   cli::CommandLine line = cli::read(kProgram, args);
   for (const cli::Given& given : line.options) apply(given, o);
   std::vector<std::string>& positional = line.arguments;

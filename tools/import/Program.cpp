@@ -19,7 +19,7 @@ int failed(std::ostream& err, const std::string& message) {
 }
 
 // The pairs made in a scratch folder as for any folder, then carried into the image in one step.
-void importIntoImage(Options o, std::ostream& out, std::ostream& err) {
+void importIntoImage(Command o, std::ostream& out, std::ostream& err) {
   const auto spot = disk::imageSpot(*o.to, true);
   if (!spot) throw ImportError("--to " + *o.to + ": no such disk image (make one with --new-floppy)");
   disk::ScratchFolder scratch;
@@ -43,7 +43,7 @@ void importIntoImage(Options o, std::ostream& out, std::ostream& err) {
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
-    Options o = parseOptions(args);
+    Command o = parseOptions(args);
     if (cli::answeredHelpOrVersion(kProgram, o.help, o.version, out)) return 0;
     if (o.newFloppy) {
       disk::makeFloppy(*o.newFloppy, o.force);
