@@ -13,15 +13,14 @@ struct GzipInput::File {
   std::FILE* plain;
 };
 
-GzipInput::GzipInput(const std::string& path) : file_(nullptr) {
+GzipInput::GzipInput(const std::string& path) {
   std::FILE* plain = std::fopen(path.c_str(), "rb");
   if (plain == nullptr) throw ImportError("cannot open " + path + ": " + std::strerror(errno));
-  file_ = new File{plain};
+  file_.reset(new File{plain});
 }
 
 GzipInput::~GzipInput() {
   std::fclose(file_->plain);
-  delete file_;
 }
 
 std::size_t GzipInput::read(unsigned char* out, std::size_t size) {

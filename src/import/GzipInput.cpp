@@ -14,15 +14,14 @@ struct GzipInput::File {
   gzFile gz;
 };
 
-GzipInput::GzipInput(const std::string& path) : file_(nullptr) {
+GzipInput::GzipInput(const std::string& path) {
   gzFile gz = gzopen(path.c_str(), "rb");
   if (gz == nullptr) throw ImportError("cannot open " + path + ": " + std::strerror(errno));
-  file_ = new File{gz};
+  file_.reset(new File{gz});
 }
 
 GzipInput::~GzipInput() {
   gzclose(file_->gz);
-  delete file_;
 }
 
 std::size_t GzipInput::read(unsigned char* out, std::size_t size) {

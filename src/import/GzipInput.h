@@ -4,6 +4,7 @@
 // reads them as they are (GzipAbsent.cpp).
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace importer {
@@ -23,7 +24,7 @@ class GzipInput {
 
  private:
   struct File;
-  File* file_;
+  std::unique_ptr<File> file_;
 };
 
 }  // namespace importer
