@@ -63,7 +63,7 @@ test('dropped pairs and volumes join the file list, load, and stay', async () =>
   ]);
   await page.waitForFunction(() => document.querySelector('#data-message').textContent.includes('LONGFILENAME'));
   const message = await page.locator('#data-message').innerText();
-  assert.match(message, /MYPAIR\.IM2 added/);
+  assert.match(message, /files added in A:.*MYPAIR\.IM2, MYPAIR\.IM3/);
   assert.match(message, /LONGFILENAME\.IM2: not an MS-DOS name/);
 
   await drop(page, [{ name: 'head.nii.gz', bytes: niftiVolume() }]);

@@ -15,6 +15,7 @@ export const nativeProgram = process.env.MRIVIEW_NATIVE ?? join(repo, 'build/src
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.json': 'application/json', '.png': 'image/png',
+  '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
 };
 
 // A static server of `root` on 127.0.0.1 (any free port), with /native/ serving `native` (the

@@ -56,12 +56,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_volume_slices(const char* path, int32_t* 
   }
 }
 
-// mriview-import --plane PLANE --slice SLICE PATH A:\MRIDATA\NAME; its exit status, with what it
-// said in `message`.
-extern "C" EMSCRIPTEN_KEEPALIVE int mv_import(const char* path, const char* plane, int slice,
-                                              const char* name, char* message, int messageBytes) {
-  const std::vector<std::string> args{
-      "--plane", plane, "--slice", std::to_string(slice), path, std::string(kDataFolder) + name};
+// mriview-import --plane PLANE --slice SLICE [--force] PATH A:\MRIDATA\NAME; its exit status, with
+// what it said in `message`.
+extern "C" EMSCRIPTEN_KEEPALIVE int mv_import(const char* path, const char* plane, int slice, const char* name,
+                                              int force, char* message, int messageBytes) {
+  std::vector<std::string> args{"--plane", plane, "--slice", std::to_string(slice)};
+  if (force) args.push_back("--force");
+  args.push_back(path);
+  args.push_back(std::string(kDataFolder) + name);
   std::ostringstream out, err;
   // The page's files start with Emscripten's umask of 777, which would leave the importer's new
   // files unreadable; a shell's usual one instead.

@@ -58,6 +58,11 @@ export class Drive {
     return [...this.#mine.keys()].sort();
   }
 
+  // Every name in A:\MRIDATA\: the samples' and the person's.
+  get names() {
+    return [...this.#samples, ...this.#mine.keys()];
+  }
+
   isSample(name) {
     return this.#samples.has(name);
   }
