@@ -47,7 +47,10 @@ class Page {
     this.screen.canvas.addEventListener('mousedown', () => {
       if (!this.pointer.fromTouch) this.keyboard.focus();
     });
-    element('fullscreen').addEventListener('click', () => this.screen.toggleFullscreen());
+    element('fullscreen').addEventListener('click', () => {
+      this.screen.toggleFullscreen();
+      this.keyboard.focus();
+    });
     // In full screen and out of it again the keys go to the program, not to the button.
     document.addEventListener('fullscreenchange', () => this.keyboard.focus());
     element('scale').addEventListener('change', (event) => { this.screen.scale = event.target.value; });
