@@ -190,6 +190,8 @@ async function boot() {
     get onTone() { return page.onTone; },
     get firstFrameMs() { return page.firstFrameMs; },
     get screenText() { return page.screenText; },
+    // The picture last drawn, R G B A, a value per PC-98 pixel.
+    shown: () => page.screen.pixels(),
     get running() { return page.running; },
     // Milliseconds per composed frame of bench/ScreenFill.h's screen.
     benchCompose: (frames, text) => module._mv_bench_compose(frames, text ? 1 : 0),

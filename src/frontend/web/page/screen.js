@@ -1,6 +1,6 @@
-// The 640 × 400 screen in a canvas. The canvas holds as many pixels as the device pixels it covers
-// and the page draws the picture into them itself, nearest neighbour, so that no browser scaling
-// (nor a fractional device pixel ratio) can move a row. Two scales: "whole pixels" (every PC-98
+// The 640 × 400 screen in a canvas. The canvas holds as many pixels as the device pixels it covers,
+// starts on a whole device pixel, and the page draws the picture into it itself, nearest
+// neighbour, so that no browser scaling (nor a fractional device pixel ratio) can move a row. Two scales: "whole pixels" (every PC-98
 // pixel the same whole number of device pixels) and "fit" (the largest picture the room allows,
 // pixels of uneven size). The choice is remembered for the page and for full screen apart; full
 // screen and small touch screens fit unless told otherwise.
@@ -21,7 +21,9 @@ export class Screen {
   #frame;
   #source = document.createElement('canvas');  // the picture as the program gave it
   #sourceContext;
-  #device = null;  // {width, height}: the device pixels the canvas covers, as last measured
+  #device = null;   // {width, height}: the device pixels the canvas covers
+  #picture = null;  // {width, height}: the device pixels of the picture in it
+  #mode = 'whole';
   #onScale;
 
   // onScale(mode): the page shows the scale in use ('whole' or 'fit').
@@ -34,7 +36,6 @@ export class Screen {
     this.#source.height = canvas.height;
     this.#sourceContext = this.#source.getContext('2d', { alpha: false });
     new ResizeObserver(() => this.fit()).observe(frame.parentElement);
-    new ResizeObserver((entries) => this.#measured(entries[0])).observe(canvas, { box: 'device-pixel-content-box' });
     document.addEventListener('fullscreenchange', () => this.fit());
     window.addEventListener('resize', () => this.fit());
     this.fit();
@@ -84,31 +85,44 @@ export class Screen {
   fit() {
     const ratio = window.devicePixelRatio || 1;
     const room = this.full ? { width: window.innerWidth, height: window.innerHeight }
-                           : { width: this.#frame.clientWidth || this.#frame.parentElement.clientWidth,
-                               height: window.innerHeight * 0.8 };
+                           : { width: this.#frame.parentElement.clientWidth, height: window.innerHeight * 0.8 };
     const { width, height } = this.#source;
     const fits = Math.min(room.width * ratio / width, room.height * ratio / height);
     const mode = this.scale;
     const scale = mode === 'fit' ? Math.max(fits, 1) : Math.max(1, Math.floor(fits));
-    const deviceWidth = Math.floor(width * scale);
-    this.#canvas.style.width = `${deviceWidth / ratio}px`;
-    this.#canvas.style.height = `${Math.floor(deviceWidth * height / width) / ratio}px`;
+    this.#picture = { width: Math.floor(width * scale), height: Math.floor(width * scale * height / width) };
+    // Lengths are laid out in 64ths of a CSS pixel: the canvas is a whole number of those and of
+    // device pixels (at a ratio of 1.5, a multiple of 3 device pixels), so that it is shown one
+    // canvas pixel to one device pixel; what the picture leaves over stays black.
+    let step = 1;
+    while (step < 64 && Math.abs(step * 64 / ratio - Math.round(step * 64 / ratio)) > 1e-6) ++step;
+    const padded = (length) => Math.ceil(length / step) * step;
+    this.#device = { width: padded(this.#picture.width), height: padded(this.#picture.height) };
+    this.#canvas.style.width = `${this.#device.width / ratio}px`;
+    this.#canvas.style.height = `${this.#device.height / ratio}px`;
+    this.#align(ratio, step);
+    this.#mode = mode;
     this.#onScale(mode);
     this.#draw();
   }
 
-  #measured(entry) {
-    const box = entry.devicePixelContentBoxSize?.[0];
-    const rect = entry.contentRect;
-    const ratio = window.devicePixelRatio || 1;
-    this.#device = box ? { width: box.inlineSize, height: box.blockSize }
-                       : { width: Math.round(rect.width * ratio), height: Math.round(rect.height * ratio) };
-    this.#draw();
+  // Moves the canvas onto a device pixel that is also a whole 64th of a CSS pixel: started
+  // between two, it would be resampled, and a row or a column lost or doubled.
+  #align(ratio, step) {
+    const style = this.#canvas.style;
+    const rect = this.#canvas.getBoundingClientRect();
+    const offset = (start, now) => {
+      const base = start - now;
+      return Math.round(base * ratio / step) * step / ratio - base;
+    };
+    const left = offset(rect.left + window.scrollX, parseFloat(style.left) || 0);
+    const top = offset(rect.top + window.scrollY, parseFloat(style.top) || 0);
+    style.left = `${left}px`;
+    style.top = `${top}px`;
   }
 
-  // The picture into the canvas's device pixels: at whole pixels a whole multiple from the top
-  // left corner (a device pixel left over from the layout's rounding stays black), in fit the
-  // whole canvas.
+  // The picture into the canvas's device pixels: a whole multiple at whole pixels, else as large
+  // as it fits.
   #draw() {
     if (!this.#device || !this.#device.width || !this.#device.height) return;
     const { width, height } = this.#device;
@@ -117,9 +131,9 @@ export class Screen {
       this.#canvas.height = height;
     }
     const source = this.#source;
-    let [w, h] = [width, height];
-    if (this.scale === 'whole') {
-      const k = Math.max(1, Math.floor(Math.min(width / source.width, height / source.height)));
+    let { width: w, height: h } = this.#picture;
+    if (this.#mode === 'whole') {
+      const k = Math.max(1, Math.floor(Math.min(w / source.width, h / source.height)));
       [w, h] = [source.width * k, source.height * k];
     }
     this.#context.imageSmoothingEnabled = false;
