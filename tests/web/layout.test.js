@@ -123,8 +123,12 @@ test('on a phone the screen fills the width and taps load a slice and change its
     const first = await palette();
     await tap(page, '↓');
     await tap(page, 'RET');
-    await page.waitForFunction(async (old) => JSON.stringify(JSON.parse(await window.mriview.dump()).palette) !== old,
-      JSON.stringify(first));
+    let now = first;
+    for (let tries = 0; tries < 50 && JSON.stringify(now) === JSON.stringify(first); ++tries) {
+      await page.waitForTimeout(100);
+      now = await palette();
+    }
+    assert.notDeepEqual(now, first, 'the colour table changed');
 
     await tap(page, 'Keyboard');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'keys', 'the text field takes the typing');
