@@ -52,8 +52,8 @@ export class ScreenRows {
     if (!this.#timer) this.#timer = setTimeout(() => this.#update(), 150);
   }
 
-  #row(text) {
-    const item = document.createElement('li');
+  #row(text, tag = 'li') {
+    const item = document.createElement(tag);
     item.append(Object.assign(document.createElement('span'), { textContent: text.trim(), lang: 'ja' }));
     const squeezed = text.replace(/\s+/g, '');
     const meanings = this.#meanings.filter(({ pattern: p }) => p && squeezed.includes(p)).map(({ meaning }) => meaning);
@@ -69,6 +69,6 @@ export class ScreenRows {
     const changed = rows.filter((row) => !this.#shown.includes(row));
     this.#shown = rows;
     this.#list.replaceChildren(...rows.map((row) => this.#row(row)));
-    if (changed.length) this.#changes.replaceChildren(...changed.map((row) => this.#row(row)));
+    if (changed.length) this.#changes.replaceChildren(...changed.map((row) => this.#row(row, 'p')));
   }
 }
