@@ -61,6 +61,31 @@ test('each file the page cannot take gets its own message, naming it', async () 
   assert.ok(message.y - (screen.y + screen.height) < 200, 'the message is near the screen');
 });
 
+test('a file of the wrong size kept from an earlier visit is not loaded, and can be removed', async () => {
+  const page = await openPage(session.browser.context, session.server.url);
+  await page.evaluate(() => new Promise((done, fail) => {
+    const opening = indexedDB.open('mriview', 1);
+    opening.onsuccess = () => {
+      const put = opening.result.transaction('files', 'readwrite').objectStore('files')
+        .put({ name: 'OLDBIG.IM2', bytes: new Uint8Array(300000), mtime: Date.now() });
+      put.onsuccess = () => { opening.result.close(); done(); };
+      put.onerror = () => fail(put.error);
+    };
+  }));
+  await page.reload();
+  await page.waitForFunction(() => window.mriview?.running);
+  assert.match(await page.locator('#data-message').innerText(),
+    /^OLDBIG\.IM2: 300,000 bytes, not a slice file \(65,536 bytes\); kept from an earlier visit but not put in A:\\MRIDATA\\/);
+  const listing = await page.evaluate(async () => (await window.mriview.run('RET\ndump list.json\n')).dumps.get('list.json'));
+  assert.ok(!JSON.parse(listing).text.codes.map((c) => String.fromCharCode(c)).join('').includes('OLDBIG'),
+    'the file selector does not list it');
+  await page.click('button[aria-label="Remove OLDBIG.IM2"]');
+  await page.waitForFunction(() => document.querySelector('#data-message').textContent === 'OLDBIG.IM2 removed');
+  await page.reload();
+  await page.waitForFunction(() => window.mriview?.running);
+  assert.equal(await page.locator('button[aria-label="Remove OLDBIG.IM2"]').count(), 0);
+});
+
 test('an import name already taken is replaced only at a second Import', async () => {
   const page = await openPage(session.browser.context, session.server.url);
   const importAs = async (name) => {

@@ -1,6 +1,6 @@
 // The person's own data: slice files chosen or dropped on the page, NIfTI volumes turned into a
 // pair by the importer (the same code as mriview-import) with a choice of plane and slice.
-import { dataFolder } from './drive.js';
+import { dataFolder, sliceFileBytes } from './drive.js';
 
 const volumePath = '/import/volume.nii';
 const planes = ['axial', 'coronal', 'sagittal'];
@@ -29,8 +29,6 @@ function callWithText(module, name, args) {
   }
 }
 
-// A slice file's size: half of a slice of 256 × 256 16-bit samples.
-export const sliceFileBytes = 65536;
 // The file selector lists this many entries of a folder and no more.
 export const listingLimit = 300;
 
@@ -128,6 +126,9 @@ export class PersonalData {
     ui.name.addEventListener('input', () => { this.#replacing = ''; });
     this.#module.FS.mkdirTree('/import');
     this.list();
+    const unloaded = drive.unloaded.map(({ name, size }) => `${name}: ${bytesText(size)}, not a slice file ` +
+      `(${bytesText(sliceFileBytes)}); kept from an earlier visit but not put in A:\\MRIDATA\\: remove it`);
+    if (unloaded.length) this.#say(unloaded.join('\n'));
   }
 
   // Files chosen or dropped: pairs go in (.IM2 before its .IM3), a volume opens the import form.
@@ -243,7 +244,7 @@ export class PersonalData {
   }
 
   list() {
-    const mine = this.#drive.mine;
+    const mine = [...this.#drive.mine, ...this.#drive.unloaded.map(({ name }) => name)];
     const items = mine.map((name) => {
       const item = document.createElement('li');
       const button = Object.assign(document.createElement('button'), { type: 'button', textContent: 'Remove' });
