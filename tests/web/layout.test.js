@@ -85,6 +85,9 @@ test('fit is larger than whole pixels on a laptop, remembered, and full screen\'
     assert.equal(await cssWidth(page), 640, 'whole pixels: 1× at 1366 × 768');
     await page.selectOption('#scale', 'fit');
     await page.waitForFunction(() => document.querySelector('#screen').getBoundingClientRect().width > 900);
+    await page.evaluate(() => window.mriview.add([new File([new Uint8Array(65536)], 'SEEN.IM2')]));
+    assert.ok(await page.evaluate(() => document.querySelector('#data-message').getBoundingClientRect().bottom <= innerHeight),
+      'the controls and the message stay in sight under the larger screen');
     await page.reload();
     await page.waitForFunction(() => window.mriview?.running);
     assert.equal(await page.locator('#scale').inputValue(), 'fit', 'remembered');

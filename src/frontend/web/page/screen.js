@@ -5,6 +5,9 @@
 // pixels of uneven size). The choice is remembered for the page and for full screen apart; full
 // screen and small touch screens fit unless told otherwise.
 
+// CSS pixels kept under the screen for the controls and a line of message.
+const underScreen = 110;
+
 const storageKey = (full) => `mriview.scale${full ? '.fullscreen' : ''}`;
 
 function remembered(full) {
@@ -84,8 +87,11 @@ export class Screen {
 
   fit() {
     const ratio = window.devicePixelRatio || 1;
+    // In the page the screen leaves room under it for the controls and a message, in sight.
+    const top = this.#frame.getBoundingClientRect().top + window.scrollY;
     const room = this.full ? { width: window.innerWidth, height: window.innerHeight }
-                           : { width: this.#frame.parentElement.clientWidth, height: window.innerHeight * 0.8 };
+                           : { width: this.#frame.parentElement.clientWidth,
+                               height: Math.max(window.innerHeight - top - underScreen, window.innerHeight / 2) };
     const { width, height } = this.#source;
     const fits = Math.min(room.width * ratio / width, room.height * ratio / height);
     const mode = this.scale;
