@@ -70,7 +70,7 @@ TEST(DicomSeries, FolderIsCutInItsOwnPlaneByDefault) {
 }
 
 // Axial pictures: patient's right on the left (slice 0), anterior at the top (column 0 of the
-// sagittal images); axial slice 0 is the images' top row.
+// sagittal images); axial slice 0 lies nearest the feet: the images' bottom row.
 TEST(DicomSeries, SagittalSeriesReslicedToAxial) {
   ScratchDir dir;
   writeSagittalSeries(dir.path().string());
@@ -83,7 +83,7 @@ TEST(DicomSeries, SagittalSeriesReslicedToAxial) {
   EXPECT_NE(result.out.find("axial slice 0 of 0-2"), std::string::npos) << result.out;
   std::vector<int> expected;
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 3; ++c) expected.push_back(coded(c, 0, r));
+    for (int c = 0; c < 3; ++c) expected.push_back(coded(c, 2, r));
   EXPECT_EQ(middle(dir / "OUT.IM2", 3, 4), expected);
 }
 

@@ -8,6 +8,8 @@
 #include <dcmtk/dcmjpls/djdecode.h>
 #include <dcmtk/oflog/oflog.h>
 
+#include <cmath>
+
 #include "DicomFrames.h"
 #include "DicomSize.h"
 
@@ -77,6 +79,30 @@ PixelLayout layoutOf(DcmDataset& data) {
   return l;
 }
 
+// The first of the file's windows, if it is one the viewer can show.
+std::optional<std::array<double, 2>> windowOf(DcmDataset& data) {
+  Float64 centre = 0, width = 0;
+  if (data.findAndGetFloat64(DCM_WindowCenter, centre, 0).bad() ||
+      data.findAndGetFloat64(DCM_WindowWidth, width, 0).bad() || !std::isfinite(centre) ||
+      !std::isfinite(width) || !(width > 0))
+    return std::nullopt;
+  return std::array<double, 2>{centre, width};
+}
+
+// The padding value is written as US or SS after the pixels' own sign, and read by bits.
+std::optional<double> paddingOf(DcmDataset& data, const PixelLayout& layout) {
+  Uint16 unsignedValue = 0;
+  Sint16 signedValue = 0;
+  int bits = 0;
+  if (data.findAndGetUint16(DCM_PixelPaddingValue, unsignedValue).good())
+    bits = unsignedValue;
+  else if (data.findAndGetSint16(DCM_PixelPaddingValue, signedValue).good())
+    bits = static_cast<Uint16>(signedValue);
+  else
+    return std::nullopt;
+  return layout.isSigned ? static_cast<std::int16_t>(bits) : bits;
+}
+
 }  // namespace
 
 void loadDicom(DcmFileFormat& file, const std::string& path, bool marked) {
@@ -113,6 +139,8 @@ DicomFileInfo describeDicom(DcmFileFormat& file, const std::string& path) {
   info.modalityLut = data.tagExists(DCM_ModalityLUTSequence);
   info.inverted = text(data, DCM_PhotometricInterpretation) == "MONOCHROME1";
   info.frames = describeFrames(data, frames);
+  info.window = windowOf(data);
+  info.padding = paddingOf(data, info.layout);
   return info;
 }
 

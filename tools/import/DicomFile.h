@@ -40,6 +40,8 @@ struct DicomFileInfo {
   PixelLayout layout;
   bool modalityLut = false;  // values through a lookup table, not a rescale
   bool inverted = false;     // MONOCHROME1
+  std::optional<std::array<double, 2>> window;  // the first VOI window: centre, width
+  std::optional<double> padding;                // Pixel Padding Value, a stored sample
   std::vector<FrameGeometry> frames;
 };
 

@@ -196,6 +196,8 @@ Volume readNifti(const std::string& path, int volumeIndex) {
     v.voxels.slope = h.slope;
     v.voxels.inter = h.inter;
   }
+  if (std::isfinite(h.calMin) && std::isfinite(h.calMax) && h.calMax > h.calMin)
+    v.fileWindow = std::array<double, 2>{h.calMin, h.calMax};
   return v;
 }
 

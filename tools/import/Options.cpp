@@ -43,8 +43,11 @@ current directory), which must exist.
 Options:
   -p, --plane PLANE    axial, coronal or sagittal; oriented volumes only
                        (default: axial, or the plane a DICOM series lies in)
-  -s, --slice N        the slice, from 0, counted along the file's own axis
-                       nearest to the plane's normal (default: the middle one)
+  -s, --slice N        the slice, from 0, counted from the patient's feet
+                       (axial), back (coronal) or left (sagittal), whichever
+                       way the file stores them (default: the middle one).
+                       DICOM slices lie at their positions: a missing slice
+                       is kept as an empty one and named on standard error
   -a, --all            every slice of the plane; NAME is then a prefix and the
                        files are NAME followed by the slice number with at least
                        3 digits (BRAIN000.IM2, BRAIN001.IM2, ...), so the prefix
@@ -56,10 +59,18 @@ Options:
       --one-folder     with --all: every pair in DIR, even beyond what the file
                        list shows
   -r, --range LOW HIGH map LOW..HIGH (the file's units) linearly onto the samples
-                       500..2500; default: the 0.5th to the 99.5th percentile of
-                       the whole volume, so every slice of it gets the same
-                       mapping. Values beyond go on linearly, clamped to 0..4095
-      --full-range     map onto 0..4095 instead of 500..2500
+                       500..2500; default: the display window the file states
+                       (DICOM's window centre and width, the first of several;
+                       NIfTI's cal_min..cal_max when set and cal_max is above
+                       cal_min), else the 0.5th to the 99.5th percentile of the
+                       whole volume leaving out padding (DICOM's pixel padding
+                       value, a signed type's lowest value), so every slice of
+                       it gets the same mapping. Values beyond go on linearly,
+                       clamped to 0..4095
+      --window C W     the same for the window of centre C and width W, i.e. the
+                       range C-W/2..C+W/2 (CT: --window 40 80 for the brain)
+      --full-range     map onto 0..4095 instead of 500..2500 (and by default
+                       from the percentiles, not the file's window)
       --as-stored      take the samples unchanged: whole numbers from -32768 to
                        32767 (scaling of the file applied), no mapping, no
                        clamping, no inversion, placed pixel for pixel (voxel sizes
@@ -145,6 +156,11 @@ bool applyOption(const std::string& arg, pairs::Arguments& in, Options& o) {
     double high = parseReal(in.value(arg), arg);
     if (!(high > low)) throw ImportError(arg + " needs LOW below HIGH");
     o.range = IntensityRange{low, high};
+  } else if (arg == "--window") {
+    double centre = parseReal(in.value(arg), arg);
+    double width = parseReal(in.value(arg), arg);
+    if (!(width > 0)) throw ImportError(arg + " needs a WIDTH above 0");
+    o.window = IntensityRange{centre - width / 2, centre + width / 2};
   } else if (arg == "--full-range")
     o.fullRange = true;
   else if (arg == "--as-stored")
@@ -174,9 +190,10 @@ void checkCombinations(const Options& o) {
   if (o.help || o.version) return;
   if (o.all && o.slice) throw ImportError("--slice and --all exclude each other");
   if (o.oneFolder && !o.all) throw ImportError("--one-folder goes with --all");
-  if (o.asStored && (o.range || o.fullRange))
-    throw ImportError(std::string("--as-stored and ") + (o.range ? "--range" : "--full-range") +
-                      " exclude each other");
+  if (o.asStored && (o.range || o.window || o.fullRange))
+    throw ImportError(std::string("--as-stored and ") +
+                      (o.range ? "--range" : o.window ? "--window" : "--full-range") + " exclude each other");
+  if (o.range && o.window) throw ImportError("--range and --window exclude each other");
   if (o.slice && *o.slice < 0) throw ImportError("--slice must not be negative");
   if (o.volume && *o.volume < 0) throw ImportError("--volume must not be negative");
   if (o.output.empty())

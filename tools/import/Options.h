@@ -17,6 +17,7 @@ struct Options {
   std::optional<int> volume;
   std::optional<int> series;
   std::optional<IntensityRange> range;
+  std::optional<IntensityRange> window;  // --window CENTRE WIDTH, as its low and high ends
   bool asStored = false;
   bool fullRange = false;
   bool all = false;
