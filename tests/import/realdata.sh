@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# Scanner data as the field's own tools write it (nibabel, pydicom) or as it came from scanners
+# (pydicom's test files), imported and checked against numbers those tools give; nothing may come
+# out wrong without a word.
+#   realdata.sh MRIVIEW-IMPORT MRIVIEW-EXPORT
+set -euo pipefail
+import_tool=$1
+export_tool=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+/usr/bin/python3 - "$import_tool" "$export_tool" <<'PY'
+import os, subprocess, sys
+import numpy as np, nibabel as nib, pydicom
+from pydicom.dataset import Dataset, FileMetaDataset
+from pydicom.uid import ExplicitVRLittleEndian, ExplicitVRBigEndian, generate_uid
+
+importer, exporter = sys.argv[1], sys.argv[2]
+scanner = '/usr/lib/python3/dist-packages/pydicom/data/test_files/'
+failures = []
+
+
+def check(what, ok, detail=''):
+    if not ok:
+        failures.append(f'{what}: {detail}')
+
+
+def run(tool, *args, status=0):
+    done = subprocess.run([tool, *args], capture_output=True, text=True)
+    if done.returncode != status:
+        sys.exit(f'{" ".join(args)}: status {done.returncode}\n{done.stderr}')
+    return done
+
+
+def picture(name):
+    """The 251 x 256 samples the viewer draws from NAME.IM2 / NAME.IM3."""
+    first = np.fromfile(name + '.IM2', '<i2')[:128 * 256].reshape(128, 256)
+    second = np.fromfile(name + '.IM3', '<i2')[:128 * 256].reshape(128, 256)
+    return np.vstack([first[:127], second[:124]])
+
+
+def centred(samples, h, w):
+    r, c = (251 - h) // 2, (256 - w) // 2
+    return samples[r:r + h, c:c + w]
+
+
+# --- Slice order: six storage orders of one volume, each plane's normal stored both ways. ---
+# Voxel (r, a, s) of the volume in RAS order holds 1000 + 100 r + 10 a + s, so a picture tells
+# which slice it is.
+canon = np.fromfunction(lambda r, a, s: 1000 + 100 * r + 10 * a + s, (5, 4, 3)).astype(np.int16)
+orders = {  # the file's axes, as nibabel's orientation codes
+    'RAS': ('R', 'A', 'S'), 'RAI': ('R', 'A', 'I'), 'RSA': ('R', 'S', 'A'),
+    'RSP': ('R', 'S', 'P'), 'ASR': ('A', 'S', 'R'), 'ASL': ('A', 'S', 'L'),
+}
+for label, codes in orders.items():
+    to_file = nib.orientations.ornt_transform(nib.orientations.axcodes2ornt(('R', 'A', 'S')),
+                                              nib.orientations.axcodes2ornt(codes))
+    data = nib.orientations.apply_orientation(canon, to_file)
+    affine = nib.orientations.inv_ornt_aff(to_file, canon.shape)
+    nib.save(nib.Nifti1Image(data, affine), f'{label}.nii')
+    assert nib.aff2axcodes(nib.load(f'{label}.nii').affine) == codes
+    for plane, digit in (('axial', 1), ('coronal', 10), ('sagittal', 100)):
+        os.makedirs(f'{label}-{plane}')
+        run(importer, '--all', '--as-stored', '--plane', plane, '-q', f'{label}.nii', f'{label}-{plane}/S')
+        count = {1: 3, 10: 4, 100: 5}[digit]
+        for k in range(count):
+            samples = picture(f'{label}-{plane}/S{k:03d}')
+            inside = samples[samples != 0]
+            check(f'{label} {plane} slice {k}', np.all(inside // digit % 10 == k),
+                  f'holds {sorted(set((inside // digit % 10).tolist()))}')
+    # Axial slices stacked again: the volume the right way round, as nibabel reads it.
+    run(exporter, '--stack', '--quiet', f'{label}-axial', f'{label}-stack.nii')
+    stack = nib.load(f'{label}-stack.nii')
+    lps = nib.orientations.apply_orientation(
+        canon, nib.orientations.ornt_transform(nib.orientations.axcodes2ornt(('R', 'A', 'S')),
+                                               nib.orientations.axcodes2ornt(nib.aff2axcodes(stack.affine))))
+    got = np.asarray(stack.dataobj)
+    r, c = (251 - 4) // 2, (256 - 5) // 2
+    check(f'{label} --all then --stack', np.array_equal(got[c:c + 5, r:r + 4, :], lps),
+          f'stack in {nib.aff2axcodes(stack.affine)} differs')
+
+
+# --- DICOM series written with pydicom. ---
+def mr_slice(path, z, pixels, **extra):
+    meta = FileMetaDataset()
+    meta.MediaStorageSOPClassUID = '1.2.840.10008.5.1.4.1.1.4'
+    meta.MediaStorageSOPInstanceUID = generate_uid()
+    meta.TransferSyntaxUID = extra.pop('syntax', ExplicitVRLittleEndian)
+    d = Dataset()
+    d.file_meta = meta
+    d.SOPClassUID, d.SOPInstanceUID = meta.MediaStorageSOPClassUID, meta.MediaStorageSOPInstanceUID
+    d.Modality = 'MR'
+    d.StudyInstanceUID = '1.2.826.0.1.3680043.2.1143.22.1'
+    d.SeriesInstanceUID = '1.2.826.0.1.3680043.2.1143.22.2'
+    d.InstanceNumber = int(z) + 1
+    d.ImagePositionPatient = [0, 0, z]
+    d.ImageOrientationPatient = [1, 0, 0, 0, 1, 0]
+    d.PixelSpacing = [1, 1]
+    d.SamplesPerPixel = 1
+    d.PhotometricInterpretation = 'MONOCHROME2'
+    d.Rows, d.Columns = pixels.shape
+    bits = pixels.dtype.itemsize * 8
+    d.BitsAllocated = d.BitsStored = bits
+    d.HighBit = bits - 1
+    d.PixelRepresentation = 1 if pixels.dtype.kind == 'i' else 0
+    for key, value in extra.items():
+        setattr(d, key, value)
+    big = meta.TransferSyntaxUID == ExplicitVRBigEndian
+    d.is_little_endian, d.is_implicit_VR = not big, False
+    d.PixelData = pixels.astype(pixels.dtype.newbyteorder('>' if big else '<')).tobytes()
+    d.save_as(path, write_like_original=False)
+
+
+def series(folder, positions, fill=lambda z: np.full((3, 4), 100 + int(z), np.int16)):
+    os.makedirs(folder)
+    for z in positions:
+        mr_slice(f'{folder}/IM{int(z * 10):04d}', z, fill(z))
+
+
+# Slices 4 mm apart with the one at 12 mm missing: kept as an empty slice, named.
+series('gap', [0, 4, 8, 16, 20])
+done = run(importer, '--as-stored', '--plane', 'coronal', '--force', 'gap', 'GAP')
+check('gap named', '1 slice is missing (slice 3 at 12.0 mm along the slice normal)' in done.stderr, done.stderr)
+rows = centred(picture('GAP'), 6, 4)[:, 0].tolist()
+check('gap kept at its size', rows == [120, 116, 0, 108, 104, 100], rows)
+series('uneven', [0, 4, 9])
+done = run(importer, '--as-stored', '--force', 'uneven', 'UNEVEN')
+check('uneven spacing said', 'uneven slice spacing, 4.0 mm to 5.0 mm between neighbours' in done.stderr,
+      done.stderr)
+
+# 32-bit samples in explicit VR big endian: 800000 to 1212500, as numpy holds them.
+big = np.arange(800000, 1250000, 450000 // 12, dtype=np.uint32)[:12].reshape(3, 4)
+os.makedirs('big')
+mr_slice('big/IM1', 0, big, syntax=ExplicitVRBigEndian)
+done = run(importer, '--range', '0', '2000000', '--full-range', '--force', 'big/IM1', 'BIG')
+check('32-bit big endian read', pydicom.dcmread('big/IM1').pixel_array.min() == 800000)
+# 800000 / 2000000 * 4095 = 1638, 1212500 / 2000000 * 4095 = 2482.6
+samples = picture('BIG')
+check('32-bit big endian values', samples.max() == 2483 and samples[samples > 0].min() == 1638,
+      f'{samples[samples > 0].min()} to {samples.max()}')
+
+# A stored window is the start-up window; padding counts in no percentile.
+done = run(importer, '--force', scanner + '693_J2KI.dcm', 'CT')
+check('CT window', 'values -10 to 90 as 500 to 2500, the file\'s display window' in done.stdout, done.stdout)
+colours = set(np.clip((picture('CT').astype(int) - 500) * 16 // 2000, 0, 15).ravel().tolist())
+check('CT shows 8 colours inside the window', len(colours & set(range(1, 15))) >= 8, sorted(colours))
+done = run(importer, '--window', '40', '400', '--force', scanner + '693_J2KI.dcm', 'CT')
+check('--window', 'values -160 to 240 as 500 to 2500\n' in done.stdout, done.stdout)
+padded = np.full((10, 10), -1000, np.int16)
+padded[2:8, 2:8] = np.arange(36).reshape(6, 6)
+os.makedirs('padded')
+mr_slice('padded/IM1', 0, padded, PixelPaddingValue=-1000)
+done = run(importer, '--force', 'padded/IM1', 'PADDED')
+# numpy.percentile(range(36), (0.5, 99.5)) = 0.175, 34.825
+check('padding left out', 'values 0.175 to 34.825 as 500 to 2500\n' in done.stdout, done.stdout)
+
+image = nib.Nifti1Image(canon, np.eye(4))
+image.header['cal_min'], image.header['cal_max'] = 1100, 1300
+nib.save(image, 'cal.nii')
+done = run(importer, '--force', 'cal.nii', 'CAL')
+check('NIfTI cal_min/cal_max', 'values 1100 to 1300 as 500 to 2500, the file\'s display window' in done.stdout,
+      done.stdout)
+
+if failures:
+    sys.exit('\n'.join(failures))
+PY
+echo "scanner data imported as nibabel and pydicom read it"
