@@ -3,6 +3,8 @@
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcistrmf.h>
+#include <dcmtk/dcmdata/dcmetinf.h>
 #include <dcmtk/dcmdata/dcrledrg.h>
 #include <dcmtk/dcmjpeg/djdecode.h>
 #include <dcmtk/dcmjpls/djdecode.h>
@@ -103,13 +105,32 @@ std::optional<double> paddingOf(DcmDataset& data, const PixelLayout& layout) {
   return layout.isSigned ? static_cast<std::int16_t>(bits) : bits;
 }
 
+// A file some writers make: its dataset in implicit VR whatever the meta header says, which DCMTK
+// then reads as cut short. Read that way, it tells at least what kind of image it holds.
+std::string photometricOfImplicit(const std::string& path, DcmFileFormat& file) {
+  Uint32 metaBytes = 0;
+  if (file.getMetaInfo()->findAndGetUint32(DCM_FileMetaInformationGroupLength, metaBytes).bad()) return "";
+  DcmInputFileStream in(path.c_str(), 132 + 12 + metaBytes);
+  if (in.status().bad()) return "";
+  DcmDataset data;
+  data.transferInit();
+  data.read(in, EXS_LittleEndianImplicit);
+  data.transferEnd();
+  return text(data, DCM_PhotometricInterpretation);
+}
+
 }  // namespace
 
 void loadDicom(DcmFileFormat& file, const std::string& path, bool marked) {
   static const Codecs codecs;
   OFCondition status = file.loadFile(path.c_str());
   if (status.bad() && !marked) throw ImportError(unrecognised);
-  if (status == EC_StreamNotifyClient) throw ImportError("DICOM file is truncated");
+  if (status == EC_StreamNotifyClient) {
+    std::string photometric = photometricOfImplicit(path, file);
+    if (!photometric.empty() && photometric != "MONOCHROME1" && photometric != "MONOCHROME2")
+      throw ImportError("DICOM image is not monochrome (" + photometric + ")");
+    throw ImportError("DICOM file is truncated");
+  }
   if (status.bad()) throw ImportError("DICOM file is damaged (its elements cannot be read)");
 }
 

@@ -1,9 +1,13 @@
 #include "DicomSeries.h"
 
 #include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcitem.h>
+#include <dcmtk/dcmdata/dcsequen.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -47,6 +51,42 @@ auto naming(const std::string& name, Step step) {
   }
 }
 
+// A file ID's components are DICOM's own (capitals, digits, underscores), so none leads out of the
+// folder the DICOMDIR lies in.
+bool plainComponent(const std::string& c) {
+  return !c.empty() && c.size() <= 8 &&
+         std::all_of(c.begin(), c.end(), [](char ch) { return std::isupper(static_cast<unsigned char>(ch)) ||
+                                                             std::isdigit(static_cast<unsigned char>(ch)) || ch == '_'; });
+}
+
+// The files a DICOMDIR lists, beside it; empty when the file is no DICOMDIR.
+std::vector<fs::path> listedFiles(DcmFileFormat& file, const fs::path& dicomdir) {
+  std::vector<fs::path> listed;
+  DcmSequenceOfItems* records = nullptr;
+  if (file.getDataset()->findAndGetSequence(DCM_DirectoryRecordSequence, records).bad() || records == nullptr)
+    return listed;
+  for (unsigned long k = 0; k < records->card(); ++k) {
+    DcmItem* record = records->getItem(k);
+    OFString id;
+    fs::path path = dicomdir.parent_path();
+    bool plain = true;
+    for (unsigned long c = 0; record->findAndGetOFString(DCM_ReferencedFileID, id, c).good(); ++c)
+      if (plainComponent(id.c_str()))
+        path /= id.c_str();
+      else
+        plain = false;
+    if (plain && path != dicomdir.parent_path()) listed.push_back(path);
+  }
+  if (listed.empty()) throw ImportError("DICOMDIR lists no files");
+  return listed;
+}
+
+void addImage(std::vector<DicomFileInfo>& found, const fs::path& path) {
+  DcmFileFormat file;
+  loadDicom(file, path.string(), true);
+  if (holdsMonochromeImage(file)) found.push_back(describeDicom(file, path.string()));
+}
+
 // A folder's files that hold no monochrome image (DICOMDIR, reports, colour pictures) are passed
 // over; a file named on its own must be one.
 std::vector<DicomFileInfo> gather(const std::vector<std::string>& inputs) {
@@ -58,16 +98,21 @@ std::vector<DicomFileInfo> gather(const std::vector<std::string>& inputs) {
         if (!fs::exists(input, error)) throw ImportError("no such file");
         DcmFileFormat file;
         loadDicom(file, input, hasMarker(input));
-        found.push_back(describeDicom(file, input));
+        std::vector<fs::path> listed = listedFiles(file, input);
+        if (listed.empty()) found.push_back(describeDicom(file, input));
+        for (const fs::path& path : listed)
+          naming(path.lexically_relative(fs::path(input).parent_path()).string(), [&] {
+            if (!fs::exists(path, error)) throw ImportError("listed in the DICOMDIR, but no such file");
+            addImage(found, path);
+            return 0;
+          });
         return 0;
       });
       continue;
     }
     for (const fs::path& path : filesIn(input))
       naming(path.lexically_relative(input).string(), [&] {
-        DcmFileFormat file;
-        loadDicom(file, path.string(), true);
-        if (holdsMonochromeImage(file)) found.push_back(describeDicom(file, path.string()));
+        addImage(found, path);
         return 0;
       });
   }
