@@ -31,6 +31,8 @@ test_packages=(
   openbox
   # The exporter's files read back by the tools people use.
   nifti-bin python3-nibabel python3-pydicom
+  # DICOM files checked against the standard's IODs (dciodvfy), scanner series converted by dcm2niix.
+  dicom3tools dcm2niix
   # The Debian package's checks.
   dpkg-dev lintian desktop-file-utils bash-completion
   # The PDF of the printed pages rendered back.

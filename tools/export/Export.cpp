@@ -109,9 +109,11 @@ class Exporter {
     fs::path dir = outputFolder();
     std::vector<fs::path> firstFiles = pairsIn(input);
     std::vector<std::string> failed;
+    series_ = newDicomSeries();
     for (std::size_t n = 0; n < firstFiles.size(); ++n) {
       fs::path target = inFolder(dir, firstFiles[n]);
       try {
+        instance_ = static_cast<int>(n) + 1;
         write(pairs::readPair(firstFiles[n]), *o_.format, target, baseName(firstFiles[n]));
         if (!o_.quiet)
           err_ << toolName << ": " << n + 1 << "/" << firstFiles.size() << " "
@@ -177,7 +179,10 @@ class Exporter {
         return pairs::writeFile(target, pngFile(picture), o_.force);
       case Format::dicom: {
         pairs::TemporaryFile file(target.parent_path());
-        writeDicom(file.path(), picture, {"mriview " + name, o_.pixelMm});
+        // A folder is one series: its description is the folder's, each file an instance of it.
+        writeDicom(file.path(), picture,
+                   {"mriview " + (series_ ? fs::path(o_.input).filename().string() : name), o_.pixelMm,
+                    series_.value_or(newDicomSeries()), instance_, series_ ? o_.sliceMm : std::nullopt});
         return file.place(target, o_.force);
       }
     }
@@ -186,6 +191,8 @@ class Exporter {
   const Options& o_;
   std::ostream& out_;
   std::ostream& err_;
+  std::optional<DicomSeriesIds> series_;  // a folder's
+  int instance_ = 1;
 };
 
 }  // namespace
