@@ -162,6 +162,35 @@ done = run(importer, '--force', 'cal.nii', 'CAL')
 check('NIfTI cal_min/cal_max', 'values 1100 to 1300 as 500 to 2500, the file\'s display window' in done.stdout,
       done.stdout)
 
+# A Siemens diffusion mosaic (nibabel's test data), its 7 x 7 tiles rewritten by pydicom so that
+# each tells which it is; nibabel's MosaicWrapper gives the slices and their geometry.
+import gzip, warnings
+warnings.filterwarnings('ignore', 'The DICOM readers are highly experimental')
+import nibabel.nicom.dicomwrappers as wrappers
+with gzip.open(os.path.join(os.path.dirname(nib.__file__), 'nicom/tests/data/siemens_dwi_1000.dcm.gz')) as f:
+    mosaic = pydicom.dcmread(f)
+tiles = np.zeros((896, 896), np.uint16)
+for t in range(48):
+    tiles[t // 7 * 128:(t // 7 + 1) * 128, t % 7 * 128:(t % 7 + 1) * 128] = 100 + t
+mosaic.PixelData = tiles.tobytes()
+mosaic.save_as('mosaic.dcm')
+with warnings.catch_warnings():
+    warnings.simplefilter('ignore')
+    reference = wrappers.wrapper_from_file('mosaic.dcm')
+    slices = reference.get_data()
+check('nibabel sees the mosaic', slices.shape == (128, 128, 48) and reference.affine[2, 2] > 0)
+os.makedirs('mosaic')
+done = run(importer, '--all', '--as-stored', '-q', 'mosaic.dcm', 'mosaic/M')
+# nibabel's slice k is its tile k, slices numbered from the feet up (its affine's z step is +3 mm).
+for k in (0, 1, 24, 47):
+    check(f'mosaic slice {k}', set(np.unique(picture(f'mosaic/M{k:03d}'))) == {0, int(slices[0, 0, k])},
+          np.unique(picture(f'mosaic/M{k:03d}')))
+# Slices 3 mm apart, pixels 1.796875 mm (nibabel's voxel sizes): a coronal cut is 128 x 48 voxels,
+# 230 mm x 144 mm, fitted 256 pixels wide and 256 * 144 / 230 = 160.3 rows tall.
+done = run(importer, '--plane', 'coronal', '--force', 'mosaic.dcm', 'MOSCOR')
+tall = int((picture('MOSCOR')[:, 128] > 0).sum())
+check('mosaic slice spacing', tall in (160, 161), tall)
+
 if failures:
     sys.exit('\n'.join(failures))
 PY

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "DicomFrames.h"
+#include "DicomMosaic.h"
 #include "DicomSize.h"
 
 namespace importer {
@@ -160,6 +161,7 @@ DicomFileInfo describeDicom(DcmFileFormat& file, const std::string& path) {
   info.modalityLut = data.tagExists(DCM_ModalityLUTSequence);
   info.inverted = text(data, DCM_PhotometricInterpretation) == "MONOCHROME1";
   info.frames = describeFrames(data, frames);
+  unpackMosaic(data, info);
   info.window = windowOf(data);
   info.padding = paddingOf(data, info.layout);
   return info;

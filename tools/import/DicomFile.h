@@ -31,6 +31,12 @@ struct PixelLayout {
   bool operator==(const PixelLayout&) const = default;
 };
 
+// A Siemens mosaic's layout: grid x grid tiles in an image of rows x columns; grid 0 for none.
+struct MosaicLayout {
+  int grid = 0;
+  int rows = 0, columns = 0;
+};
+
 struct DicomFileInfo {
   std::string path;
   std::string seriesUid, description;
@@ -43,6 +49,7 @@ struct DicomFileInfo {
   std::optional<std::array<double, 2>> window;  // the first VOI window: centre, width
   std::optional<double> padding;                // Pixel Padding Value, a stored sample
   std::vector<FrameGeometry> frames;
+  MosaicLayout mosaic;  // rows, columns and frames above are then the tiles'
 };
 
 // marked: the file has DICOM's "DICM" marker, so a failure to parse it means damage, not another

@@ -118,6 +118,7 @@ class Filler {
       : files_(files), picked_(picked), slots_(slots), store_(store), frame_(frame), shared_(shared) {}
 
   void file(int f) {
+    if (files_[f].mosaic.grid > 0) return mosaic(f);
     FrameReader reader(files_[f]);
     std::vector<std::size_t> slots;
     for (std::size_t k = 0; k < picked_.size(); ++k)
@@ -128,6 +129,37 @@ class Filler {
   }
 
  private:
+  // The mosaic is read whole once, as the one image the file holds; each tile is then cut out.
+  void mosaic(int f) {
+    const DicomFileInfo& tiles = files_[f];
+    DicomFileInfo whole = tiles;
+    whole.rows = tiles.mosaic.rows;
+    whole.columns = tiles.mosaic.columns;
+    whole.frames.resize(1);
+    whole.mosaic = {};
+    FrameReader reader(whole);
+    if (!wholeSamples(whole)) throw ImportError("Siemens mosaic in a pixel layout that cannot be cut into tiles");
+    std::vector<char> image(reader.frameBytes() + reader.frameBytes() % 2);
+    PixelLayout l = reader.raw(0, image.data(), image.size());
+    std::size_t sample = static_cast<std::size_t>(l.bitsAllocated / 8);
+    std::size_t tileRow = static_cast<std::size_t>(tiles.columns) * sample;
+    std::size_t imageRow = static_cast<std::size_t>(whole.columns) * sample;
+    scratch_.resize(frame_ * sample);
+    for (std::size_t k = 0; k < picked_.size(); ++k) {
+      if (picked_[k].file != f) continue;
+      int tile = picked_[k].frame;
+      std::size_t first = static_cast<std::size_t>(tile / tiles.mosaic.grid) * tiles.rows * imageRow +
+                          static_cast<std::size_t>(tile % tiles.mosaic.grid) * tileRow;
+      for (int r = 0; r < tiles.rows; ++r)
+        std::memcpy(scratch_.data() + r * tileRow, image.data() + first + r * imageRow, tileRow);
+      T* out = store_.data() + static_cast<std::size_t>(slots_.empty() ? static_cast<int>(k) : slots_[k]) * frame_;
+      if (shared_)
+        settle(l, scratch_.data(), frame_, out);
+      else
+        convert(scratch_.data(), l, rescaleOf(tiles, tile), out, frame_);
+    }
+  }
+
   void frame(FrameReader& reader, std::size_t k) {
     const SeriesImage& image = picked_[k];
     const DicomFileInfo& info = files_[image.file];
