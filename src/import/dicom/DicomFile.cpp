@@ -1,0 +1,170 @@
+#include "import/dicom/DicomFile.h"
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcistrmf.h>
+#include <dcmtk/dcmdata/dcmetinf.h>
+#include <dcmtk/dcmdata/dcrledrg.h>
+#include <dcmtk/dcmjpeg/djdecode.h>
+#include <dcmtk/dcmjpls/djdecode.h>
+#include <dcmtk/oflog/oflog.h>
+
+#include <cmath>
+
+#include "import/dicom/DicomFrames.h"
+#include "import/dicom/DicomMosaic.h"
+#include "import/dicom/DicomSize.h"
+
+namespace importer {
+
+const char* const unrecognised = "not a NIfTI, Analyze, DICOM, PGM or PNG file";
+
+namespace {
+
+// The codecs are registered once per process, so compressed transfer syntaxes decode too.
+struct Codecs {
+  Codecs() {
+    OFLog::configure(OFLogger::FATAL_LOG_LEVEL);
+    DcmRLEDecoderRegistration::registerCodecs();
+    DJDecoderRegistration::registerCodecs();
+    DJLSDecoderRegistration::registerCodecs();
+  }
+  ~Codecs() {
+    DJLSDecoderRegistration::cleanup();
+    DJDecoderRegistration::cleanup();
+    DcmRLEDecoderRegistration::cleanup();
+  }
+};
+
+std::string text(DcmDataset& data, const DcmTagKey& tag) {
+  OFString value;
+  data.findAndGetOFString(tag, value);
+  return value.c_str();
+}
+
+bool monochrome(DcmDataset& data) {
+  std::string photometric = text(data, DCM_PhotometricInterpretation);
+  return photometric == "MONOCHROME1" || photometric == "MONOCHROME2";
+}
+
+void checkMonochrome(DcmDataset& data) {
+  std::string photometric = text(data, DCM_PhotometricInterpretation);
+  if (!monochrome(data))
+    throw ImportError("DICOM image is not monochrome (" +
+                      (photometric.empty() ? "no photometric interpretation" : photometric) + ")");
+}
+
+std::optional<int> whole(DcmDataset& data, const DcmTagKey& tag) {
+  Sint32 value = 0;
+  if (data.findAndGetSint32(tag, value).bad()) return std::nullopt;
+  return value;
+}
+
+int bits(DcmDataset& data, const DcmTagKey& tag, int otherwise) {
+  Uint16 value = 0;
+  return data.findAndGetUint16(tag, value).good() ? value : otherwise;
+}
+
+PixelLayout layoutOf(DcmDataset& data) {
+  PixelLayout l;
+  l.bitsAllocated = bits(data, DCM_BitsAllocated, 0);
+  if (l.bitsAllocated == 0)
+    throw ImportError("DICOM image's pixel description is missing or not supported (rows, columns, bits)");
+  l.bitsStored = bits(data, DCM_BitsStored, l.bitsAllocated);
+  l.highBit = bits(data, DCM_HighBit, l.bitsStored - 1);
+  l.isSigned = bits(data, DCM_PixelRepresentation, 0) == 1;
+  if (l.bitsStored < 1 || l.bitsStored > l.bitsAllocated || l.highBit < l.bitsStored - 1 ||
+      l.highBit >= l.bitsAllocated)
+    throw ImportError("DICOM image's pixel description is not supported (" + std::to_string(l.bitsAllocated) +
+                      " bits allocated, " + std::to_string(l.bitsStored) + " stored, high bit " +
+                      std::to_string(l.highBit) + ")");
+  return l;
+}
+
+// The first of the file's windows, if it is one the viewer can show.
+std::optional<std::array<double, 2>> windowOf(DcmDataset& data) {
+  Float64 centre = 0, width = 0;
+  if (data.findAndGetFloat64(DCM_WindowCenter, centre, 0).bad() ||
+      data.findAndGetFloat64(DCM_WindowWidth, width, 0).bad() || !std::isfinite(centre) ||
+      !std::isfinite(width) || !(width > 0))
+    return std::nullopt;
+  return std::array<double, 2>{centre, width};
+}
+
+// The padding value is written as US or SS after the pixels' own sign, and read by bits.
+std::optional<double> paddingOf(DcmDataset& data, const PixelLayout& layout) {
+  Uint16 unsignedValue = 0;
+  Sint16 signedValue = 0;
+  int bits = 0;
+  if (data.findAndGetUint16(DCM_PixelPaddingValue, unsignedValue).good())
+    bits = unsignedValue;
+  else if (data.findAndGetSint16(DCM_PixelPaddingValue, signedValue).good())
+    bits = static_cast<Uint16>(signedValue);
+  else
+    return std::nullopt;
+  return layout.isSigned ? static_cast<std::int16_t>(bits) : bits;
+}
+
+// A file some writers make: its dataset in implicit VR whatever the meta header says, which DCMTK
+// then reads as cut short. Read that way, it tells at least what kind of image it holds.
+std::string photometricOfImplicit(const std::string& path, DcmFileFormat& file) {
+  Uint32 metaBytes = 0;
+  if (file.getMetaInfo()->findAndGetUint32(DCM_FileMetaInformationGroupLength, metaBytes).bad()) return "";
+  DcmInputFileStream in(path.c_str(), 132 + 12 + metaBytes);
+  if (in.status().bad()) return "";
+  DcmDataset data;
+  data.transferInit();
+  data.read(in, EXS_LittleEndianImplicit);
+  data.transferEnd();
+  return text(data, DCM_PhotometricInterpretation);
+}
+
+}  // namespace
+
+void loadDicom(DcmFileFormat& file, const std::string& path, bool marked) {
+  static const Codecs codecs;
+  OFCondition status = file.loadFile(path.c_str());
+  if (status.bad() && !marked) throw ImportError(unrecognised);
+  if (status == EC_StreamNotifyClient) {
+    std::string photometric = photometricOfImplicit(path, file);
+    if (!photometric.empty() && photometric != "MONOCHROME1" && photometric != "MONOCHROME2")
+      throw ImportError("DICOM image is not monochrome (" + photometric + ")");
+    throw ImportError("DICOM file is truncated");
+  }
+  if (status.bad()) throw ImportError("DICOM file is damaged (its elements cannot be read)");
+}
+
+bool holdsMonochromeImage(DcmFileFormat& file) {
+  return file.getDataset()->tagExists(DCM_PixelData) && monochrome(*file.getDataset());
+}
+
+DicomFileInfo describeDicom(DcmFileFormat& file, const std::string& path) {
+  DcmDataset& data = *file.getDataset();
+  if (!data.tagExists(DCM_PixelData)) throw ImportError("DICOM file holds no image");
+  checkMonochrome(data);
+  checkDicomPixelSize(data);
+  DicomFileInfo info;
+  info.path = path;
+  info.seriesUid = text(data, DCM_SeriesInstanceUID);
+  info.description = text(data, DCM_SeriesDescription);
+  info.seriesNumber = whole(data, DCM_SeriesNumber);
+  info.instance = whole(data, DCM_InstanceNumber).value_or(0);
+  Uint16 rows = 0, columns = 0;
+  data.findAndGetUint16(DCM_Rows, rows);
+  data.findAndGetUint16(DCM_Columns, columns);
+  info.rows = rows;
+  info.columns = columns;
+  int frames = whole(data, DCM_NumberOfFrames).value_or(1);
+  checkedVoxelCount({info.columns, info.rows, frames});
+  info.layout = layoutOf(data);
+  info.modalityLut = data.tagExists(DCM_ModalityLUTSequence);
+  info.inverted = text(data, DCM_PhotometricInterpretation) == "MONOCHROME1";
+  info.frames = describeFrames(data, frames);
+  unpackMosaic(data, info);
+  info.window = windowOf(data);
+  info.padding = paddingOf(data, info.layout);
+  return info;
+}
+
+}  // namespace importer
