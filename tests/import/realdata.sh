@@ -191,6 +191,30 @@ done = run(importer, '--plane', 'coronal', '--force', 'mosaic.dcm', 'MOSCOR')
 tall = int((picture('MOSCOR')[:, 128] > 0).sum())
 check('mosaic slice spacing', tall in (160, 161), tall)
 
+# A hand-made pair with samples where no picture is drawn (IM2 bytes 65024 on, IM3 rows 124-127):
+# every format keeps them as rows 251-255, and --as-stored gives the pair back byte for byte.
+os.makedirs('hand')
+im2 = (np.arange(128 * 256) % 3000).astype('<i2')
+im3 = (np.arange(128 * 256) % 2000 + 7).astype('<i2')
+im2.tofile('hand/HAND.IM2')
+im3.tofile('hand/HAND.IM3')
+for ending in ('nii', 'nii.gz', 'dcm', 'png'):
+    run(exporter, '--quiet', '--force', 'hand/HAND.IM2', f'hand.{ending}')
+    if ending == 'dcm':
+        rows = pydicom.dcmread('hand.dcm').pixel_array
+    elif ending == 'png':
+        rows = subprocess.run(['/usr/bin/convert', 'hand.png', '-depth', '16', '-endian', 'LSB', 'gray:-'],
+                              check=True, capture_output=True).stdout
+        rows = np.frombuffer(rows, '<u2').reshape(-1, 256).astype('<i2')
+    else:
+        rows = np.asarray(nib.load(f'hand.{ending}').dataobj)[:, :, 0].T
+    check(f'{ending} keeps the undrawn rows', rows.shape == (256, 256) and
+          np.array_equal(rows[251:255], im3.reshape(128, 256)[124:]) and
+          np.array_equal(rows[255], im2.reshape(128, 256)[127]), rows.shape)
+    run(importer, '--as-stored', '--force', '-q', f'hand.{ending}', 'BACK')
+    check(f'{ending} round trip', open('BACK.IM2', 'rb').read() == im2.tobytes() and
+          open('BACK.IM3', 'rb').read() == im3.tobytes())
+
 if failures:
     sys.exit('\n'.join(failures))
 PY

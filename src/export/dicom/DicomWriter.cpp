@@ -80,14 +80,15 @@ void describe(DcmDataset& data, const DicomDetails& details) {
 void putPixels(DcmDataset& data, const pairs::Picture& picture) {
   put(data, DCM_PhotometricInterpretation, "MONOCHROME2");
   check(data.putAndInsertUint16(DCM_SamplesPerPixel, 1), "header");
-  check(data.putAndInsertUint16(DCM_Rows, pictureRows), "header");
+  check(data.putAndInsertUint16(DCM_Rows, static_cast<Uint16>(picture.rows())), "header");
   check(data.putAndInsertUint16(DCM_Columns, pictureColumns), "header");
   check(data.putAndInsertUint16(DCM_BitsAllocated, 16), "header");
   check(data.putAndInsertUint16(DCM_BitsStored, 16), "header");
   check(data.putAndInsertUint16(DCM_HighBit, 15), "header");
   check(data.putAndInsertUint16(DCM_PixelRepresentation, 1), "header");
-  check(data.putAndInsertUint16Array(DCM_PixelData, reinterpret_cast<const Uint16*>(picture.samples.data()),
-                                     static_cast<unsigned long>(picture.samples.size())),
+  std::vector<std::int16_t> samples = picture.storedSamples();
+  check(data.putAndInsertUint16Array(DCM_PixelData, reinterpret_cast<const Uint16*>(samples.data()),
+                                     static_cast<unsigned long>(samples.size())),
         "pixel data");
 }
 
