@@ -59,16 +59,19 @@ same('one.dcm', dicom.pixel_array, signed)
 
 # A folder to DICOM is one study and one series, numbered in name order; with --spacing each
 # file lies where its slice does in the NIfTI stack.
-for folder, spacing in (('plain', None), ('volume', '2.5')):
+for folder, options in (('plain', []), ('volume', ['--spacing', '2.5']), ('stacked', ['--stack', '--pixel', '2.5'])):
+    spacing = options[-1] if options else None
     subprocess.run(['mkdir', folder], check=True)
-    export('--format', 'dcm', *(['--spacing', spacing] if spacing else []), 'pairs', folder)
+    export('--format', 'dcm', *options, 'pairs', folder)
     files = [pydicom.dcmread(f'{folder}/S{k}.dcm') for k in range(3)]
     assert len({f.StudyInstanceUID for f in files}) == 1 and len({f.SeriesInstanceUID for f in files}) == 1
     assert [f.InstanceNumber for f in files] == [1, 2, 3], [f.InstanceNumber for f in files]
     for k, f in enumerate(files):
         same(f'{folder}/S{k}.dcm', f.pixel_array, (plain, signed, plain[::-1])[k])
         if spacing:
-            assert [float(v) for v in f.ImagePositionPatient] == [-127.5, -125, 2.5 * k], f.ImagePositionPatient
+            pixel = 2.5 if '--pixel' in options else 1
+            assert [float(v) for v in f.ImagePositionPatient] == [-127.5 * pixel, -125 * pixel, 2.5 * k], \
+                f.ImagePositionPatient
             assert [float(v) for v in f.ImageOrientationPatient] == [1, 0, 0, 0, 1, 0]
         else:
             assert 'ImagePositionPatient' not in f
@@ -86,7 +89,7 @@ for f in one.nii one.nii.gz stack.nii.gz; do
   }
 done
 dcmftest one.dcm | grep -q '^yes:' || { echo "one.dcm is not a DICOM file to DCMTK" >&2; exit 1; }
-for f in one.dcm plain/*.dcm volume/*.dcm; do
+for f in one.dcm plain/*.dcm volume/*.dcm stacked/*.dcm; do
   if dciodvfy "$f" 2>&1 | grep '^Error'; then
     echo "dciodvfy finds errors in $f" >&2
     exit 1

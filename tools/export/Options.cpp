@@ -38,8 +38,9 @@ Options:
   -t, --format FMT     nii, nii.gz, png or dcm, for an OUTPUT folder
       --stack          the pairs of the INPUT folder, in name order, become the
                        slices of one NIfTI volume OUTPUT (.nii or .nii.gz),
-                       slice 0 at the bottom; nothing is written if any pair
-                       cannot be read
+                       slice 0 at the bottom, or with --format dcm and a
+                       folder OUTPUT one DICOM series of located slices;
+                       nothing is written if any pair cannot be read
       --pixel MM       the picture's pixel size in millimetres (default 1; the
                        pairs do not record it); written into NIfTI and DICOM
       --spacing MM     the distance between stacked slices in millimetres
