@@ -124,6 +124,19 @@ done = run(importer, '--as-stored', '--plane', 'coronal', '--force', 'gap', 'GAP
 check('gap named', '1 slice is missing (slice 3 at 12.0 mm along the slice normal)' in done.stderr, done.stderr)
 rows = centred(picture('GAP'), 6, 4)[:, 0].tolist()
 check('gap kept at its size', rows == [120, 116, 0, 108, 104, 100], rows)
+# The same series in a .zip archive, as a PACS hands it out, with a note beside the images.
+import zipfile
+with zipfile.ZipFile('gap.zip', 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('README.TXT', 'exported\n')
+    for name in sorted(os.listdir('gap')):
+        z.write(f'gap/{name}', f'STUDY/SERIES1/{name}')
+done = run(importer, '--as-stored', '--plane', 'coronal', '--force', 'gap.zip', 'GAPZIP')
+rows = centred(picture('GAPZIP'), 6, 4)[:, 0].tolist()
+check('series read from a .zip', rows == [120, 116, 0, 108, 104, 100], rows)
+with zipfile.ZipFile('empty.zip', 'w') as z:
+    z.writestr('README.TXT', 'nothing\n')
+done = run(importer, 'empty.zip', 'EMPTY', status=1)
+check('archive without images', 'empty.zip: the archive holds no DICOM images' in done.stderr, done.stderr)
 series('uneven', [0, 4, 9])
 done = run(importer, '--as-stored', '--force', 'uneven', 'UNEVEN')
 check('uneven spacing said', 'uneven slice spacing, 4.0 mm to 5.0 mm between neighbours' in done.stderr,

@@ -3,6 +3,7 @@
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcistrmb.h>
 #include <dcmtk/dcmdata/dcistrmf.h>
 #include <dcmtk/dcmdata/dcmetinf.h>
 #include <dcmtk/dcmdata/dcrledrg.h>
@@ -15,6 +16,7 @@
 #include "import/dicom/DicomFrames.h"
 #include "import/dicom/DicomMosaic.h"
 #include "import/dicom/DicomSize.h"
+#include "import/zip/ZipArchive.h"
 
 namespace importer {
 
@@ -133,6 +135,23 @@ void loadDicom(DcmFileFormat& file, const std::string& path, bool marked) {
     throw ImportError("DICOM file is truncated");
   }
   if (status.bad()) throw ImportError("DICOM file is damaged (its elements cannot be read)");
+}
+
+void loadDicom(DcmFileFormat& file, const std::vector<unsigned char>& bytes) {
+  static const Codecs codecs;
+  DcmInputBufferStream in;
+  in.setBuffer(bytes.data(), static_cast<offile_off_t>(bytes.size()));
+  in.setEos();
+  file.transferInit();
+  OFCondition status = file.read(in);
+  file.transferEnd();
+  if (status == EC_StreamNotifyClient) throw ImportError("DICOM file is truncated");
+  if (status.bad()) throw ImportError("DICOM file is damaged (its elements cannot be read)");
+}
+
+void loadDicom(DcmFileFormat& file, const DicomFileInfo& info) {
+  if (info.member.empty()) return loadDicom(file, info.path, true);
+  loadDicom(file, ZipArchive(info.path).read(info.member));
 }
 
 bool holdsMonochromeImage(DcmFileFormat& file) {

@@ -39,6 +39,7 @@ struct MosaicLayout {
 
 struct DicomFileInfo {
   std::string path;
+  std::string member;  // the file inside the .zip archive at path; empty for a plain file
   std::string seriesUid, description;
   std::optional<int> seriesNumber;
   int instance = 0;
@@ -55,6 +56,10 @@ struct DicomFileInfo {
 // marked: the file has DICOM's "DICM" marker, so a failure to parse it means damage, not another
 // format.
 void loadDicom(DcmFileFormat& file, const std::string& path, bool marked);
+// A file's bytes in memory (one inside an archive).
+void loadDicom(DcmFileFormat& file, const std::vector<unsigned char>& bytes);
+// The file info describes, wherever it lies.
+void loadDicom(DcmFileFormat& file, const DicomFileInfo& info);
 
 bool holdsMonochromeImage(DcmFileFormat& file);
 

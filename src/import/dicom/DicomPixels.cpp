@@ -70,7 +70,7 @@ bool wholeSamples(const DicomFileInfo& info) {
 FrameReader::FrameReader(const DicomFileInfo& info)
     : info_(info),
       frameBytes_(static_cast<std::size_t>(info.rows) * info.columns * (info.layout.bitsAllocated / 8)) {
-  loadDicom(file_, info.path, true);
+  loadDicom(file_, info);
   jpeg2000_ = isJpeg2000(*file_.getDataset());
   if (frameBytes_ > std::numeric_limits<Uint32>::max()) throw ImportError("DICOM frame is too large");
 }

@@ -18,6 +18,7 @@
 
 #include "import/dicom/DicomFile.h"
 #include "import/dicom/DicomStack.h"
+#include "import/zip/ZipArchive.h"
 
 namespace importer {
 namespace fs = std::filesystem;
@@ -87,6 +88,22 @@ void addImage(std::vector<DicomFileInfo>& found, const fs::path& path) {
   if (holdsMonochromeImage(file)) found.push_back(describeDicom(file, path.string()));
 }
 
+// An archive's files are searched through as a folder's are, without unpacking them to disk.
+void addArchive(std::vector<DicomFileInfo>& found, const std::string& path) {
+  ZipArchive zip(path);
+  for (const std::string& name : zip.files())
+    naming(name, [&] {
+      std::vector<unsigned char> start = zip.read(name, 132);
+      if (start.size() < 132 || std::memcmp(start.data() + 128, "DICM", 4) != 0) return 0;
+      DcmFileFormat file;
+      loadDicom(file, zip.read(name));
+      if (!holdsMonochromeImage(file)) return 0;
+      found.push_back(describeDicom(file, path));
+      found.back().member = name;
+      return 0;
+    });
+}
+
 // A folder's files that hold no monochrome image (DICOMDIR, reports, colour pictures) are passed
 // over; a file named on its own must be one.
 std::vector<DicomFileInfo> gather(const std::vector<std::string>& inputs) {
@@ -96,6 +113,12 @@ std::vector<DicomFileInfo> gather(const std::vector<std::string>& inputs) {
     if (!fs::is_directory(input, error)) {
       naming(inputs.size() > 1 ? input : "", [&] {
         if (!fs::exists(input, error)) throw ImportError("no such file");
+        if (looksLikeZip(input)) {
+          std::size_t before = found.size();
+          addArchive(found, input);
+          if (found.size() == before) throw ImportError("the archive holds no DICOM images");
+          return 0;
+        }
         DcmFileFormat file;
         loadDicom(file, input, hasMarker(input));
         std::vector<fs::path> listed = listedFiles(file, input);
