@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "import/mgh/MghReader.h"
 #include "import/nifti/NiftiHeader.h"
 #include "import/nifti/NiftiReader.h"
 #include "import/pgm/PgmReader.h"
@@ -17,7 +18,7 @@ namespace {
 
 // DICOM stands for anything else too: its reader tells a file without the marker that fails from
 // damage.
-enum class Format { nifti, pgm, png, dicom };
+enum class Format { nifti, mgh, pgm, png, dicom };
 
 constexpr int dicomMarkerAt = 128;
 
@@ -44,6 +45,7 @@ Format detect(const std::string& path) {
   if (in.gcount() == sizeof start && std::memcmp(start + dicomMarkerAt, "DICM", 4) == 0) return Format::dicom;
   if (start[0] == 'P' && (start[1] == '5' || start[1] == '2')) return Format::pgm;
   if (in.gcount() >= 8 && std::memcmp(start, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::png;
+  if (looksLikeMgh(path)) return Format::mgh;
   return looksLikeNifti(path) ? Format::nifti : Format::dicom;
 }
 
@@ -54,6 +56,8 @@ Volume readFile(const std::string& path, const SeriesChoice& choice) {
   switch (format) {
     case Format::nifti:
       return readNifti(path, choice.volume);
+    case Format::mgh:
+      return readMgh(path, choice.volume);
     case Format::pgm:
       return readPgm(path);
     case Format::png:

@@ -59,18 +59,26 @@ for label, codes in orders.items():
     data = nib.orientations.apply_orientation(canon, to_file)
     affine = nib.orientations.inv_ornt_aff(to_file, canon.shape)
     nib.save(nib.Nifti1Image(data, affine), f'{label}.nii')
-    assert nib.aff2axcodes(nib.load(f'{label}.nii').affine) == codes
-    for plane, digit in (('axial', 1), ('coronal', 10), ('sagittal', 100)):
-        os.makedirs(f'{label}-{plane}')
-        run(importer, '--all', '--as-stored', '--plane', plane, '-q', f'{label}.nii', f'{label}-{plane}/S')
-        count = {1: 3, 10: 4, 100: 5}[digit]
+    # FreeSurfer's format as nibabel writes it, read by our own reader.
+    nib.save(nib.MGHImage(data, affine), f'{label}.mgz')
+    for name in (f'{label}.nii', f'{label}.mgz'):
+        assert nib.aff2axcodes(nib.load(name).affine) == codes
+        for plane, digit in (('axial', 1), ('coronal', 10), ('sagittal', 100)):
+            folder = f'{name}-{plane}'.replace('.', '-')
+            os.makedirs(folder)
+            run(importer, '--all', '--as-stored', '--plane', plane, '-q', name, f'{folder}/S')
+            count = {1: 3, 10: 4, 100: 5}[digit]
+            for k in range(count):
+                samples = picture(f'{folder}/S{k:03d}')
+                inside = samples[samples != 0]
+                check(f'{name} {plane} slice {k}', np.all(inside // digit % 10 == k),
+                      f'holds {sorted(set((inside // digit % 10).tolist()))}')
+    for plane, count in (('axial', 3), ('coronal', 4), ('sagittal', 5)):
         for k in range(count):
-            samples = picture(f'{label}-{plane}/S{k:03d}')
-            inside = samples[samples != 0]
-            check(f'{label} {plane} slice {k}', np.all(inside // digit % 10 == k),
-                  f'holds {sorted(set((inside // digit % 10).tolist()))}')
+            check(f'{label}.mgz {plane} slice {k} as the NIfTI', np.array_equal(
+                picture(f'{label}-mgz-{plane}/S{k:03d}'), picture(f'{label}-nii-{plane}/S{k:03d}')))
     # Axial slices stacked again: the volume the right way round, as nibabel reads it.
-    run(exporter, '--stack', '--quiet', f'{label}-axial', f'{label}-stack.nii')
+    run(exporter, '--stack', '--quiet', f'{label}-nii-axial', f'{label}-stack.nii')
     stack = nib.load(f'{label}-stack.nii')
     lps = nib.orientations.apply_orientation(
         canon, nib.orientations.ornt_transform(nib.orientations.axcodes2ornt(('R', 'A', 'S')),

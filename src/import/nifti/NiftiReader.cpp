@@ -15,28 +15,11 @@
 #include <memory>
 #include <optional>
 
+#include "import/GzFile.h"
 #include "import/nifti/NiftiHeader.h"
 
 namespace importer {
 namespace {
-
-struct GzCloser {
-  void operator()(gzFile f) const { gzclose(f); }
-};
-using GzHandle = std::unique_ptr<std::remove_pointer_t<gzFile>, GzCloser>;
-
-// Reads up to `size` bytes; returns how many arrived.
-std::size_t readSome(gzFile f, unsigned char* out, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(size - done, 1u << 24));
-    int got = gzread(f, out + done, chunk);
-    if (got < 0) throw ImportError("read error (damaged gzip data?)");
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return done;
-}
 
 int bytesPerVoxel(int datatype) {
   switch (datatype) {
@@ -90,25 +73,6 @@ void readVoxels(gzFile file, const NiftiHeader& h, std::size_t count, Voxels& ou
   }
 }
 
-// A header that declares more data than its file can hold is refused before anything is
-// allocated or inflated; deflate turns at most 1032 bytes into one.
-void checkFileHolds(const std::string& path, gzFile file, std::uint64_t bytes) {
-  std::error_code error;
-  std::uint64_t size = std::filesystem::file_size(path, error);
-  if (error) return;
-  bool compressed = gzdirect(file) == 0;
-  std::uint64_t most = compressed ? size * 1032 + 1024 : size;
-  if (bytes > most)
-    throw ImportError("file is truncated: the header declares " + sizeText(bytes) + " of data, the " +
-                      (compressed ? "compressed file can hold at most " : "file holds ") + sizeText(most));
-}
-
-GzHandle open(const std::string& path) {
-  GzHandle file(gzopen(path.c_str(), "rb"));
-  if (!file) throw ImportError("cannot open " + path + ": " + std::strerror(errno));
-  return file;
-}
-
 NiftiHeader readHeader(gzFile file) {
   std::vector<unsigned char> bytes(4);
   if (readSome(file, bytes.data(), 4) != 4) throw ImportError("not a NIfTI or Analyze file");
@@ -138,15 +102,6 @@ std::optional<std::string> partner(const std::string& path, const std::string& f
   return std::nullopt;
 }
 
-void skipBytes(gzFile file, std::size_t skip) {
-  std::vector<unsigned char> scratch(1 << 16);
-  while (skip > 0) {
-    std::size_t step = std::min(skip, scratch.size());
-    if (readSome(file, scratch.data(), step) != step) throw ImportError("file is truncated");
-    skip -= step;
-  }
-}
-
 }  // namespace
 
 std::optional<std::string> headerBesideImage(const std::string& path) {
@@ -154,7 +109,7 @@ std::optional<std::string> headerBesideImage(const std::string& path) {
 }
 
 Volume readNifti(const std::string& path, int volumeIndex) {
-  GzHandle file = open(path);
+  GzHandle file = openGz(path);
   NiftiHeader h = readHeader(file.get());
   std::size_t headerBytes = h.kind == HeaderKind::nifti2 ? nifti2HeaderBytes : nifti1HeaderBytes;
   int rank = static_cast<int>(h.dim[0]);
@@ -184,7 +139,7 @@ Volume readNifti(const std::string& path, int volumeIndex) {
     std::optional<std::string> image = partner(path, ".hdr", ".img");
     if (!image) throw ImportError("no .img file beside the header");
     dataPath = *image;
-    file = open(dataPath);
+    file = openGz(dataPath);
     headerBytes = 0;
   }
   std::uint64_t volumeBytes = count * voxelBytes, before = static_cast<std::uint64_t>(h.voxOffset);
