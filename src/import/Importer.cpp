@@ -68,7 +68,7 @@ class Exporter {
   }
 
   void slices() {
-    Volume volume = readInput(o_.inputs, {o_.volume.value_or(0), o_.series});
+    Volume volume = readInput(o_.inputs, {o_.volume.value_or(0), o_.series, o_.component});
     std::string input = inputName(o_.inputs);
     for (const std::string& note : volume.notes) err_ << toolName << ": " << input << ": " << note << '\n';
     if (volume.planar && o_.plane)

@@ -50,12 +50,13 @@ Format detect(const std::string& path) {
 }
 
 Volume readFile(const std::string& path, const SeriesChoice& choice) {
-  if (auto header = headerBesideImage(path)) return readNifti(*header, choice.volume);
+  if (auto header = headerBesideImage(path)) return readNifti(*header, choice.volume, choice.component);
   Format format = detect(path);
   if (choice.series && format != Format::dicom) throw ImportError("--series applies to DICOM only");
+  if (choice.component && format != Format::nifti) throw ImportError("--component applies to NIfTI only");
   switch (format) {
     case Format::nifti:
-      return readNifti(path, choice.volume);
+      return readNifti(path, choice.volume, choice.component);
     case Format::mgh:
       return readMgh(path, choice.volume);
     case Format::pgm:

@@ -176,6 +176,19 @@ done = run(importer, '--force', 'padded/IM1', 'PADDED')
 # numpy.percentile(range(36), (0.5, 99.5)) = 0.175, 34.825
 check('padding left out', 'values 0.175 to 34.825 as 500 to 2500\n' in done.stdout, done.stdout)
 
+# A 5-D NIfTI image of three vector components, as nibabel writes it.
+vectors = np.stack([canon + 1000 * c for c in range(3)], axis=-1)[:, :, :, np.newaxis, :]
+image = nib.Nifti1Image(vectors, np.eye(4))
+image.header.set_intent('vector')
+nib.save(image, 'vectors.nii')
+done = run(importer, '--as-stored', '--force', 'vectors.nii', 'VEC')
+check('component named', 'component 0 of 3 taken (0 to 2; --component N for another)' in done.stderr, done.stderr)
+done = run(importer, '--as-stored', '--force', '--component', '2', 'vectors.nii', 'VEC')
+# Axial slice 1 of component 2: 3000 + canon[:, :, 1], values 3001 to 3431.
+samples = picture('VEC')
+check('--component', samples.max() == 3431 and samples[samples > 0].min() == 3001 and done.stderr == '',
+      f'{samples[samples > 0].min()} to {samples.max()}: {done.stderr}')
+
 image = nib.Nifti1Image(canon, np.eye(4))
 image.header['cal_min'], image.header['cal_max'] = 1100, 1300
 nib.save(image, 'cal.nii')

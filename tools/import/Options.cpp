@@ -77,6 +77,9 @@ Options:
                        as those mriview-export writes
       --volume N       the volume of a 4-D NIfTI series, or of the images at
                        each position of a DICOM series, from 0 (default 0)
+      --component N    the component of a 5-D NIfTI image (vectors, tensors:
+                       its fifth dimension), from 0; without it the first is
+                       taken and standard error says so
       --series N       the DICOM series numbered N; with several series and no
                        --series, they are listed (number, description, image
                        count) on standard output. Numbers are the series'
@@ -148,6 +151,8 @@ bool applyOption(const std::string& arg, pairs::Arguments& in, Options& o) {
     o.slice = parseInt(in.value(arg), arg);
   else if (arg == "--volume")
     o.volume = parseInt(in.value(arg), arg);
+  else if (arg == "--component")
+    o.component = parseInt(in.value(arg), arg);
   else if (arg == "--series")
     o.series = parseInt(in.value(arg), arg);
   else if (arg == "-r" || arg == "--range") {

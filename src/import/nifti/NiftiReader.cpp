@@ -108,7 +108,7 @@ std::optional<std::string> headerBesideImage(const std::string& path) {
   return partner(path, ".img", ".hdr");
 }
 
-Volume readNifti(const std::string& path, int volumeIndex) {
+Volume readNifti(const std::string& path, int volumeIndex, std::optional<int> component) {
   GzHandle file = openGz(path);
   NiftiHeader h = readHeader(file.get());
   std::size_t headerBytes = h.kind == HeaderKind::nifti2 ? nifti2HeaderBytes : nifti1HeaderBytes;
@@ -125,9 +125,23 @@ Volume readNifti(const std::string& path, int volumeIndex) {
     else if ((volumes *= d) > std::numeric_limits<int>::max())
       throw ImportError("bad NIfTI dimension " + std::to_string(d));
   }
+  // Volumes are dim[4] time points of each of the dim[5] components, then any further dimensions.
+  long long times = rank >= 4 ? h.dim[4] : 1, components = rank >= 5 ? h.dim[5] : 1;
+  if (component) {
+    if (*component < 0 || *component >= components)
+      throw ImportError("component " + std::to_string(*component) + " out of range (the file has " +
+                        std::to_string(components) + ", from 0)");
+    if (volumeIndex >= times)
+      throw ImportError("volume " + std::to_string(volumeIndex) + " out of range (the file has " +
+                        std::to_string(times) + " of each component, from 0)");
+    volumeIndex += static_cast<int>(*component * times);
+  }
   if (volumeIndex < 0 || volumeIndex >= volumes)
     throw ImportError("volume " + std::to_string(volumeIndex) + " out of range (the file has " +
                       std::to_string(volumes) + ", from 0)");
+  if (components > 1 && !component)
+    v.notes.push_back("component " + std::to_string(volumeIndex / times) + " of " + std::to_string(components) +
+                      " taken (0 to " + std::to_string(components - 1) + "; --component N for another)");
   std::size_t voxelBytes = bytesPerVoxel(h.datatype);
   std::size_t count = checkedVoxelCount(v.dims);
   double firstByte = h.separateData ? 0 : static_cast<double>(headerBytes);
