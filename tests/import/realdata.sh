@@ -161,6 +161,15 @@ samples = picture('BIG')
 check('32-bit big endian values', samples.max() == 2483 and samples[samples > 0].min() == 1638,
       f'{samples[samples > 0].min()} to {samples.max()}')
 
+# ACR-NEMA style files (DCMTK's dcmconv writing the bare dataset, no preamble, no meta header) in
+# a folder with another file: read as pydicom reads the original.
+os.makedirs('acr')
+subprocess.run(['dcmconv', '-F', '+ti', scanner + 'MR_small.dcm', 'acr/MR1'], check=True)
+open('acr/NOTES', 'wb').write(b'\x08\x00 not a dataset')
+run(importer, '--as-stored', '--force', 'acr', 'ACR')
+check('ACR-NEMA file', np.array_equal(centred(picture('ACR'), 64, 64),
+                                      pydicom.dcmread(scanner + 'MR_small.dcm').pixel_array))
+
 # A stored window is the start-up window; padding counts in no percentile.
 done = run(importer, '--force', scanner + '693_J2KI.dcm', 'CT')
 check('CT window', 'values -10 to 90 as 500 to 2500, the file\'s display window' in done.stdout, done.stdout)

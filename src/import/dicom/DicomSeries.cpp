@@ -30,12 +30,22 @@ bool hasMarker(const fs::path& path) {
   return in.read(start, sizeof start) && std::memcmp(start + 128, "DICM", 4) == 0;
 }
 
+// ACR-NEMA files and bare DICOM datasets have no marker; theirs is a dataset that starts with an
+// element of group 0008 (identification), in either byte order.
+bool looksLikeBareDataset(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char start[4]{};
+  return in.read(reinterpret_cast<char*>(start), 4) &&
+         ((start[0] == 0x08 && start[1] == 0x00) || (start[0] == 0x00 && start[1] == 0x08));
+}
+
 std::vector<fs::path> filesIn(const fs::path& dir) {
   std::vector<fs::path> files;
   std::error_code error;
   for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, error), end;
        !error && it != end; it.increment(error))
-    if (it->is_regular_file(error) && hasMarker(it->path())) files.push_back(it->path());
+    if (it->is_regular_file(error) && (hasMarker(it->path()) || looksLikeBareDataset(it->path())))
+      files.push_back(it->path());
   if (error) throw ImportError("cannot read folder " + dir.string() + ": " + error.message());
   std::sort(files.begin(), files.end());
   return files;
@@ -82,9 +92,15 @@ std::vector<fs::path> listedFiles(DcmFileFormat& file, const fs::path& dicomdir)
   return listed;
 }
 
+// A file without the marker that DCMTK cannot read is some other file, passed over.
 void addImage(std::vector<DicomFileInfo>& found, const fs::path& path) {
   DcmFileFormat file;
-  loadDicom(file, path.string(), true);
+  try {
+    loadDicom(file, path.string(), hasMarker(path));
+  } catch (const ImportError&) {
+    if (hasMarker(path)) throw;
+    return;
+  }
   if (holdsMonochromeImage(file)) found.push_back(describeDicom(file, path.string()));
 }
 
