@@ -16,8 +16,8 @@ run_packages=(
   libgdcm-dev libgdcm-tools
   # JPEG 2000 frames decoded one at a time.
   libopenjp2-7-dev
-  # DICOM read from inside .zip archives.
-  libzip-dev
+  # DICOM read from inside .zip archives; NRRD volumes through Teem.
+  libzip-dev libteem-dev
   # The exporter writes NIfTI headers from the NIfTI library's own definition.
   libnifti2-dev
   # Printed pages as one PDF document.

@@ -10,6 +10,7 @@
 #include "import/mgh/MghReader.h"
 #include "import/nifti/NiftiHeader.h"
 #include "import/nifti/NiftiReader.h"
+#include "import/nrrd/NrrdReader.h"
 #include "import/pgm/PgmReader.h"
 #include "import/png/PngReader.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 // DICOM stands for anything else too: its reader tells a file without the marker that fails from
 // damage.
-enum class Format { nifti, mgh, pgm, png, dicom };
+enum class Format { nifti, mgh, nrrd, pgm, png, dicom };
 
 constexpr int dicomMarkerAt = 128;
 
@@ -46,6 +47,7 @@ Format detect(const std::string& path) {
   if (start[0] == 'P' && (start[1] == '5' || start[1] == '2')) return Format::pgm;
   if (in.gcount() >= 8 && std::memcmp(start, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::png;
   if (looksLikeMgh(path)) return Format::mgh;
+  if (looksLikeNrrd(path)) return Format::nrrd;
   return looksLikeNifti(path) ? Format::nifti : Format::dicom;
 }
 
@@ -59,6 +61,8 @@ Volume readFile(const std::string& path, const SeriesChoice& choice) {
       return readNifti(path, choice.volume, choice.component);
     case Format::mgh:
       return readMgh(path, choice.volume);
+    case Format::nrrd:
+      return readNrrd(path, choice.volume);
     case Format::pgm:
       return readPgm(path);
     case Format::png:

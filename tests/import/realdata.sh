@@ -61,8 +61,17 @@ for label, codes in orders.items():
     nib.save(nib.Nifti1Image(data, affine), f'{label}.nii')
     # FreeSurfer's format as nibabel writes it, read by our own reader.
     nib.save(nib.MGHImage(data, affine), f'{label}.mgz')
-    for name in (f'{label}.nii', f'{label}.mgz'):
-        assert nib.aff2axcodes(nib.load(name).affine) == codes
+    # NRRD as Teem's own unu writes it, in DICOM's LPS space, gzip-encoded.
+    data.astype('<i2').ravel(order='F').tofile(f'{label}.raw')  # the first index fastest
+    subprocess.run(['sh', '-c', 'cat "$1" | gzip > "$1.gz"', 'sh', f'{label}.raw'], check=True)
+    lps = affine[:3, :3] * np.array([[-1], [-1], [1]])
+    directions = ' '.join('(' + ','.join(f'{x:g}' for x in lps[:, k]) + ')' for k in range(3))
+    subprocess.run(['teem-unu', 'make', '-i', f'{label}.raw', '-t', 'short', '-s', *map(str, data.shape),
+                    '-en', 'little', '-spc', 'LPS', '-dirs', directions, '-orig', '(0,0,0)',
+                    '-e', 'gzip', '-o', f'{label}.nrrd'], check=True, capture_output=True)
+    for name in (f'{label}.nii', f'{label}.mgz', f'{label}.nrrd'):
+        if not name.endswith('.nrrd'):
+            assert nib.aff2axcodes(nib.load(name).affine) == codes
         for plane, digit in (('axial', 1), ('coronal', 10), ('sagittal', 100)):
             folder = f'{name}-{plane}'.replace('.', '-')
             os.makedirs(folder)
@@ -75,8 +84,9 @@ for label, codes in orders.items():
                       f'holds {sorted(set((inside // digit % 10).tolist()))}')
     for plane, count in (('axial', 3), ('coronal', 4), ('sagittal', 5)):
         for k in range(count):
-            check(f'{label}.mgz {plane} slice {k} as the NIfTI', np.array_equal(
-                picture(f'{label}-mgz-{plane}/S{k:03d}'), picture(f'{label}-nii-{plane}/S{k:03d}')))
+            for other in ('mgz', 'nrrd'):
+                check(f'{label}.{other} {plane} slice {k} as the NIfTI', np.array_equal(
+                    picture(f'{label}-{other}-{plane}/S{k:03d}'), picture(f'{label}-nii-{plane}/S{k:03d}')))
     # Axial slices stacked again: the volume the right way round, as nibabel reads it.
     run(exporter, '--stack', '--quiet', f'{label}-nii-axial', f'{label}-stack.nii')
     stack = nib.load(f'{label}-stack.nii')
