@@ -10,7 +10,9 @@
 #include "import/mgh/MghReader.h"
 #include "import/nifti/NiftiHeader.h"
 #include "import/nifti/NiftiReader.h"
+#include "import/jpeg/JpegReader.h"
 #include "import/nrrd/NrrdReader.h"
+#include "import/tiff/TiffReader.h"
 #include "import/pgm/PgmReader.h"
 #include "import/png/PngReader.h"
 
@@ -19,7 +21,7 @@ namespace {
 
 // DICOM stands for anything else too: its reader tells a file without the marker that fails from
 // damage.
-enum class Format { nifti, mgh, nrrd, pgm, png, dicom };
+enum class Format { nifti, mgh, nrrd, tiff, jpeg, pgm, png, dicom };
 
 constexpr int dicomMarkerAt = 128;
 
@@ -48,6 +50,8 @@ Format detect(const std::string& path) {
   if (in.gcount() >= 8 && std::memcmp(start, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::png;
   if (looksLikeMgh(path)) return Format::mgh;
   if (looksLikeNrrd(path)) return Format::nrrd;
+  if (looksLikeTiff(path)) return Format::tiff;
+  if (looksLikeJpeg(path)) return Format::jpeg;
   return looksLikeNifti(path) ? Format::nifti : Format::dicom;
 }
 
@@ -63,6 +67,10 @@ Volume readFile(const std::string& path, const SeriesChoice& choice) {
       return readMgh(path, choice.volume);
     case Format::nrrd:
       return readNrrd(path, choice.volume);
+    case Format::tiff:
+      return readTiff(path);
+    case Format::jpeg:
+      return readJpeg(path);
     case Format::pgm:
       return readPgm(path);
     case Format::png:

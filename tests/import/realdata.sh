@@ -244,6 +244,28 @@ done = run(importer, '--plane', 'coronal', '--force', 'mosaic.dcm', 'MOSCOR')
 tall = int((picture('MOSCOR')[:, 128] > 0).sum())
 check('mosaic slice spacing', tall in (160, 161), tall)
 
+# TIFF stacks as tifffile writes them and grey JPEG captures as Pillow writes them, read back by
+# those libraries; colour ones refused.
+import tifffile
+from PIL import Image
+pages = np.fromfunction(lambda p, r, c: 7 * p + 3 * r + 11 * c + 30000, (3, 20, 30)).astype(np.uint16)
+tifffile.imwrite('stack.tif', pages, photometric='minisblack')
+os.makedirs('tif')
+run(importer, '--all', '--as-stored', '-q', 'stack.tif', 'tif/T')
+for k in range(3):
+    check(f'TIFF page {k}', np.array_equal(centred(picture(f'tif/T{k:03d}'), 20, 30),
+                                           tifffile.imread('stack.tif')[k]))
+tifffile.imwrite('rgb.tif', np.zeros((8, 8, 3), np.uint8), photometric='rgb')
+done = run(importer, 'rgb.tif', 'RGB', status=1)
+check('colour TIFF refused', 'TIFF page 0 is in colour (3 samples a pixel)' in done.stderr, done.stderr)
+grey = np.fromfunction(lambda r, c: (r * 7 + c * 3) % 256, (40, 50)).astype(np.uint8)
+Image.fromarray(grey, 'L').save('grey.jpg', quality=90)
+run(importer, '--as-stored', '--force', 'grey.jpg', 'JPG')
+check('grey JPEG', np.array_equal(centred(picture('JPG'), 40, 50), np.asarray(Image.open('grey.jpg'))))
+Image.fromarray(np.zeros((8, 8, 3), np.uint8), 'RGB').save('colour.jpg')
+done = run(importer, 'colour.jpg', 'COLOUR', status=1)
+check('colour JPEG refused', 'JPEG image is in colour (3 components)' in done.stderr, done.stderr)
+
 # A hand-made pair with samples where no picture is drawn (IM2 bytes 65024 on, IM3 rows 124-127):
 # every format keeps them as rows 251-255, and --as-stored gives the pair back byte for byte.
 os.makedirs('hand')

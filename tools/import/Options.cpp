@@ -25,14 +25,22 @@ INPUT is told apart by its contents:
             left at increasing x, as its tools store it
   DICOM     monochrome images (8, 12 or 16 bits; uncompressed, JPEG, JPEG-LS
             and RLE through DCMTK, JPEG 2000 lossless and lossy through OpenJPEG);
-            rescale applied (an enhanced image's per frame). A file, several
-            files or folders (searched through; files without DICOM's "DICM"
-            marker, and those holding no monochrome image, are passed over)
-            make up series: each series' images are stacked by their position
-            along the slice normal into an oriented volume, cut by default in
-            the plane they were taken in. Images at the same position (echoes,
-            time points) are volumes (--volume). Images without a position
-            are stacked in instance order and shown as stored
+            rescale applied (an enhanced image's per frame); Siemens mosaics
+            unpacked into their slices. A file, several files, folders
+            (searched through; files without DICOM's "DICM" marker that
+            DCMTK cannot read as ACR-NEMA, and those holding no monochrome
+            image, are passed over), a DICOMDIR (the files it lists) or a .zip archive (read
+            without unpacking) make up series: each series' images are
+            stacked by their position along the slice normal into an
+            oriented volume, cut by default in the plane they were taken in;
+            a missing slice is kept empty and named on standard error. Images
+            at the same position (echoes, time points) are volumes (--volume).
+            Images without a position are stacked in instance order and shown
+            as stored
+  FreeSurfer .mgh or .mgz; uchar, short, int, float; frames are volumes
+  NRRD      .nrrd, or a .nhdr with its data (through Teem); one value a voxel
+  TIFF      grey pages of 8 or 16 bits, a stack of them shown as stored
+  JPEG      grey, shown as stored
   PGM       binary (P5) or plain (P2), 8 or 16 bits
   PNG       grey, 1 to 16 bits (alpha ignored)
 NAME is an MS-DOS (8.3) name of 1 to 8 letters, digits or !#$%&'()-@^_`{}~ (a trailing
