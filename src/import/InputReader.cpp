@@ -12,6 +12,7 @@
 #include "import/nifti/NiftiReader.h"
 #include "import/jpeg/JpegReader.h"
 #include "import/nrrd/NrrdReader.h"
+#include "import/parrec/ParRecReader.h"
 #include "import/tiff/TiffReader.h"
 #include "import/pgm/PgmReader.h"
 #include "import/png/PngReader.h"
@@ -57,6 +58,7 @@ Format detect(const std::string& path) {
 
 Volume readFile(const std::string& path, const SeriesChoice& choice) {
   if (auto header = headerBesideImage(path)) return readNifti(*header, choice.volume, choice.component);
+  if (auto par = parHeaderOf(path)) return readParRec(*par, choice.volume);
   Format format = detect(path);
   if (choice.series && format != Format::dicom) throw ImportError("--series applies to DICOM only");
   if (choice.component && format != Format::nifti) throw ImportError("--component applies to NIfTI only");

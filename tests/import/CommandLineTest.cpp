@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"missingInput", {"@/nothing.nii", "@/SLICE"}, "no such file"},
         Refusal{
             "seriesOfANifti", {"@/vol.nii", "@/SLICE", "--series", "2"}, "--series applies to DICOM only"},
-        Refusal{"unknownFormat", {"@/junk.bin", "@/SLICE"}, "not a NIfTI, Analyze, FreeSurfer, NRRD, DICOM, TIFF, JPEG, PGM or PNG file"},
+        Refusal{"unknownFormat", {"@/junk.bin", "@/SLICE"}, "not a NIfTI, Analyze, FreeSurfer, NRRD, PAR/REC, DICOM, TIFF, JPEG, PGM or PNG file"},
         Refusal{"unsupportedType", {"@/complex.nii", "@/SLICE"}, "unsupported NIfTI data type 32"},
         Refusal{"truncated", {"@/short.nii", "@/SLICE"}, "truncated"},
         Refusal{"planeOnAPicture", {"@/image.pgm", "@/SLICE", "--plane", "coronal"}, "oriented volumes only"},

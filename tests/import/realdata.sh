@@ -244,6 +244,20 @@ done = run(importer, '--plane', 'coronal', '--force', 'mosaic.dcm', 'MOSCOR')
 tall = int((picture('MOSCOR')[:, 128] > 0).sum())
 check('mosaic slice spacing', tall in (160, 161), tall)
 
+# Philips PAR/REC (nibabel's test data: an angulated EPI of 3 dynamics), against nibabel's reading
+# of it written out as NIfTI.
+par = os.path.join(os.path.dirname(nib.__file__), 'tests/data/phantom_EPI_asc_CLEAR_2_1.PAR')
+philips = nib.load(par)
+nib.save(nib.Nifti1Image(philips.get_fdata(), philips.affine), 'philips.nii')
+check('PAR/REC as nibabel reads it', philips.shape == (64, 64, 9, 3), philips.shape)
+done = run(importer, '--force', par, 'PHILIPS')
+check('PAR volume named', 'volume 0 of 3 taken (--volume N for another)' in done.stderr, done.stderr)
+for volume in ('0', '2'):
+    for plane in ('axial', 'coronal', 'sagittal'):
+        run(importer, '--force', '-q', '--volume', volume, '--plane', plane, par, 'PHILIPS')
+        run(importer, '--force', '-q', '--volume', volume, '--plane', plane, 'philips.nii', 'PHNII')
+        check(f'PAR/REC volume {volume} {plane}', np.array_equal(picture('PHILIPS'), picture('PHNII')))
+
 # TIFF stacks as tifffile writes them and grey JPEG captures as Pillow writes them, read back by
 # those libraries; colour ones refused.
 import tifffile

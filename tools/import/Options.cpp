@@ -39,6 +39,8 @@ INPUT is told apart by its contents:
             as stored
   FreeSurfer .mgh or .mgz; uchar, short, int, float; frames are volumes
   NRRD      .nrrd, or a .nhdr with its data (through Teem); one value a voxel
+  PAR/REC   Philips' .PAR with its .REC (either may be named); the images at
+            each slice are volumes (--volume)
   TIFF      grey pages of 8 or 16 bits, a stack of them shown as stored
   JPEG      grey, shown as stored
   PGM       binary (P5) or plain (P2), 8 or 16 bits

@@ -20,7 +20,7 @@
 
 namespace importer {
 
-const char* const unrecognised = "not a NIfTI, Analyze, FreeSurfer, NRRD, DICOM, TIFF, JPEG, PGM or PNG file";
+const char* const unrecognised = "not a NIfTI, Analyze, FreeSurfer, NRRD, PAR/REC, DICOM, TIFF, JPEG, PGM or PNG file";
 
 namespace {
 
