@@ -229,5 +229,17 @@ TEST(EnhancedDicom, FramesSortedRescaledAndSpaced) {
         << "slice " << k;
 }
 
+// An enhanced image states its window in its functional groups, not in the dataset itself.
+TEST(EnhancedDicom, WindowFromTheSharedGroups) {
+  ScratchDir dir;
+  DicomFields fields = sliceSpec(axialCosines, "", 1);
+  fields.sharedWindow = "1000\\400";
+  testing::writeEnhancedDicom(dir / "enhanced.dcm", fields, {{"0\\0\\0", "1", "0"}, {"0\\0\\3", "1", "0"}},
+                              [](int f, int r, int c) { return coded(f, r, c); });
+  Volume v = readInput({dir / "enhanced.dcm"}, {});
+  ASSERT_TRUE(v.fileWindow);
+  EXPECT_EQ(*v.fileWindow, (std::array<double, 2>{800, 1200}));
+}
+
 }  // namespace
 }  // namespace importer

@@ -11,7 +11,6 @@
 #include <dcmtk/dcmjpls/djdecode.h>
 #include <dcmtk/oflog/oflog.h>
 
-#include <cmath>
 
 #include "import/dicom/DicomFrames.h"
 #include "import/dicom/DicomMosaic.h"
@@ -82,16 +81,6 @@ PixelLayout layoutOf(DcmDataset& data) {
                       " bits allocated, " + std::to_string(l.bitsStored) + " stored, high bit " +
                       std::to_string(l.highBit) + ")");
   return l;
-}
-
-// The first of the file's windows, if it is one the viewer can show.
-std::optional<std::array<double, 2>> windowOf(DcmDataset& data) {
-  Float64 centre = 0, width = 0;
-  if (data.findAndGetFloat64(DCM_WindowCenter, centre, 0).bad() ||
-      data.findAndGetFloat64(DCM_WindowWidth, width, 0).bad() || !std::isfinite(centre) ||
-      !std::isfinite(width) || !(width > 0))
-    return std::nullopt;
-  return std::array<double, 2>{centre, width};
 }
 
 // The padding value is written as US or SS after the pixels' own sign, and read by bits.
@@ -181,7 +170,6 @@ DicomFileInfo describeDicom(DcmFileFormat& file, const std::string& path) {
   info.inverted = text(data, DCM_PhotometricInterpretation) == "MONOCHROME1";
   info.frames = describeFrames(data, frames);
   unpackMosaic(data, info);
-  info.window = windowOf(data);
   info.padding = paddingOf(data, info.layout);
   return info;
 }

@@ -22,6 +22,7 @@ struct FrameGeometry {
   double rowMm = 0, columnMm = 0;       // spacing of rows and of columns; 0 when not given
   double sliceMm = 0;                   // spacing between slices, else thickness; 0 when neither
   double slope = 1, intercept = 0;      // the frame's own rescale (functional groups)
+  std::optional<std::array<double, 2>> window;  // the first VOI window: centre, width
 };
 
 // How a stored sample lies in its bits: highBit is the top one of bitsStored.
@@ -47,7 +48,6 @@ struct DicomFileInfo {
   PixelLayout layout;
   bool modalityLut = false;  // values through a lookup table, not a rescale
   bool inverted = false;     // MONOCHROME1
-  std::optional<std::array<double, 2>> window;  // the first VOI window: centre, width
   std::optional<double> padding;                // Pixel Padding Value, a stored sample
   std::vector<FrameGeometry> frames;
   MosaicLayout mosaic;  // rows, columns and frames above are then the tiles'

@@ -202,9 +202,8 @@ Volume stackSeries(const std::vector<DicomFileInfo>& files, const std::vector<Se
   v.voxels = readDicomVoxels(files, picked, v.dims, grid.slots);
   v.inverted = s.file(picked.front()).inverted;
   const DicomFileInfo& shown = s.file(picked.front());
-  if (shown.window)
-    v.fileWindow = std::array<double, 2>{(*shown.window)[0] - (*shown.window)[1] / 2,
-                                         (*shown.window)[0] + (*shown.window)[1] / 2};
+  if (const auto& window = s.geometry(picked.front()).window)
+    v.fileWindow = std::array<double, 2>{(*window)[0] - (*window)[1] / 2, (*window)[0] + (*window)[1] / 2};
   if (shown.padding && !shown.modalityLut && v.voxels.slope != 0) {
     const FrameGeometry& g = s.geometry(picked.front());
     v.padding = (*shown.padding * g.slope + g.intercept - v.voxels.inter) / v.voxels.slope;
