@@ -29,10 +29,11 @@ INPUT is told apart by its contents:
             unpacked into their slices. A file, several files, folders
             (searched through; files without DICOM's "DICM" marker that
             DCMTK cannot read as ACR-NEMA, and those holding no monochrome
-            image, are passed over), a DICOMDIR (the files it lists) or a .zip archive (read
-            without unpacking) make up series: each series' images are
-            stacked by their position along the slice normal into an
-            oriented volume, cut by default in the plane they were taken in;
+            image, are passed over), a DICOMDIR (the files it lists) or a
+            .zip archive (read without unpacking) make up series: each
+            series' images are stacked by their position along the slice
+            normal into an oriented volume, cut by default in the plane they
+            were taken in;
             a missing slice is kept empty and named on standard error. Images
             at the same position (echoes, time points) are volumes (--volume).
             Images without a position are stacked in instance order and shown
