@@ -47,11 +47,16 @@ constexpr cli::Option kOptions[] = {
     {"-t, --format", "FMT", "nii, nii.gz, png or dcm, for an OUTPUT folder"},
     {"--stack", "",
      "the pairs of the INPUT folder, in name order, become the\nslices of one NIfTI volume OUTPUT (.nii or "
-     ".nii.gz),\nslice 0 at the bottom; nothing is written if any pair\ncannot be read"},
+     ".nii.gz),\nslice 0 at the bottom, or with --format dcm and a\nfolder OUTPUT one DICOM series of "
+     "located slices;\nnothing is written if any pair cannot be read"},
     {"--pixel", "MM",
      "the picture's pixel size in millimetres (default 1; the\npairs do not record it); written into NIfTI "
      "and DICOM"},
-    {"--spacing", "MM", "the distance between stacked slices in millimetres\n(default: the pixel size)"},
+    {"--spacing", "MM",
+     "the distance between stacked slices in millimetres\n(default: the pixel size); with a folder to DICOM, "
+     "the\npairs are taken as the slices of one volume, in name\norder from the bottom, and each file gets "
+     "its position\nand orientation (without it they are a plain stack).\nA folder to DICOM is one study and "
+     "one series, its\nfiles numbered in name order"},
     cli::kForce,
     cli::kQuiet,
     cli::kHelp,

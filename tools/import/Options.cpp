@@ -1,7 +1,6 @@
 #include <charconv>
 #include <cmath>
 #include <map>
-#include <string_view>
 
 #include "cli/CommandLine.h"
 #include "tools/import/Program.h"
@@ -28,14 +27,25 @@ INPUT is told apart by its contents:
             left at increasing x, as its tools store it
   DICOM     monochrome images (8, 12 or 16 bits; uncompressed, JPEG, JPEG-LS
             and RLE through DCMTK, JPEG 2000 lossless and lossy through OpenJPEG);
-            rescale applied (an enhanced image's per frame). A file, several
-            files or folders (searched through; files without DICOM's "DICM"
-            marker, and those holding no monochrome image, are passed over)
-            make up series: each series' images are stacked by their position
-            along the slice normal into an oriented volume, cut by default in
-            the plane they were taken in. Images at the same position (echoes,
-            time points) are volumes (--volume). Images without a position
-            are stacked in instance order and shown as stored
+            rescale applied (an enhanced image's per frame); Siemens mosaics
+            unpacked into their slices. A file, several files, folders
+            (searched through; files without DICOM's "DICM" marker that
+            DCMTK cannot read as ACR-NEMA, and those holding no monochrome
+            image, are passed over), a DICOMDIR (the files it lists) or a
+            .zip archive (read without unpacking) make up series: each
+            series' images are stacked by their position along the slice
+            normal into an oriented volume, cut by default in the plane they
+            were taken in;
+            a missing slice is kept empty and named on standard error. Images
+            at the same position (echoes, time points) are volumes (--volume).
+            Images without a position are stacked in instance order and shown
+            as stored
+  FreeSurfer .mgh or .mgz; uchar, short, int, float; frames are volumes
+  NRRD      .nrrd, or a .nhdr with its data (through Teem); one value a voxel
+  PAR/REC   Philips' .PAR with its .REC (either may be named); the images at
+            each slice are volumes (--volume)
+  TIFF      grey pages of 8 or 16 bits, a stack of them shown as stored
+  JPEG      grey, shown as stored
   PGM       binary (P5) or plain (P2), 8 or 16 bits
   PNG       grey, 1 to 16 bits (alpha ignored)
 NAME is an MS-DOS (8.3) name of 1 to 8 letters, digits or !#$%&'()-@^_`{}~ (a trailing
@@ -50,8 +60,9 @@ constexpr cli::Option kOptions[] = {
      "axial, coronal or sagittal; oriented volumes only\n(default: axial, or the plane a DICOM series lies "
      "in)"},
     {"-s, --slice", "N",
-     "the slice, from 0, counted along the file's own axis\nnearest to the plane's normal (default: the "
-     "middle one)"},
+     "the slice, from 0, counted from the patient's feet\n(axial), back (coronal) or left (sagittal), "
+     "whichever\nway the file stores them (default: the middle one).\nDICOM slices lie at their positions: a "
+     "missing slice\nis kept as an empty one and named on standard error"},
     {"-a, --all", "",
      "every slice of the plane; NAME is then a prefix and the\nfiles are NAME followed by the slice number "
      "with at least\n3 digits (BRAIN000.IM2, BRAIN001.IM2, ...), so the prefix\nhas at most 5 characters (4 "
@@ -60,10 +71,16 @@ constexpr cli::Option kOptions[] = {
      "named\nafter its first pair (BRAIN000/, BRAIN299/, ...)"},
     {"--one-folder", "", "with --all: every pair in DIR, even beyond what the file\nlist shows"},
     {"-r, --range", "LOW HIGH",
-     "map LOW..HIGH (the file's units) linearly onto the samples\n500..2500; default: the 0.5th to the "
-     "99.5th percentile of\nthe whole volume, so every slice of it gets the same\nmapping. Values beyond go "
-     "on linearly, clamped to 0..4095"},
-    {"--full-range", "", "map onto 0..4095 instead of 500..2500"},
+     "map LOW..HIGH (the file's units) linearly onto the samples\n500..2500; default: the display window the "
+     "file states\n(DICOM's window centre and width, the first of several;\nNIfTI's cal_min..cal_max when "
+     "set and cal_max is above\ncal_min), else the 0.5th to the 99.5th percentile of the\nwhole volume "
+     "leaving out padding (DICOM's pixel padding\nvalue, a signed type's lowest value), so every slice "
+     "of\nit gets the same mapping. Values beyond go on linearly,\nclamped to 0..4095"},
+    {"--window", "C W",
+     "the same for the window of centre C and width W, i.e. the\nrange C-W/2..C+W/2 (CT: --window 40 80 for "
+     "the brain)"},
+    {"--full-range", "",
+     "map onto 0..4095 instead of 500..2500 (and by default\nfrom the percentiles, not the file's window)"},
     {"--as-stored", "",
      "take the samples unchanged: whole numbers from -32768 to\n32767 (scaling of the file applied), no "
      "mapping, no\nclamping, no inversion, placed pixel for pixel (voxel sizes\nignored); for files that "
@@ -71,6 +88,9 @@ constexpr cli::Option kOptions[] = {
     {"--volume", "N",
      "the volume of a 4-D NIfTI series, or of the images at\neach position of a DICOM series, from 0 "
      "(default 0)"},
+    {"--component", "N",
+     "the component of a 5-D NIfTI image (vectors, tensors:\nits fifth dimension), from 0; without it the "
+     "first is\ntaken and standard error says so"},
     {"--series", "N",
      "the DICOM series numbered N; with several series and no\n--series, they are listed (number, "
      "description, image\ncount) on standard output. Numbers are the series'\nown when they tell them apart, "
@@ -83,8 +103,7 @@ constexpr cli::Option kOptions[] = {
     {"--phantom", "", "write a synthetic test picture with known samples instead"},
     {"--to", "IMAGE[:\\FOLDER\\]",
      "\nput the pairs into a PC-98 disk image (.hdm .fdi .d88\n.nfd .hdi .nhd; IMAGE:N:\\FOLDER\\ for "
-     "partition "
-     "N), in\nFOLDER (made when missing); the image is rewritten whole\nor not at all"},
+     "partition N), in\nFOLDER (made when missing); the image is rewritten whole\nor not at all"},
     {"--new-floppy", "IMAGE",
      "\nmake an empty 2HD floppy image (.fdi: Anex86's, else raw\nsectors as .hdm), formatted as MS-DOS for "
      "the PC-98"},
@@ -157,6 +176,8 @@ void apply(const cli::Given& given, Command& o) {
     o.slice = parseInt(values[0], given.typed);
   else if (name == "--volume")
     o.volume = parseInt(values[0], given.typed);
+  else if (name == "--component")
+    o.component = parseInt(values[0], given.typed);
   else if (name == "--series")
     o.series = parseInt(values[0], given.typed);
   else if (name == "--range") {
@@ -164,6 +185,11 @@ void apply(const cli::Given& given, Command& o) {
     double high = parseReal(values[1], given.typed);
     if (!(high > low)) throw ImportError(given.typed + " needs LOW below HIGH");
     o.range = IntensityRange{low, high};
+  } else if (name == "--window") {
+    double centre = parseReal(values[0], given.typed);
+    double width = parseReal(values[1], given.typed);
+    if (!(width > 0)) throw ImportError(given.typed + " needs a WIDTH above 0");
+    o.window = IntensityRange{centre - width / 2, centre + width / 2};
   } else if (name == "--to")
     o.to = values[0];
   else if (name == "--new-floppy")
@@ -186,9 +212,13 @@ void checkCombinations(const Command& o) {
   if (o.help || o.version) return;
   if (o.all && o.slice) throw ImportError("--slice and --all exclude each other");
   if (o.oneFolder && !o.all) throw ImportError("--one-folder goes with --all");
-  if (o.asStored && (o.range || o.fullRange))
-    throw ImportError(std::string("--as-stored and ") + (o.range ? "--range" : "--full-range") +
+  if (o.asStored && (o.range || o.window || o.fullRange))
+    throw ImportError(std::string("--as-stored and ") +
+                      (o.range    ? "--range"
+                       : o.window ? "--window"
+                                  : "--full-range") +
                       " exclude each other");
+  if (o.range && o.window) throw ImportError("--range and --window exclude each other");
   if (o.slice && *o.slice < 0) throw ImportError("--slice must not be negative");
   if (o.volume && *o.volume < 0) throw ImportError("--volume must not be negative");
   if (o.newFloppy && (!o.output.empty() || !o.inputs.empty() || o.phantom))

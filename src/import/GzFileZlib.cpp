@@ -1,30 +1,30 @@
-#include "import/GzipInput.h"
-
+// Files read through zlib's gz calls, which pass plain files through.
 #include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
+#include "import/GzFile.h"
 #include "volume/Volume.h"
 
 namespace importer {
 
-struct GzipInput::File {
+struct GzFile::File {
   gzFile gz;
 };
 
-GzipInput::GzipInput(const std::string& path) {
+GzFile::GzFile(std::unique_ptr<File> file) : file_(std::move(file)) {}
+
+std::unique_ptr<GzFile> GzFile::open(const std::string& path) {
   gzFile gz = gzopen(path.c_str(), "rb");
-  if (gz == nullptr) throw ImportError("cannot open " + path + ": " + std::strerror(errno));
-  file_.reset(new File{gz});
+  if (gz == nullptr) return nullptr;
+  return std::unique_ptr<GzFile>(new GzFile(std::unique_ptr<File>(new File{gz})));
 }
 
-GzipInput::~GzipInput() {
+GzFile::~GzFile() {
   gzclose(file_->gz);
 }
 
-std::size_t GzipInput::read(unsigned char* out, std::size_t size) {
+std::size_t GzFile::read(unsigned char* out, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(size - done, 1u << 24));
@@ -36,7 +36,7 @@ std::size_t GzipInput::read(unsigned char* out, std::size_t size) {
   return done;
 }
 
-bool GzipInput::compressed() const {
+bool GzFile::compressed() const {
   return gzdirect(file_->gz) == 0;
 }
 
