@@ -17,7 +17,6 @@ enum class PageEventKind : int32_t {
   Stop = 8,         // switch the machine off
   Screen = 9,       // the page asks for the screen (mv_shot with no name)
   Dump = 10,        // the page asks for a state dump (mv_dump with no name)
-  Bench = 11,       // a: frames to compose; the page is told the time (console)
 };
 
 struct PageEvent {

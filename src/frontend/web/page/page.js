@@ -170,8 +170,6 @@ async function boot() {
     get firstFrameMs() { return page.firstFrameMs; },
     get screenText() { return page.screenText; },
     get running() { return page.running; },
-    // Milliseconds per composed frame of bench/ScreenFill.h's screen.
-    benchCompose: (frames, text) => module._mv_bench_compose(frames, text ? 1 : 0),
   };
   const script = new URLSearchParams(location.search).get('script');
   page.keyboard.focus();
