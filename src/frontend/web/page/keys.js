@@ -2,7 +2,6 @@
 // layout). Keys that type no text go to the program as PC-98 keys, held until their key-up;
 // characters come through the text field's input events, so an input method's text arrives
 // whole; CTRL with a letter or one of @ [ \ ] ^ _ is that control character.
-import { EventKind } from './queue.js';
 
 // Home, End, PageUp and PageDown as printed on later PC-98 keyboards (HOME/CLR, HELP, ROLL DOWN,
 // ROLL UP); Pause is STOP, and laptops without PrintScreen have COPY on F12.
@@ -44,7 +43,7 @@ export class Keyboard {
     field.addEventListener('keyup', (event) => this.#keyUp(event));
     field.addEventListener('input', (event) => this.#input(event));
     field.addEventListener('compositionend', (event) => this.#composed(event));
-    field.addEventListener('blur', () => queue.push(EventKind.letGo));
+    field.addEventListener('blur', () => queue.push('letGo'));
   }
 
   focus() {
@@ -74,28 +73,28 @@ export class Keyboard {
     if (name) {
       // SHIFT and CTRL keep their meaning for the text field; the rest go to the program only.
       if (name !== 'SHIFT' && name !== 'CTRL') event.preventDefault();
-      this.#queue.push(EventKind.keyDown, { a, b, text: name });
+      this.#queue.push('keyDown', { a, b, text: name });
       return;
     }
     const control = event.ctrlKey && !event.altKey && !event.metaKey ? controlCharacter(event) : 0;
     if (control) {
       event.preventDefault();
-      this.#queue.push(EventKind.controlKey, { a, b, c: control });
+      this.#queue.push('controlKey', { a, b, c: control });
     }
   }
 
   #keyUp(event) {
-    if (this.#ids.has(event.code)) this.#queue.push(EventKind.keyUp, { a: this.#ids.get(event.code) });
+    if (this.#ids.has(event.code)) this.#queue.push('keyUp', { a: this.#ids.get(event.code) });
   }
 
   #input(event) {
     if (event.isComposing || event.inputType === 'insertCompositionText') return;
-    if (event.data) this.#queue.push(EventKind.text, { text: event.data });
+    if (event.data) this.#queue.push('text', { text: event.data });
     this.#field.value = '';
   }
 
   #composed(event) {
-    if (event.data) this.#queue.push(EventKind.text, { text: event.data });
+    if (event.data) this.#queue.push('text', { text: event.data });
     this.#field.value = '';
   }
 }

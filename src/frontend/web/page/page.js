@@ -11,7 +11,7 @@ import { PersonalData } from './data.js';
 import { Keyboard } from './keys.js';
 import { PrintedPages } from './pages.js';
 import { Pointer } from './pointer.js';
-import { EventKind, EventQueue } from './queue.js';
+import { EventQueue } from './queue.js';
 import { Screen } from './screen.js';
 import { Buzzer } from './sound.js';
 import { loadMeanings, showMeanings } from './texts.js';
@@ -52,7 +52,7 @@ class Page {
   // null), after stopping the one that runs; resolves with {status, shots, dumps} at its end.
   async run(script) {
     if (this.#running) {
-      this.queue.push(EventKind.stop);
+      this.queue.push('stop');
       await this.#running;
     }
     this.shots = new Map();
@@ -72,11 +72,11 @@ class Page {
   }
 
   screenPixels() {
-    return this.#ask('shot', EventKind.screen);
+    return this.#ask('shot', 'screen');
   }
 
   dumpState() {
-    return this.#ask('dump', EventKind.dump);
+    return this.#ask('dump', 'dump');
   }
 
   #ask(kind, event) {

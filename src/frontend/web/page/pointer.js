@@ -3,8 +3,6 @@
 // mickeys (one device pixel, one mickey) and both buttons work. Ctrl+F10, Esc (the browser's own
 // key for it) or leaving the page frees it. Where the browser refuses the lock, the mouse is the
 // program's while the pointer is over the screen.
-import { EventKind } from './queue.js';
-
 const buttons = new Map([[0, 1], [2, 0]]);  // event.button → left (1) or right (0)
 
 export class Pointer {
@@ -49,7 +47,7 @@ export class Pointer {
     if (!down && !this.#down.has(left)) return;  // the release of the capturing click
     if (down) this.#down.add(left);
     else this.#down.delete(left);
-    this.#queue.push(EventKind.mouseButton, { a: left, b: down ? 1 : 0 });
+    this.#queue.push('mouseButton', { a: left, b: down ? 1 : 0 });
   }
 
   #move(event) {
@@ -57,7 +55,7 @@ export class Pointer {
     const ratio = window.devicePixelRatio || 1;
     const a = Math.round(event.movementX * ratio);
     const b = Math.round(event.movementY * ratio);
-    if (a || b) this.#queue.push(EventKind.mouseMove, { a, b });
+    if (a || b) this.#queue.push('mouseMove', { a, b });
   }
 
   #request() {
@@ -80,7 +78,7 @@ export class Pointer {
 
   #release() {
     if (!this.#captured) return;
-    for (const left of this.#down) this.#queue.push(EventKind.mouseButton, { a: left, b: 0 });
+    for (const left of this.#down) this.#queue.push('mouseButton', { a: left, b: 0 });
     this.#down.clear();
     this.#captured = false;
     this.#unlocked = false;
