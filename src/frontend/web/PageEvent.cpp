@@ -9,9 +9,8 @@ namespace web {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, PageEventKind>, 10> kKindNames{{
+constexpr std::array<std::pair<std::string_view, PageEventKind>, 9> kKindNames{{
     {"keyDown", PageEventKind::KeyDown},
-    {"controlKey", PageEventKind::ControlKey},
     {"keyUp", PageEventKind::KeyUp},
     {"text", PageEventKind::Text},
     {"mouseMove", PageEventKind::MouseMove},

@@ -9,8 +9,7 @@ namespace web {
 
 enum class PageEventKind : uint8_t {
   None,         // a kind the page has but the program does not know
-  KeyDown,      // a: host key id, b: repeat; text: the PC-98 key's script name (SHIFT, CTRL, ESC …)
-  ControlKey,   // a: host key id, b: repeat, c: the character (A–Z @ [ \ ] ^ _) typed with CTRL
+  KeyDown,      // a: host key id, b: repeat, c: CTRL alone; text: the key's place (KeyboardEvent.code)
   KeyUp,        // a: host key id
   Text,         // text: UTF-8 characters typed or given by an input method
   MouseMove,    // a: dx, b: dy in mickeys

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "frontend/common/Dump.h"
+#include "frontend/common/KeyPlaces.h"
 #include "frontend/common/Run.h"
 #include "frontend/web/Bridge.h"
 #include "pc98/Machine.h"
@@ -116,16 +117,7 @@ bool WebHost::deliverInput(pc98::Machine& machine) {
 bool WebHost::handle(const PageEvent& event, pc98::Machine& machine) {
   switch (event.kind) {
     case PageEventKind::KeyDown: {
-      const auto code =
-          event.text == "SHIFT" || event.text == "CTRL"
-              ? std::optional<frontend::KeyCode>(frontend::KeyCode{*frontend::modifierScan(event.text), 0})
-              : frontend::namedKey(event.text);
-      if (!code) return false;
-      input_.keyDown(event.a, *code, event.b != 0, machine);
-      return true;
-    }
-    case PageEventKind::ControlKey: {
-      const auto code = frontend::controlKeyOf(static_cast<uint8_t>(event.c));
+      const auto code = frontend::keyAtPlace(event.text, event.c != 0);
       if (!code) return false;
       input_.keyDown(event.a, *code, event.b != 0, machine);
       return true;

@@ -88,7 +88,7 @@ void WindowHost::takeEvents() {
       if (isFocusLost(event)) inbox_.push_back(event);
       continue;
     }
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN &&
+    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
         (event.key.keysym.mod & KMOD_ALT)) {
       if (!event.key.repeat) display_.toggleFullscreen();
       continue;

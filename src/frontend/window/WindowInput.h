@@ -1,7 +1,7 @@
 #pragma once
 // The person's keyboard and mouse in the window, for HostInput to turn into what the PC-98
-// keyboard and mouse driver see. Characters come through SDL text input, so an input method's
-// text arrives whole.
+// keyboard and mouse driver see. Keys are bound by their place (KeyPlaces.h); characters come
+// through SDL text input, so an input method's text arrives whole.
 //
 // The mouse reaches the driver while it is captured: a click into the window captures it (that
 // click goes no further), Ctrl+F10 or leaving the window frees it.

@@ -35,7 +35,8 @@ class Page {
 
   async start(module) {
     this.#module = module;
-    this.keyboard = new Keyboard(this.queue, element('keys'), {
+    const places = JSON.parse(module.UTF8ToString(module._mv_key_places()));
+    this.keyboard = new Keyboard(this.queue, element('keys'), places, {
       fullscreen: () => this.screen.toggleFullscreen(),
       freeMouse: () => this.pointer.free(),
     });
