@@ -12,7 +12,9 @@ namespace {
 // sleep without one ends with the person's input.
 struct FakeFrontEnd : pc98::Host, frontend::HostPlatform {
   void idle(pc98::Machine& machine) override { realTime.idle(machine); }
-  void sleepUntil(pc98::Machine& machine, uint64_t deadlineMs) override { realTime.sleepUntil(machine, deadlineMs); }
+  void sleepUntil(pc98::Machine& machine, uint64_t deadlineMs) override {
+    realTime.sleepUntil(machine, deadlineMs);
+  }
   void buzzer(pc98::Machine& machine, bool on) override { realTime.buzzer(machine, on); }
 
   void waitForInput(pc98::Machine& machine, int timeoutMs) override {

@@ -11,7 +11,7 @@ namespace {
 // once for its two cells, a cell not shown as a space.
 TEST(TextRows, ReadBackWhatTheConsoleWrote) {
   pc98::Machine machine;
-  machine.console().putString("\x1b[>3h$");  // 20 lines
+  machine.console().putString("\x1b[>3h$");        // 20 lines
   machine.console().putString("A\x88\x9f\xb1z$");  // A, 亜 (JIS 3021h), half-width ｱ, z
   machine.memory().write8(pc98::Memory::kTextAttributes + pc98::Memory::textCell(0, 4), 0xE0);
   const std::string rows = pc98::textRowsUtf8(machine);

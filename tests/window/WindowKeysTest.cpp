@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL_scancode.h>
+#include <gtest/gtest.h>
 
 #include <set>
 #include <string_view>
@@ -18,7 +17,8 @@ TEST(WindowKeys, EveryBoundPlaceHasItsScancode) {
     if (!place.empty()) EXPECT_TRUE(places.insert(place).second) << place << " twice";
   }
   for (const auto& entry : frontend::keyPlaces()) EXPECT_TRUE(places.contains(entry.place)) << entry.place;
-  for (const auto& entry : frontend::controlPlaces()) EXPECT_TRUE(places.contains(entry.place)) << entry.place;
+  for (const auto& entry : frontend::controlPlaces())
+    EXPECT_TRUE(places.contains(entry.place)) << entry.place;
   EXPECT_EQ(frontend::placeOfScancode(SDL_SCANCODE_A), "KeyA");
   EXPECT_EQ(frontend::placeOfScancode(SDL_SCANCODE_KP_ENTER), "NumpadEnter");
   EXPECT_EQ(frontend::placeOfScancode(SDL_SCANCODE_F11), "");

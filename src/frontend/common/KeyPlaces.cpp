@@ -46,13 +46,13 @@ constexpr std::array<KeyPlace, 32> kKeyPlaces{{
 }};
 
 constexpr std::array<ControlPlace, 32> kControlPlaces{{
-    {"KeyA", "A", 'A'}, {"KeyB", "B", 'B'}, {"KeyC", "C", 'C'}, {"KeyD", "D", 'D'},
-    {"KeyE", "E", 'E'}, {"KeyF", "F", 'F'}, {"KeyG", "G", 'G'}, {"KeyH", "H", 'H'},
-    {"KeyI", "I", 'I'}, {"KeyJ", "J", 'J'}, {"KeyK", "K", 'K'}, {"KeyL", "L", 'L'},
-    {"KeyM", "M", 'M'}, {"KeyN", "N", 'N'}, {"KeyO", "O", 'O'}, {"KeyP", "P", 'P'},
-    {"KeyQ", "Q", 'Q'}, {"KeyR", "R", 'R'}, {"KeyS", "S", 'S'}, {"KeyT", "T", 'T'},
-    {"KeyU", "U", 'U'}, {"KeyV", "V", 'V'}, {"KeyW", "W", 'W'}, {"KeyX", "X", 'X'},
-    {"KeyY", "Y", 'Y'}, {"KeyZ", "Z", 'Z'}, {"Digit2", "2", '@'}, {"BracketLeft", "[", '['},
+    {"KeyA", "A", 'A'},        {"KeyB", "B", 'B'},         {"KeyC", "C", 'C'},   {"KeyD", "D", 'D'},
+    {"KeyE", "E", 'E'},        {"KeyF", "F", 'F'},         {"KeyG", "G", 'G'},   {"KeyH", "H", 'H'},
+    {"KeyI", "I", 'I'},        {"KeyJ", "J", 'J'},         {"KeyK", "K", 'K'},   {"KeyL", "L", 'L'},
+    {"KeyM", "M", 'M'},        {"KeyN", "N", 'N'},         {"KeyO", "O", 'O'},   {"KeyP", "P", 'P'},
+    {"KeyQ", "Q", 'Q'},        {"KeyR", "R", 'R'},         {"KeyS", "S", 'S'},   {"KeyT", "T", 'T'},
+    {"KeyU", "U", 'U'},        {"KeyV", "V", 'V'},         {"KeyW", "W", 'W'},   {"KeyX", "X", 'X'},
+    {"KeyY", "Y", 'Y'},        {"KeyZ", "Z", 'Z'},         {"Digit2", "2", '@'}, {"BracketLeft", "[", '['},
     {"Backslash", "\\", '\\'}, {"BracketRight", "]", ']'}, {"Digit6", "6", '^'}, {"Minus", "-", '_'},
 }};
 

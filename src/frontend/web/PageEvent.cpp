@@ -39,7 +39,8 @@ bool nextPageEvent(PageEvent& event) {
   event.kind = pageEventKind(kind.data());
   // A kind the page made up is its mistake, said where the page's author looks.
   if (event.kind == PageEventKind::None)
-    mv_console((std::string("mriview: the page sent an event of no known kind: ") + kind.data() + "\n").c_str());
+    mv_console(
+        (std::string("mriview: the page sent an event of no known kind: ") + kind.data() + "\n").c_str());
   event.a = fields[0];
   event.b = fields[1];
   event.c = fields[2];

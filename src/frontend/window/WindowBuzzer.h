@@ -29,7 +29,7 @@ class WindowBuzzer {
   int sampleRate_ = 0;
   int bufferSamples_ = 0;
   // Shared with the audio thread under the device lock.
-  uint64_t written_ = 0;      // samples handed to the device so far
+  uint64_t written_ = 0;    // samples handed to the device so far
   bool requested_ = false;  // a tone waits or plays
   bool started_ = false;    // its first sample is fixed
   uint64_t startSample_ = 0;
