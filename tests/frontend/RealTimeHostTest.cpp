@@ -39,6 +39,13 @@ struct FakeFrontEnd : pc98::Host, frontend::HostPlatform {
   bool leaveKeysLying = false;
 };
 
+// A mouse driver the program has never read would count as input it has not seen.
+pc98::MachineConfig withoutMouse() {
+  pc98::MachineConfig config;
+  config.mouse = false;
+  return config;
+}
+
 struct RealTimeHostTest : ::testing::Test {
   RealTimeHostTest() { machine.setHost(&frontEnd); }
   ~RealTimeHostTest() override { machine.setHost(nullptr); }
@@ -51,7 +58,7 @@ struct RealTimeHostTest : ::testing::Test {
   }
 
   FakeFrontEnd frontEnd;
-  pc98::Machine machine{pc98::MachineConfig{.mouse = false}};
+  pc98::Machine machine{withoutMouse()};
 };
 
 TEST_F(RealTimeHostTest, ABeepsToneHasItsTimersLengthOrTheLengthItWasOn) {

@@ -14,7 +14,9 @@ TEST(WindowKeys, EveryBoundPlaceHasItsScancode) {
   std::set<std::string_view> places;
   for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
     const std::string_view place = frontend::placeOfScancode(scancode);
-    if (!place.empty()) EXPECT_TRUE(places.insert(place).second) << place << " twice";
+    if (!place.empty()) {
+      EXPECT_TRUE(places.insert(place).second) << place << " twice";
+    }
   }
   for (const auto& entry : frontend::keyPlaces()) EXPECT_TRUE(places.contains(entry.place)) << entry.place;
   for (const auto& entry : frontend::controlPlaces())
