@@ -5,7 +5,7 @@
 
 namespace pc98 {
 
-std::string textRowsUtf8(const Machine& machine) {
+std::string textRowsUtf8(const Machine& machine, bool reversedOnly) {
   const auto& memory = machine.memory();
   std::string rows;
   for (int row = 0; row < machine.console().lines(); ++row) {
@@ -13,7 +13,8 @@ std::string textRowsUtf8(const Machine& machine) {
     for (int column = 0; column < Memory::kTextColumns; ++column) {
       const uint32_t cell = Memory::textCell(row, column);
       const TextCell text = decodeTextCell(memory.read16(Memory::kTextCodes + cell));
-      if (!(memory.read8(Memory::kTextAttributes + cell) & attribute::kShown)) {
+      const uint8_t effects = memory.read8(Memory::kTextAttributes + cell);
+      if (!(effects & attribute::kShown) || (reversedOnly && !(effects & attribute::kReverse))) {
         sjis += ' ';
       } else if (text.kind == TextCell::Kind::OneByte) {
         sjis += static_cast<char>(text.code);

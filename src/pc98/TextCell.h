@@ -29,6 +29,8 @@ constexpr uint16_t leftHalfOfJis(uint16_t jis) {
 }
 
 // The text screen as UTF-8, one line per row of the lines shown; a cell not shown reads as a space.
-std::string textRowsUtf8(const Machine& machine);
+// reversedOnly: only the cells shown in reverse video (a menu's bar, a highlighted field); the
+// others read as spaces too.
+std::string textRowsUtf8(const Machine& machine, bool reversedOnly = false);
 
 }  // namespace pc98

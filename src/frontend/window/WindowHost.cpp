@@ -2,11 +2,15 @@
 
 #include <SDL.h>
 
+#include "frontend/common/ScreenGuide.h"
+#include "frontend/window/WindowPanel.h"
 #include "pc98/Machine.h"
 
 namespace frontend {
 
 namespace {
+
+constexpr SDL_Scancode kPanelKey = SDL_SCANCODE_F11;
 
 bool isInput(const SDL_Event& event) {
   return event.type >= SDL_KEYDOWN && event.type <= SDL_MOUSEWHEEL;
@@ -93,6 +97,10 @@ void WindowHost::takeEvents() {
       if (!event.key.repeat) display_.toggleFullscreen();
       continue;
     }
+    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == kPanelKey) {
+      if (!event.key.repeat) togglePanel();
+      continue;
+    }
     if (isInput(event)) inbox_.push_back(event);
   }
   // An exposed or resized window is drawn again at once, whether or not the screen changes.
@@ -115,8 +123,21 @@ bool WindowHost::deliverInput(pc98::Machine& machine) {
   return delivered;
 }
 
-void WindowHost::present(const pc98::Machine& /*machine*/, const pc98::ScreenPixels& frame) {
+void WindowHost::present(const pc98::Machine& machine, const pc98::ScreenPixels& frame) {
+  follow(guideOf(machine));
   display_.show(frame);
+}
+
+void WindowHost::follow(const ScreenGuide& guide) {
+  display_.describe(guide);
+  if (guide.screen == screenInTitle_) return;
+  screenInTitle_ = guide.screen;
+  updateTitle();
+}
+
+void WindowHost::togglePanel() {
+  display_.togglePanel();
+  updateTitle();
 }
 
 void WindowHost::pagePrinted(const std::filesystem::path& file) {
@@ -127,7 +148,8 @@ void WindowHost::pagePrinted(const std::filesystem::path& file) {
 void WindowHost::updateTitle() {
   capturedInTitle_ = input_.captured();
   lostInTitle_ = outputs_.lastLost();
-  std::string title = "mriview";
+  std::string title = "mriview \u2014 " + std::string(screenName(screenInTitle_));
+  title += std::string(" - ") + kPanelKeyName + (display_.panelShown() ? " hides" : " shows") + " the English panel";
   if (!lostInTitle_.empty()) title += " - output lost: " + lostInTitle_;
   if (capturedInTitle_) title += " - mouse captured (Ctrl+F10 frees it)";
   if (!lastPage_.empty()) title += " - printed " + lastPage_;

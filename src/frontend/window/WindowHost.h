@@ -13,6 +13,7 @@
 #include "frontend/common/Player.h"
 #include "frontend/common/RealTimeHost.h"
 #include "frontend/common/Recorder.h"
+#include "frontend/common/ScreenGuide.h"
 #include "frontend/window/WindowBuzzer.h"
 #include "frontend/window/WindowDisplay.h"
 #include "frontend/window/WindowInput.h"
@@ -51,6 +52,9 @@ class WindowHost : public pc98::Host, private HostPlatform {
   // SDL's events: the window's own are taken at once, the person's input into the inbox.
   void takeEvents();
   void updateTitle();
+  // The English panel and the title follow the screen the program shows.
+  void follow(const ScreenGuide& guide);
+  void togglePanel();
 
   WindowDisplay& display_;
   WindowBuzzer& buzzer_;
@@ -64,6 +68,7 @@ class WindowHost : public pc98::Host, private HostPlatform {
   std::string lastPage_;
   std::string lostInTitle_;
   bool capturedInTitle_ = false;
+  Screen screenInTitle_ = Screen::Starting;
 };
 
 }  // namespace frontend
