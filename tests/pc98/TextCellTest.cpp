@@ -19,6 +19,11 @@ TEST(TextRows, ReadBackWhatTheConsoleWrote) {
   std::string expected = "A亜ｱ " + blank.substr(5) + "\n";
   for (int row = 1; row < 20; ++row) expected += blank + "\n";
   EXPECT_EQ(rows, expected);
+
+  // The reversed cells alone: a menu's bar.
+  machine.memory().write8(pc98::Memory::kTextAttributes + pc98::Memory::textCell(0, 3), 0xE5);
+  const std::string reversed = pc98::textRowsUtf8(machine, true);
+  EXPECT_EQ(reversed.substr(0, reversed.find('\n')), "   ｱ" + blank.substr(4));
 }
 
 TEST(TextCell, BothHalvesOfATwoByteCharacterGiveItsJisCode) {
