@@ -12,7 +12,7 @@ export class Keyboard {
   #actions;
 
   // places: the program's bindings, {keys: {place: PC-98 key}, control: [place, …]} (mv_key_places).
-  // actions: fullscreen() and freeMouse(), the page's own keys.
+  // actions: fullscreen(), freeMouse() and leave(), the page's own keys.
   constructor(queue, field, places, actions) {
     this.#queue = queue;
     this.#field = field;
@@ -29,6 +29,21 @@ export class Keyboard {
     this.#field.focus({ preventScroll: true });
   }
 
+  // A PC-98 key pressed and let go at once (the on-screen keys): the key at the first place the
+  // bindings give it.
+  press(name) {
+    const place = [...this.#places.keys].find(([, key]) => key === name)?.[0];
+    if (!place) return;
+    const a = this.#id(`button ${name}`);
+    this.#queue.push('keyDown', { a, b: 0, c: 0, text: place });
+    this.#queue.push('keyUp', { a });
+  }
+
+  // The text field itself, for a touch screen's keyboard to type into.
+  showTyping() {
+    this.#field.focus();
+  }
+
   #id(code) {
     if (!this.#ids.has(code)) this.#ids.set(code, this.#ids.size + 1);
     return this.#ids.get(code);
@@ -39,6 +54,11 @@ export class Keyboard {
     if (event.altKey && event.code === 'Enter') {
       event.preventDefault();
       if (!event.repeat) this.#actions.fullscreen();
+      return;
+    }
+    if (event.shiftKey && event.code === 'Tab' && !event.ctrlKey && !event.altKey) {
+      event.preventDefault();
+      this.#actions.leave();
       return;
     }
     if (event.ctrlKey && event.code === 'F10') {
