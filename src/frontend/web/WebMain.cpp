@@ -1,5 +1,6 @@
 // The program in a web page: the entry point the page calls.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -14,8 +15,10 @@
 
 namespace {
 
-// Where the page puts drive A: (the sample data and the person's pairs in A:\MRIDATA\).
+// Where the page puts drive A: (the sample data and the person's pairs in A:\MRIDATA\), and the
+// disk image a person dropped, which is drive B: while it is there.
 constexpr const char* kDriveA = "/drive";
+constexpr const char* kDriveB = "/disk/B.img";
 
 }  // namespace
 
@@ -35,6 +38,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_run(const char* scriptText, int scripted,
   config.mouse = mouse != 0;
   config.virtualClock = scripted != 0;
   config.drives = {{'A', kDriveA}};
+  struct stat image {};
+  if (::stat(kDriveB, &image) == 0 && S_ISREG(image.st_mode)) config.drives.push_back({'B', kDriveB});
   pc98::Machine machine(config);
   web::WebHost host(machine.font(), std::move(script));
   machine.setHost(&host);
