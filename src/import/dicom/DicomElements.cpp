@@ -137,6 +137,7 @@ bool elementAt(Bytes& bytes, std::uint64_t at, bool explicitVr, Element& e) {
 }
 
 constexpr std::uint64_t undefinedLength = 0xFFFFFFFF;
+constexpr std::uint64_t kLargeClaim = 64 << 20;
 
 // Walks the elements from at up to the end of the file or, inside an item of undefined length, up
 // to its delimiter; false where the walk cannot follow (DCMTK then judges alone).
@@ -153,8 +154,12 @@ bool walkElements(Bytes& bytes, std::uint64_t& at, std::uint64_t size, bool expl
                         " of " + std::to_string(size) + ")");
     at += e.header;
     if (e.length != undefinedLength) {
-      // DCMTK may set aside room for a value before it finds the file too short for it.
-      if (e.length > size - std::min(at, size)) throw ImportError("DICOM file is truncated");
+      // DCMTK may set aside room for a value before it finds the file too short for it: a
+      // large claim beyond the end is refused here, a small one left to DCMTK to report.
+      if (e.length > size - std::min(at, size)) {
+        if (e.length > kLargeClaim) throw ImportError("DICOM file is truncated");
+        return false;
+      }
       at += e.length;
       continue;
     }
@@ -183,7 +188,10 @@ void judgeElements(int fd, std::uint64_t size) {
   FileBytes file(fd);
   while (elementAt(file, at, true, e) && e.group == 0x0002) {
     if (e.length == undefinedLength) return;
-    if (e.header + e.length > size - std::min(at, size)) throw ImportError("DICOM file is truncated");
+    if (e.header + e.length > size - std::min(at, size)) {
+      if (e.length > kLargeClaim) throw ImportError("DICOM file is truncated");
+      return;
+    }
     if (e.element == 0x0010 && e.length < 80) {
       unsigned char uid[80]{};
       if (!readAt(fd, at + e.header, uid, e.length)) return;

@@ -3,6 +3,9 @@
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcistrmb.h>
+#include <dcmtk/dcmdata/dcistrmf.h>
+#include <dcmtk/dcmdata/dcmetinf.h>
 #include <dcmtk/dcmdata/dcrledrg.h>
 #include <dcmtk/dcmjpeg/djdecode.h>
 #include <dcmtk/dcmjpls/djdecode.h>
@@ -16,11 +19,14 @@
 
 #include "import/dicom/DicomElements.h"
 #include "import/dicom/DicomFrames.h"
+#include "import/dicom/DicomMosaic.h"
 #include "import/dicom/DicomSize.h"
+#include "import/zip/ZipArchive.h"
 
 namespace importer {
 
-const char* const unrecognised = "not a NIfTI, Analyze, DICOM, PGM or PNG file";
+const char* const kUnrecognised =
+    "not a NIfTI, Analyze, FreeSurfer, NRRD, PAR/REC, DICOM, TIFF, JPEG, PGM or PNG file";
 
 namespace {
 
@@ -84,10 +90,38 @@ PixelLayout layoutOf(DcmDataset& data) {
   return l;
 }
 
+// The padding value is written as US or SS after the pixels' own sign, and read by bits.
+std::optional<double> paddingOf(DcmDataset& data, const PixelLayout& layout) {
+  Uint16 unsignedValue = 0;
+  Sint16 signedValue = 0;
+  int bits = 0;
+  if (data.findAndGetUint16(DCM_PixelPaddingValue, unsignedValue).good())
+    bits = unsignedValue;
+  else if (data.findAndGetSint16(DCM_PixelPaddingValue, signedValue).good())
+    bits = static_cast<Uint16>(signedValue);
+  else
+    return std::nullopt;
+  return layout.isSigned ? static_cast<std::int16_t>(bits) : bits;
+}
+
+// A file some writers make: its dataset in implicit VR whatever the meta header says, which DCMTK
+// then reads as cut short. Read that way, it tells at least what kind of image it holds.
+std::string photometricOfImplicit(const std::string& path, DcmFileFormat& file) {
+  Uint32 metaBytes = 0;
+  if (file.getMetaInfo()->findAndGetUint32(DCM_FileMetaInformationGroupLength, metaBytes).bad()) return "";
+  DcmInputFileStream in(path.c_str(), 132 + 12 + metaBytes);
+  if (in.status().bad()) return "";
+  DcmDataset data;
+  data.transferInit();
+  data.read(in, EXS_LittleEndianImplicit);
+  data.transferEnd();
+  return text(data, DCM_PhotometricInterpretation);
+}
+
 }  // namespace
 
-DicomSource::DicomSource(const std::string& path, bool inFolder) : path_(path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (inFolder ? O_NOFOLLOW : 0));
+DicomSource::DicomSource(const std::string& path) : path_(path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) throw ImportError("cannot open: " + std::string(std::strerror(errno)));
   struct stat info {};
   if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -95,23 +129,59 @@ DicomSource::DicomSource(const std::string& path, bool inFolder) : path_(path) {
     throw ImportError("not a plain file");
   }
   size_ = static_cast<std::uint64_t>(info.st_size);
-  unsigned char start[132];
-  marked_ = readAt(fd_, 0, start, sizeof start) && std::memcmp(start + 128, "DICM", 4) == 0;
 }
 
 DicomSource::~DicomSource() {
   ::close(fd_);
 }
 
-void DicomSource::load(DcmFileFormat& file) const {
-  static const Codecs codecs;
-  if (marked_) judgeElements(fd_, size_);
-  // The file through this descriptor: it cannot be swapped for another under the same name.
+std::string DicomSource::name() const {
   std::string self = "/proc/self/fd/" + std::to_string(fd_);
-  OFCondition status = file.loadFile((::access(self.c_str(), F_OK) == 0 ? self : path_).c_str());
-  if (status.bad() && !marked_) throw ImportError(unrecognised);
+  return ::access(self.c_str(), F_OK) == 0 ? self : path_;
+}
+
+std::unique_ptr<DicomSource> loadDicom(DcmFileFormat& file, const std::string& path, bool marked) {
+  static const Codecs kCodecs;
+  auto source = std::make_unique<DicomSource>(path);
+  if (marked) try {
+      judgeElements(source->descriptor(), source->size());
+    } catch (const ImportError&) {
+      // A data set that is not in the syntax its header names may still say what it holds.
+      DcmFileFormat meta;
+      meta.loadFile(source->name().c_str(), EXS_Unknown, EGL_noChange, DCM_MaxReadLength, ERM_metaOnly);
+      std::string photometric = photometricOfImplicit(path, meta);
+      if (!photometric.empty() && photometric != "MONOCHROME1" && photometric != "MONOCHROME2")
+        throw ImportError("DICOM image is not monochrome (" + photometric + ")");
+      throw;
+    }
+  OFCondition status = file.loadFile(source->name().c_str());
+  if (status.bad() && !marked) throw ImportError(kUnrecognised);
+  if (status == EC_StreamNotifyClient) {
+    std::string photometric = photometricOfImplicit(path, file);
+    if (!photometric.empty() && photometric != "MONOCHROME1" && photometric != "MONOCHROME2")
+      throw ImportError("DICOM image is not monochrome (" + photometric + ")");
+    throw ImportError("DICOM file is truncated");
+  }
+  if (status.bad()) throw ImportError("DICOM file is damaged (its elements cannot be read)");
+  return source;
+}
+
+void loadDicom(DcmFileFormat& file, const std::vector<unsigned char>& bytes) {
+  static const Codecs kCodecs;
+  DcmInputBufferStream in;
+  in.setBuffer(bytes.data(), static_cast<offile_off_t>(bytes.size()));
+  in.setEos();
+  file.transferInit();
+  OFCondition status = file.read(in);
+  file.transferEnd();
   if (status == EC_StreamNotifyClient) throw ImportError("DICOM file is truncated");
   if (status.bad()) throw ImportError("DICOM file is damaged (its elements cannot be read)");
+}
+
+std::unique_ptr<DicomSource> loadDicom(DcmFileFormat& file, const DicomFileInfo& info) {
+  if (info.member.empty()) return loadDicom(file, info.path, true);
+  loadDicom(file, ZipArchive(info.path).read(info.member));
+  return nullptr;
 }
 
 bool holdsMonochromeImage(DcmFileFormat& file) {
@@ -140,6 +210,8 @@ DicomFileInfo describeDicom(DcmFileFormat& file, const std::string& path) {
   info.modalityLut = data.tagExists(DCM_ModalityLUTSequence);
   info.inverted = text(data, DCM_PhotometricInterpretation) == "MONOCHROME1";
   info.frames = describeFrames(data, frames);
+  unpackMosaic(data, info);
+  info.padding = paddingOf(data, info.layout);
   return info;
 }
 

@@ -8,6 +8,7 @@
 #include <dcmtk/dcmdata/dcfilefo.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,7 +44,7 @@ class FrameReader {
 
  private:
   const DicomFileInfo& info_;
-  std::optional<DicomSource> source_;  // outlives file_, which may read through it
+  std::unique_ptr<DicomSource> source_;  // outlives file_, which may read through it
   DcmFileFormat file_;
   DcmFileCache cache_;
   std::size_t frameBytes_;
