@@ -33,12 +33,28 @@ std::vector<std::string> driverCandidates() {
 }  // namespace
 
 WindowBuzzer::~WindowBuzzer() {
+  if (opener_.joinable()) opener_.join();
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);
   SDL_AudioQuit();
 }
 
-bool WindowBuzzer::open(std::string& driver) {
+void WindowBuzzer::open() {
+  opener_ = std::thread([this] {
+    opened_ = openDevice(driver_);
+    openDone_ = true;
+  });
+}
+
+std::optional<bool> WindowBuzzer::settled(std::string& driver, bool wait) {
+  if (told_ || !opener_.joinable() || (!wait && !openDone_)) return std::nullopt;
+  opener_.join();
+  told_ = true;
+  driver = driver_;
+  return opened_;
+}
+
+bool WindowBuzzer::openDevice(std::string& driver) {
   QuietStderr quiet;
   SDL_AudioSpec wanted{};
   wanted.freq = 48000;
@@ -50,12 +66,17 @@ bool WindowBuzzer::open(std::string& driver) {
   for (const std::string& name : driverCandidates()) {
     if (SDL_AudioInit(name.c_str()) != 0) continue;
     SDL_AudioSpec got{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device_ != 0) {
-      sampleRate_ = got.freq;
-      bufferSamples_ = got.samples;
+    const SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device != 0) {
+      {
+        const std::lock_guard lock(mutex_);
+        sampleRate_ = got.freq;
+        bufferSamples_ = got.samples;
+      }
+      device_ = device;
       driver = name;
-      SDL_PauseAudioDevice(device_, 0);
+      SDL_PauseAudioDevice(device, 0);
       return true;
     }
     SDL_AudioQuit();
@@ -64,29 +85,25 @@ bool WindowBuzzer::open(std::string& driver) {
 }
 
 void WindowBuzzer::sound(bool on, uint64_t nowMs) {
-  if (device_ == 0) return;
-  SDL_LockAudioDevice(device_);
+  const std::lock_guard lock(mutex_);
   if (on) {
     requested_ = true;
     started_ = false;
     lengthKnown_ = false;
-    lengthSamples_ = kOpenEnded;
+    lengthMs_ = kOpenEnded;
     onSinceMs_ = nowMs;
   } else if (requested_) {
-    lengthSamples_ = std::min(lengthSamples_, samplesOf(std::max(nowMs - onSinceMs_, kClickMs)));
+    lengthMs_ = std::min(lengthMs_, std::max(nowMs - onSinceMs_, kClickMs));
     lengthKnown_ = true;
   }
-  SDL_UnlockAudioDevice(device_);
 }
 
 void WindowBuzzer::plan(uint64_t lengthMs) {
-  if (device_ == 0) return;
-  SDL_LockAudioDevice(device_);
+  const std::lock_guard lock(mutex_);
   if (requested_ && lengthMs > 0) {
-    lengthSamples_ = std::min(lengthSamples_, samplesOf(lengthMs));
+    lengthMs_ = std::min(lengthMs_, lengthMs);
     lengthKnown_ = true;
   }
-  SDL_UnlockAudioDevice(device_);
 }
 
 uint64_t WindowBuzzer::samplesOf(uint64_t ms) const {
@@ -98,20 +115,22 @@ void WindowBuzzer::fillCallback(void* self, uint8_t* stream, int length) {
 }
 
 void WindowBuzzer::fill(int16_t* samples, int count) {
+  const std::lock_guard lock(mutex_);
   // A tone starts only once its length is known, so a program held up between switching the
   // buzzer on and starting its timer cannot stretch it.
   if (requested_ && !started_ && lengthKnown_) {
     startSample_ = written_ + static_cast<uint64_t>(bufferSamples_);
     started_ = true;
   }
+  const uint64_t lengthSamples = lengthMs_ == kOpenEnded ? kOpenEnded : samplesOf(lengthMs_);
   const uint64_t halfPeriod = std::max<uint64_t>(1, static_cast<uint64_t>(sampleRate_) / (2 * kToneHz));
   for (int i = 0; i < count; ++i) {
     const uint64_t s = written_ + static_cast<uint64_t>(i);
-    const bool tone = started_ && s >= startSample_ && s - startSample_ < lengthSamples_;
+    const bool tone = started_ && s >= startSample_ && s - startSample_ < lengthSamples;
     samples[i] = tone ? (((s - startSample_) / halfPeriod) % 2 ? -kAmplitude : kAmplitude) : 0;
   }
   written_ += static_cast<uint64_t>(count);
-  if (started_ && written_ >= startSample_ && written_ - startSample_ >= lengthSamples_)
+  if (started_ && written_ >= startSample_ && written_ - startSample_ >= lengthSamples)
     requested_ = started_ = false;
 }
 

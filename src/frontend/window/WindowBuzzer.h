@@ -2,8 +2,12 @@
 // The buzzer as a square-wave tone through SDL audio. A tone lasts exactly as long as the buzzer
 // was on (as long as the timer that times it): it starts one audio buffer late, so its end is
 // known before it is due.
+#include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace frontend {
 
@@ -15,29 +19,40 @@ class WindowBuzzer {
   ~WindowBuzzer();
 
   // Tries the audio drivers in turn (or the one SDL_AUDIODRIVER names), with their complaints
-  // kept off the terminal. False, and silent from then on, when none gives a device; `driver`
-  // names the one in use.
-  bool open(std::string& driver);
+  // kept off the terminal, on a thread of its own: a sound server can take a tenth of a second to
+  // answer, which the first frame does not wait for. A tone asked for meanwhile plays once the
+  // device is there; without one the buzzer stays silent.
+  void open();
+  // What the opening found, told once on the caller's thread: nothing while it goes on (unless
+  // `wait`) and after it has been told, else whether a device opened and the driver's name.
+  std::optional<bool> settled(std::string& driver, bool wait = false);
   void sound(bool on, uint64_t nowMs);
   // The timer has given the sounding buzzer lengthMs: the tone gets that length, which neither a
   // program held up before starting its timer nor a late wake-up can stretch.
   void plan(uint64_t lengthMs);
 
  private:
+  bool openDevice(std::string& driver);
   static void fillCallback(void* self, uint8_t* stream, int length);
   void fill(int16_t* samples, int count);
   uint64_t samplesOf(uint64_t ms) const;
 
+  std::thread opener_;
+  std::atomic<bool> openDone_{false};
+  bool told_ = false;
+  bool opened_ = false;
+  std::string driver_;
   uint32_t device_ = 0;
+  // Shared with the opening thread and SDL's audio thread under the lock.
+  std::mutex mutex_;
   int sampleRate_ = 0;
   int bufferSamples_ = 0;
-  // Shared with the audio thread under the device lock.
   uint64_t written_ = 0;      // samples handed to the device so far
   bool requested_ = false;    // a tone waits or plays
   bool started_ = false;      // its first sample is fixed
   bool lengthKnown_ = false;  // the timer or the switch-off has told its length
   uint64_t startSample_ = 0;
-  uint64_t lengthSamples_ = 0;
+  uint64_t lengthMs_ = 0;
   uint64_t onSinceMs_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iostream>
 #include <utility>
 
 #include "frontend/common/Blink.h"
@@ -39,7 +40,15 @@ void WindowHost::record(Recorder* recorder) {
   input_.record(recorder);
 }
 
+void WindowHost::noteSound(bool wait) {
+  std::string driver;
+  if (buzzer_.settled(driver, wait) != std::optional<bool>(false)) return;
+  std::cerr << "mriview: no sound device; the beeps are silent\n";
+  outputs_.log().note("audio none");
+}
+
 void WindowHost::idle(pc98::Machine& machine) {
+  noteSound();
   outputs_.flush();
   if (recorder_ && !player_) recorder_->account(machine);
   if (outputs_.lastLost() != lostInTitle_) updateTitle();

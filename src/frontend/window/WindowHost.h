@@ -42,6 +42,8 @@ class WindowHost : public pc98::Host {
 
   // A printed page was written: the title names it.
   void pagePrinted(const std::filesystem::path& file);
+  // Once the sound device's opening is over (at once with `wait`): a run without one says so.
+  void noteSound(bool wait = false);
 
  private:
   bool replay(pc98::Machine& machine);
