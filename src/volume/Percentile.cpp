@@ -45,7 +45,7 @@ class RankSelector {
   static constexpr std::size_t digits = std::size_t{1} << digitBits;
 
  public:
-  explicit RankSelector(const std::vector<T>& voxels) : voxels_(voxels), top_(histogram(0, 0)) {
+  explicit RankSelector(const Samples<T>& voxels) : voxels_(voxels), top_(histogram(0, 0)) {
     for (std::size_t n : top_) count_ += n;
   }
 
@@ -76,13 +76,13 @@ class RankSelector {
     return hist;
   }
 
-  const std::vector<T>& voxels_;
+  const Samples<T>& voxels_;
   std::vector<std::size_t> top_;
   std::size_t count_ = 0;
 };
 
 template <typename T>
-IntensityRange range(const std::vector<T>& stored, const Voxels& voxels, double lowQ, double highQ) {
+IntensityRange range(const Samples<T>& stored, const Voxels& voxels, double lowQ, double highQ) {
   RankSelector<T> select(stored);
   std::size_t n = select.count();
   if (n == 0) return {};

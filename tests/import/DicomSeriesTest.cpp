@@ -223,7 +223,7 @@ TEST(EnhancedDicom, FramesSortedRescaledAndSpaced) {
   EXPECT_EQ(v.voxelMm, (std::array<double, 3>{2, 1, 3}));
   EXPECT_EQ(v.sliceNormal, 2);
   // Twelve stored bits rescaled by whole numbers reach -5 to 12280: 16-bit integers hold them exactly.
-  const auto& voxels = std::get<std::vector<std::int16_t>>(v.voxels.stored);
+  const auto& voxels = std::get<importer::Samples<std::int16_t>>(v.voxels.stored);
   for (auto [k, frame, slope, intercept] : {std::tuple{0, 1, 1, 0}, {1, 2, 3, -5}, {2, 0, 2, 10}})
     EXPECT_EQ(v.voxels.value(voxels[v.index(3, 2, k)]), coded(frame, 2, 3) * slope + intercept)
         << "slice " << k;

@@ -39,7 +39,7 @@ bool holds(const Range& r) {
 
 template <typename T>
 StoredVoxels none() {
-  return std::vector<T>{};
+  return Samples<T>{};
 }
 
 // The store whose samples are as wide as the files' own, so frames decode straight into it.
@@ -114,7 +114,7 @@ template <typename T>
 class Filler {
  public:
   Filler(const std::vector<DicomFileInfo>& files, const std::vector<SeriesImage>& picked,
-         std::vector<T>& store, std::size_t frame, bool shared)
+         Samples<T>& store, std::size_t frame, bool shared)
       : files_(files), picked_(picked), store_(store), frame_(frame), shared_(shared) {}
 
   void file(int f) {
@@ -167,10 +167,10 @@ class Filler {
 
   const std::vector<DicomFileInfo>& files_;
   const std::vector<SeriesImage>& picked_;
-  std::vector<T>& store_;
+  Samples<T>& store_;
   std::size_t frame_;
   bool shared_;
-  std::vector<char> scratch_;
+  Samples<char> scratch_;
   std::vector<double> values_;
 };
 
