@@ -37,6 +37,8 @@ test_packages=(
   poppler-utils
   # The web page: built with Emscripten, tested in Chromium.
   emscripten chromium
+  # Disk images made, filled and checked by the tools people use.
+  mtools dosfstools
 )
 
 packages=("${run_packages[@]}")

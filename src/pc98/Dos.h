@@ -10,20 +10,23 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "pc98/DosFolder.h"
 #include "pc98/DosPath.h"
+#include "pc98/DriveFiles.h"
 
 namespace pc98 {
 
 class Clock;
 class Memory;
 
+// A drive letter and what holds it: a host folder, or a disk image file (IMAGE, or IMAGE:N for
+// one partition), whose every MS-DOS partition is a drive, from this letter on.
 struct DriveMapping {
   char letter = 'A';
   std::filesystem::path folder;
@@ -63,7 +66,8 @@ class Dos {
   // The DTA before any 1Ah: offset 80h of a program segment prefix just below the program area.
   static constexpr uint32_t kDefaultDta = 0xFF80;
 
-  // Letters outside A–O or given twice are refused with std::invalid_argument. The current drive
+  // Letters outside A–O or given twice (an image's later partitions count) are refused with
+  // std::invalid_argument, an image that gives no drive with disk::ImageError. The current drive
   // is A: when mapped, else the first mapped letter.
   Dos(std::vector<DriveMapping> drives, Clock& clock);
   ~Dos();
@@ -102,7 +106,7 @@ class Dos {
   uint32_t dta() const { return dta_; }
   // 4Eh: every entry of the pattern's folder that matches, taken as a snapshot now: "." and ".."
   // first in a subdirectory, then the rest sorted by name. Directories only with attribute bit
-  // 10h; files always. Fills the work area at the DTA in `memory`; 2 when nothing matches.
+  // 10h; hidden and system files only with their bits; other files always. Fills the work area at the DTA in `memory`; 2 when nothing matches.
   uint16_t findFirst(Memory& memory, std::string_view pattern, uint8_t attributes);
   // 4Fh: the next entry of the snapshot, or 18.
   uint16_t findNext(Memory& memory);
@@ -116,7 +120,7 @@ class Dos {
 
   // Where a file name lies: its drive, its folder, its name there and its entry when it has one.
   struct FileSpot {
-    const DosFolder* drive = nullptr;
+    const DriveFiles* drive = nullptr;
     std::filesystem::path folder;
     DosName name;
     std::optional<HostEntry> entry;
@@ -127,12 +131,12 @@ class Dos {
   uint16_t resolveFile(std::string_view dosName, FileSpot& spot) const;
   uint16_t freeHandle(uint16_t& handle) const;
   OpenFile* file(uint16_t handle);
-  uint16_t openHost(const DosFolder& drive, const std::filesystem::path& path, int flags, uint8_t access,
+  uint16_t openHost(const DriveFiles& drive, const std::filesystem::path& path, int flags, uint8_t access,
                     uint16_t& handle);
   void fillFindArea(Memory& memory, const HostEntry& entry) const;
   int driveNumber(uint8_t drive) const;
 
-  std::array<std::optional<DosFolder>, kDriveCount> drives_;
+  std::array<std::unique_ptr<DriveFiles>, kDriveCount> drives_;
   std::array<std::vector<DosName>, kDriveCount> currentDirectories_;
   int currentDrive_ = 0;
   Clock& clock_;

@@ -3,13 +3,31 @@
 #include <algorithm>
 #include <cctype>
 
+#include "disk/DiskImage.h"
+#include "pc98/ImageDrive.h"
+
 namespace frontend {
 
 namespace {
 
+// A disk image as drive A: holds MRIDATA\ when its first MS-DOS volume does.
+bool imageHoldsDataFolder(const std::filesystem::path& spec) {
+  const auto [image, partition] = pc98::imageAndPartition(spec);
+  try {
+    const auto drives = pc98::imageDrives(image, partition);
+    const auto found = drives.front()->find({}, *pc98::exactName("MRIDATA"));
+    return found && found->isDirectory();
+  } catch (const disk::ImageError&) {
+    return false;
+  }
+}
+
 // MS-DOS matches names without regard to case, and so does drive A:.
 bool holdsDataFolder(const std::filesystem::path& folder) {
   std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec) &&
+      std::filesystem::is_regular_file(pc98::imageAndPartition(folder).first, ec))
+    return imageHoldsDataFolder(folder);
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     std::transform(name.begin(), name.end(), name.begin(),
