@@ -1,8 +1,9 @@
 #pragma once
 // The colours of the picture's rows through the window table. The table is a step function of
-// the sample (at most colourCount − 1 rises for a window), so where its steps are few a row is
-// mapped by counting the steps each sample has passed, sixteen samples at a time; otherwise (or
-// without AVX2) by one lookup a sample.
+// the sample (at most colourCount − 1 rises for a window), so where each 256 samples hold few
+// steps a row is mapped 32 samples at a time: a sample's high byte picks the colour at the start
+// of its 256 and the steps within them, its low byte counts the steps it has passed. Otherwise (or
+// without AVX2) one lookup a sample.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -25,14 +26,16 @@ class RowMapper {
   bool stepped() const { return stepped_; }
 
  private:
-  static constexpr int kMostSteps = 32;
+  static constexpr int kBlocks = 16;      // of 256 samples
+  static constexpr int kMostSteps = 16;   // in one block, rises and falls each
 
   std::span<const int16_t, kMapEntries> table_;
   bool stepped_ = false;
-  int16_t base_ = 0;
-  // The samples at which the colour rises (falls) by one; a rise of k is k equal entries.
-  std::array<int16_t, kMostSteps> rises_{}, falls_{};
-  int riseCount_ = 0, fallCount_ = 0;
+  // Per block: its first colour, and for the k-th rise (fall) within it the offset less one at
+  // which it lies, with the top bit flipped for a signed comparison (7Fh: no such step).
+  alignas(16) std::array<uint8_t, kBlocks> base_{};
+  alignas(16) std::array<std::array<uint8_t, kBlocks>, kMostSteps> rises_{}, falls_{};
+  int riseCount_ = 0, fallCount_ = 0;  // the most in any block
 };
 
 }  // namespace viewer

@@ -105,19 +105,27 @@ void expectMapsLikeLookups(std::span<const int16_t, viewer::kLutEntries> table, 
 }
 
 TEST(RowMapper, MapsEveryWindowAsOneLookupASample) {
-  for (const Window& w : kWindows)
-    expectMapsLikeLookups(plainTable(w.level, w.width, w.colours),
-                          "window (" + std::to_string(w.level) + ", " + std::to_string(w.width) + ")");
+  for (const Window& w : kWindows) {
+    const auto table = plainTable(w.level, w.width, w.colours);
+    const std::string what = "window (" + std::to_string(w.level) + ", " + std::to_string(w.width) + ")";
+    expectMapsLikeLookups(table, what);
+#if defined(__x86_64__) || defined(__i386__)
+    // Every window's table is few enough steps for the step form, where there is AVX2.
+    EXPECT_EQ(viewer::RowMapper(table).stepped(), __builtin_cpu_supports("avx2") != 0) << what;
+#endif
+  }
 }
 
 TEST(RowMapper, TablesOfManyOrWideStepsAsOneLookupASample) {
   std::array<int16_t, viewer::kLutEntries> table{};
-  // Rising and falling through the colours, then entries beyond a byte (their low byte counts),
-  // then too many steps to count.
+  // Rising and falling through the colours, entries beyond a byte (their low byte counts), and
+  // more steps in 256 samples than are counted.
   for (std::size_t v = 0; v < table.size(); ++v) table[v] = static_cast<int16_t>(v < 2000 ? v / 200 : 20 - v / 300);
   expectMapsLikeLookups(table, "up and down");
   for (std::size_t v = 0; v < table.size(); ++v) table[v] = static_cast<int16_t>(v < 2048 ? 0x1FF : -3);
   expectMapsLikeLookups(table, "beyond a byte");
+  for (std::size_t v = 0; v < table.size(); ++v) table[v] = static_cast<int16_t>(v < 1000 ? 0 : 20);
+  expectMapsLikeLookups(table, "twenty at once");
   for (std::size_t v = 0; v < table.size(); ++v) table[v] = static_cast<int16_t>(v % 16);
   expectMapsLikeLookups(table, "a step every entry");
   EXPECT_FALSE(viewer::RowMapper(table).stepped());
