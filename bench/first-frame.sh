@@ -71,5 +71,7 @@ minimal, viewer = ([float(l) for l in open(p)] for p in sys.argv[1:3])
 m, v = statistics.median(minimal), statistics.median(viewer)
 print(f"first frame, {len(viewer)} starts: viewer median {v:.1f} ms (slowest {max(viewer):.1f}), "
       f"minimal SDL2 program median {m:.1f} ms (slowest {max(minimal):.1f})")
-print(f"ratio {v / m:.2f}x median, {max(viewer) / m:.2f}x slowest (goal 1.3x in every start)")
+within = sum(t <= 1.3 * m for t in viewer)
+print(f"ratio {v / m:.2f}x median, {max(viewer) / m:.2f}x slowest; {within} of {len(viewer)} starts within "
+      f"1.3x of the minimal program's median (goal: all)")
 PY
