@@ -53,10 +53,10 @@ with gzip.open(f'{work}/small.nii.gz', 'wb') as f:
     f.write(bytes(header) + array.array('H', (v % 4096 for v in range(64 * 64 * 8))).tobytes())
 PY
 mkdir "$work/nifti-out"
-hyperfine --warmup 2 --runs 15 --export-json "$work/series.json" --style basic \
+hyperfine -N --warmup 2 --runs 15 --export-json "$work/series.json" --style basic \
   "dcm2niix -o $work/nifti-out -f series -z n -b n $work/series" \
   "$TOOL --force --quiet $work/series $work/SERIES" >&2
-hyperfine --warmup 3 --runs 30 --export-json "$work/small.json" --style basic \
+hyperfine -N --warmup 3 --runs 30 --export-json "$work/small.json" --style basic \
   "gzip -dc $work/small.nii.gz" "$TOOL --force --quiet $work/small.nii.gz $work/SMALL" >&2
 python3 - "$work/series.json" "$work/small.json" <<'PY'
 import json, sys

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include "import/dicom/DicomPixels.h"
 
@@ -110,6 +111,20 @@ void convert(const char* samples, const PixelLayout& l, const Rescale& r, T* out
   }
 }
 
+// What convert gives without a rescale, in integers and in place: each sample's stored bits taken
+// from their place and sign-extended. The store holds them (settle checks), so no cast changes one.
+template <typename T>
+void placeBits(const PixelLayout& l, T* samples, std::size_t count) {
+  using U = std::make_unsigned_t<T>;
+  const int shift = l.highBit + 1 - l.bitsStored;
+  const std::uint64_t mask = (std::uint64_t{1} << l.bitsStored) - 1;
+  const std::int64_t sign = l.isSigned ? std::int64_t{1} << (l.bitsStored - 1) : 0;
+  for (std::size_t n = 0; n < count; ++n) {
+    const auto v = static_cast<std::int64_t>((std::uint64_t{static_cast<U>(samples[n])} >> shift) & mask);
+    samples[n] = static_cast<T>((v ^ sign) - sign);
+  }
+}
+
 template <typename T>
 class Filler {
  public:
@@ -157,7 +172,10 @@ class Filler {
       samples = reinterpret_cast<char*>(out);
     }
     if (l.bitsStored == l.bitsAllocated && l.highBit == l.bitsStored - 1) return;
-    convert(samples, l, {}, reinterpret_cast<T*>(samples), count);
+    if constexpr (std::is_integral_v<T>)
+      placeBits(l, reinterpret_cast<T*>(samples), count);
+    else
+      convert(samples, l, {}, reinterpret_cast<T*>(samples), count);
   }
 
   void throughPipeline(FrameReader& reader, int n, const Rescale& r, T* out) {
