@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bench/ScreenFill.h"
+#include "frontend/common/ScreenGuide.h"
 #include "pc98/DisplayPicture.h"
 #include "pc98/Machine.h"
 
@@ -84,6 +85,14 @@ __attribute__((target("ssse3"))) void BM_ComposeReference(benchmark::State& stat
   }
 }
 BENCHMARK(BM_ComposeReference)->Unit(benchmark::kMicrosecond);
+
+// The window's English panel reads the text screen at every frame it composes.
+void BM_GuideFullScreen(benchmark::State& state) {
+  pc98::Machine machine;
+  bench::fillScreen(machine, true);
+  for (auto _ : state) benchmark::DoNotOptimize(frontend::guideOf(machine));
+}
+BENCHMARK(BM_GuideFullScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -9,6 +9,8 @@ set -euo pipefail
 run_packages=(
   cmake ninja-build g++ pkg-config
   libpng-dev zlib1g-dev libsdl2-dev
+  # The window's English panel: its text in DejaVu Sans, the Japanese it explains in Unifont.
+  libsdl2-ttf-dev fonts-dejavu-core fonts-unifont
   unifont
   console-setup-linux
   libdcmtk-dev

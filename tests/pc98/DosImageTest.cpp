@@ -37,17 +37,7 @@ std::vector<uint8_t> smallVolume(std::string_view file) {
   b.totalSectors = 2048;
   b.sectorsPerFat = 2;
   b.media = 0xF8;
-  std::vector<uint8_t> v(b.volumeBytes(), 0);
-  v[0] = 0xEB;
-  disk::put16(v, 11, 512);
-  v[13] = 4;
-  disk::put16(v, 14, 1);
-  v[16] = 2;
-  disk::put16(v, 17, 512);
-  disk::put16(v, 19, 2048);
-  v[21] = 0xF8;
-  disk::put16(v, 22, 2);
-  for (size_t fat : {512u, 1536u}) v[fat] = 0xF8, v[fat + 1] = 0xFF, v[fat + 2] = 0xFF;
+  auto v = disk::newVolume(b, 16, 2, 1);
   FatVolume fat(v, b);
   fat.writeFile(FatVolume::kRoot, name(file), std::vector<uint8_t>(file.begin(), file.end()), {});
   return v;

@@ -69,4 +69,21 @@ std::string placeDriveA(std::vector<pc98::DriveMapping>& drives, const std::file
   return lookedIn(folder, isNamed) + "; opening the installed samples instead (" + offer + ")\n";
 }
 
+std::string drivesOffTheList(const std::vector<pc98::DriveMapping>& drives) {
+  // Drive A: is there whether it is named or not.
+  std::string letters = "A";
+  for (const auto& drive : drives)
+    if (drive.letter != 'A') letters += drive.letter;
+  std::sort(letters.begin(), letters.end());
+  const char lastListed = static_cast<char>('A' + letters.size() - 1);
+  std::string off;
+  for (const char letter : letters)
+    if (letter > lastListed) off += off.empty() ? std::string{letter, ':'} : std::string{' ', letter, ':'};
+  if (off.empty()) return "";
+  return "mriview: the file selector's drive list shows as many drives as there are, from A: (A: to " +
+         std::string{lastListed, ':'} + " here), so it does not reach " + off +
+         "; typing the drive in the path field does (HOME, then " + std::string{off[0], ':'} +
+         "); to list every drive, give them as A:, B:, C: ... without a gap\n";
+}
+
 }  // namespace frontend

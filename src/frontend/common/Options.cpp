@@ -18,8 +18,18 @@ class Parser {
   Parser(int argc, const char* const* argv, Options& options) : argc_(argc), argv_(argv), options_(options) {}
 
   bool run(std::string& error) {
+    bool optionsEnded = false;
     for (index_ = 1; index_ < argc_; ++index_) {
       std::string_view arg = argv_[index_];
+      // "--" ends the options, as everywhere; the viewer takes no arguments after it either.
+      if (!optionsEnded && arg == "--") {
+        optionsEnded = true;
+        continue;
+      }
+      if (optionsEnded) {
+        error = "unexpected argument " + std::string(arg) + " (the viewer takes no file names)";
+        return false;
+      }
       std::optional<std::string_view> inlineValue;
       if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
         inlineValue = arg.substr(eq + 1);
