@@ -5,15 +5,9 @@
 #   Usage: bench/import-series.sh [BUILD_DIR]   (default build; TOOL=PATH measures another
 #   mriview-import, an older build say)
 set -euo pipefail
-repo="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$repo/build}"
-"$repo/scripts/deps.sh" hyperfine python3-pydicom dcm2niix
-if [ -z "${TOOL:-}" ]; then
-  TARGETS=mriview-import "$repo/scripts/build.sh" "$build" >/dev/null
-  TOOL="$(cd "$build" && pwd)/tools/import/mriview-import"
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+BENCH_BUILD="${1:-}"
+# shellcheck source=bench/import-tool.sh
+. "$(dirname "$0")/import-tool.sh" hyperfine python3-pydicom dcm2niix
 
 /usr/bin/python3 - "$work" <<'PY'
 import array, gzip, os, struct, sys
