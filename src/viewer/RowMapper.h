@@ -32,10 +32,11 @@ class RowMapper {
   std::span<const int16_t, kMapEntries> table_;
   bool stepped_ = false;
   // Per block: its first colour, and for the k-th rise (fall) within it the offset less one at
-  // which it lies, with the top bit flipped for a signed comparison (7Fh: no such step).
-  alignas(16) std::array<uint8_t, kBlocks> base_{};
-  alignas(16) std::array<std::array<uint8_t, kBlocks>, kMostSteps> rises_{}, falls_{};
-  int riseCount_ = 0, fallCount_ = 0;  // the most in any block
+  // which it lies, with the top bit flipped for a signed comparison (7Fh: no such step). Unused
+  // where there is no AVX2 to count with.
+  [[maybe_unused]] alignas(16) std::array<uint8_t, kBlocks> base_{};
+  [[maybe_unused]] alignas(16) std::array<std::array<uint8_t, kBlocks>, kMostSteps> rises_{}, falls_{};
+  [[maybe_unused]] int riseCount_ = 0, fallCount_ = 0;  // the most in any block
 };
 
 }  // namespace viewer
