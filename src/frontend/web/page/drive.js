@@ -3,6 +3,8 @@
 // so they are there again after a reload, until removed.
 
 export const dataFolder = '/drive/MRIDATA';
+// A slice file's size: half of a slice of 256 × 256 16-bit samples.
+export const sliceFileBytes = 65536;
 const databaseName = 'mriview';
 const storeName = 'files';
 
@@ -47,6 +49,7 @@ export class Drive {
   #saved = null;
   #samples = new Set();
   #mine = new Map();  // name → mtime
+  #unloaded = new Map();  // name → size: kept from a visit before sizes were checked, not a slice
 
   constructor(fs) {
     this.#fs = fs;
@@ -56,6 +59,11 @@ export class Drive {
   // Names of the person's files, sorted.
   get mine() {
     return [...this.#mine.keys()].sort();
+  }
+
+  // Every name in A:\MRIDATA\: the samples' and the person's.
+  get names() {
+    return [...this.#samples, ...this.#mine.keys()];
   }
 
   isSample(name) {
@@ -84,10 +92,19 @@ export class Drive {
       return false;
     }
     for (const { name, bytes, mtime } of await this.#saved.all()) {
+      if (bytes.length !== sliceFileBytes) {
+        this.#unloaded.set(name, bytes.length);
+        continue;
+      }
       this.#write(name, bytes, mtime);
       this.#mine.set(name, mtime);
     }
     return true;
+  }
+
+  // The kept files not put on the drive, for the person to remove: {name, size}.
+  get unloaded() {
+    return [...this.#unloaded].map(([name, size]) => ({ name, size }));
   }
 
   // Adds or replaces one of the person's files; `name` is already a valid DOS name.
@@ -104,6 +121,7 @@ export class Drive {
   }
 
   async remove(name) {
+    if (this.#unloaded.delete(name)) return this.#saved.remove(name);
     if (!this.#mine.has(name)) return;
     this.#fs.unlink(`${dataFolder}/${name}`);
     this.#mine.delete(name);

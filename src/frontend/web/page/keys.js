@@ -35,7 +35,7 @@ export class Keyboard {
   #ids = new Map();  // KeyboardEvent.code → a number the program keeps held keys by
   #actions;
 
-  // actions: fullscreen() and freeMouse(), the page's own keys.
+  // actions: fullscreen(), freeMouse() and leave(), the page's own keys.
   constructor(queue, field, actions) {
     this.#queue = queue;
     this.#field = field;
@@ -51,6 +51,18 @@ export class Keyboard {
     this.#field.focus({ preventScroll: true });
   }
 
+  // A PC-98 key pressed and let go at once (the on-screen keys).
+  press(name) {
+    const a = this.#id(`button ${name}`);
+    this.#queue.push(EventKind.keyDown, { a, b: 0, text: name });
+    this.#queue.push(EventKind.keyUp, { a });
+  }
+
+  // The text field itself, for a touch screen's keyboard to type into.
+  showTyping() {
+    this.#field.focus();
+  }
+
   #id(code) {
     if (!this.#ids.has(code)) this.#ids.set(code, this.#ids.size + 1);
     return this.#ids.get(code);
@@ -61,6 +73,11 @@ export class Keyboard {
     if (event.altKey && event.code === 'Enter') {
       event.preventDefault();
       if (!event.repeat) this.#actions.fullscreen();
+      return;
+    }
+    if (event.shiftKey && event.code === 'Tab' && !event.ctrlKey && !event.altKey) {
+      event.preventDefault();
+      this.#actions.leave();
       return;
     }
     if (event.ctrlKey && event.code === 'F10') {

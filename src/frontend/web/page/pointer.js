@@ -2,7 +2,8 @@
 // goes no further) through the pointer lock; from then on motion reaches the mouse driver in
 // mickeys (one device pixel, one mickey) and both buttons work. Ctrl+F10, Esc (the browser's own
 // key for it) or leaving the page frees it. Where the browser refuses the lock, the mouse is the
-// program's while the pointer is over the screen.
+// program's while the pointer is over the screen. A tap is not a click: on a touch screen the
+// on-screen keys drive the program and the mouse stays the page's.
 import { EventKind } from './queue.js';
 
 const buttons = new Map([[0, 1], [2, 0]]);  // event.button → left (1) or right (0)
@@ -14,12 +15,15 @@ export class Pointer {
   #unlocked = false;  // captured without the pointer lock
   #down = new Set();
   #onChange;
+  #touchedMs = -Infinity;  // the last touch on the screen; the mouse events a tap makes follow it
 
   // onChange(captured): the page shows whether the mouse is the program's.
   constructor(queue, canvas, onChange) {
     this.#queue = queue;
     this.#canvas = canvas;
     this.#onChange = onChange;
+    canvas.addEventListener('touchstart', () => { this.#touchedMs = performance.now(); }, { passive: true });
+    canvas.addEventListener('touchend', () => { this.#touchedMs = performance.now(); }, { passive: true });
     canvas.addEventListener('mousedown', (event) => this.#button(event, true));
     canvas.addEventListener('mouseup', (event) => this.#button(event, false));
     canvas.addEventListener('mousemove', (event) => this.#move(event));
@@ -33,6 +37,11 @@ export class Pointer {
     return this.#captured;
   }
 
+  // Whether the mouse event now coming is a tap's.
+  get fromTouch() {
+    return performance.now() - this.#touchedMs < 1000;
+  }
+
   free() {
     if (document.pointerLockElement === this.#canvas) document.exitPointerLock();
     this.#release();
@@ -40,7 +49,7 @@ export class Pointer {
 
   #button(event, down) {
     const left = buttons.get(event.button);
-    if (left === undefined) return;
+    if (left === undefined || this.fromTouch) return;
     event.preventDefault();
     if (!this.#captured) {
       if (down) this.#request();

@@ -29,6 +29,11 @@ export class EventQueue {
     this.#wakeUp();
   }
 
+  // Drops what the last run left untaken: keys pressed after the end are not the next run's.
+  clear() {
+    this.#events.length = 0;
+  }
+
   next() {
     return this.#events.shift();
   }
