@@ -7,8 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "import/mgh/MghReader.h"
 #include "import/nifti/NiftiHeader.h"
 #include "import/nifti/NiftiReader.h"
+#include "import/jpeg/JpegReader.h"
+#include "import/nrrd/NrrdReader.h"
+#include "import/parrec/ParRecReader.h"
+#include "import/tiff/TiffReader.h"
 #include "import/pgm/PgmReader.h"
 #include "import/png/PngReader.h"
 
@@ -17,7 +22,7 @@ namespace {
 
 // DICOM stands for anything else too: its reader tells a file without the marker that fails from
 // damage.
-enum class Format { nifti, pgm, png, dicom };
+enum class Format { nifti, mgh, nrrd, tiff, jpeg, pgm, png, dicom };
 
 constexpr int dicomMarkerAt = 128;
 
@@ -44,16 +49,30 @@ Format detect(const std::string& path) {
   if (in.gcount() == sizeof start && std::memcmp(start + dicomMarkerAt, "DICM", 4) == 0) return Format::dicom;
   if (start[0] == 'P' && (start[1] == '5' || start[1] == '2')) return Format::pgm;
   if (in.gcount() >= 8 && std::memcmp(start, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::png;
+  if (looksLikeMgh(path)) return Format::mgh;
+  if (looksLikeNrrd(path)) return Format::nrrd;
+  if (looksLikeTiff(path)) return Format::tiff;
+  if (looksLikeJpeg(path)) return Format::jpeg;
   return looksLikeNifti(path) ? Format::nifti : Format::dicom;
 }
 
 Volume readFile(const std::string& path, const SeriesChoice& choice) {
-  if (auto header = headerBesideImage(path)) return readNifti(*header, choice.volume);
+  if (auto header = headerBesideImage(path)) return readNifti(*header, choice.volume, choice.component);
+  if (auto par = parHeaderOf(path)) return readParRec(*par, choice.volume);
   Format format = detect(path);
   if (choice.series && format != Format::dicom) throw ImportError("--series applies to DICOM only");
+  if (choice.component && format != Format::nifti) throw ImportError("--component applies to NIfTI only");
   switch (format) {
     case Format::nifti:
-      return readNifti(path, choice.volume);
+      return readNifti(path, choice.volume, choice.component);
+    case Format::mgh:
+      return readMgh(path, choice.volume);
+    case Format::nrrd:
+      return readNrrd(path, choice.volume);
+    case Format::tiff:
+      return readTiff(path);
+    case Format::jpeg:
+      return readJpeg(path);
     case Format::pgm:
       return readPgm(path);
     case Format::png:

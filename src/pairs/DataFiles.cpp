@@ -73,6 +73,12 @@ DataFilePair layoutPicture(const Picture& picture) {
       int below = secondFileFirstRow + r;
       putSample(pair.im3, r, c, below < pictureRows ? picture.at(below, c) : std::int16_t{0});
     }
+  if (picture.undrawn.size() == static_cast<std::size_t>(undrawnSamples))
+    for (int c = 0; c < pictureColumns; ++c) {
+      for (int r = pictureRows - secondFileFirstRow; r < fileRows; ++r)
+        putSample(pair.im3, r, c, picture.undrawn[(r - (pictureRows - secondFileFirstRow)) * pictureColumns + c]);
+      putSample(pair.im2, fileRows - 1, c, picture.undrawn[undrawnSamples - pictureColumns + c]);
+    }
   return pair;
 }
 

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "disk/DiskImage.h"
 #include "import/Importer.h"
 #include "import/InputReader.h"
 #include "pairs/Failure.h"
 #include "pc98/DosPath.h"
+#include "pc98/ImageDrive.h"
 #include "pc98/Sjis.h"
 #include "volume/Slice.h"
 
@@ -88,4 +90,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_import(const char* path, const char* plan
   }
   copyOut(status == 0 ? out.str() : err.str(), message, messageBytes);
   return status;
+}
+
+// Whether a file is a disk image that can be drive B: 0 and what it holds, else 1 and why not.
+extern "C" EMSCRIPTEN_KEEPALIVE int mv_disk_image(const char* path, char* out, int outBytes) {
+  try {
+    const size_t volumes = pc98::imageDrives(path).size();
+    const auto image = disk::DiskImage::read(path);
+    copyOut(std::string(disk::containerName(image.container())) + " image, " + std::to_string(volumes) +
+                (volumes == 1 ? " MS-DOS volume" : " MS-DOS volumes"),
+            out, outBytes);
+    return 0;
+  } catch (const disk::ImageError& e) {
+    copyOut(e.what(), out, outBytes);
+    return 1;
+  }
 }

@@ -132,7 +132,6 @@ int runWindow(const Options& options, const ProgramEntry& entry) {
   host.noteSound(true);
   machine.setHost(nullptr);
   recorder.finish(machine);
-  buzzer.sound(false, machine.clock().nowMs());
   return outputs.finish(status);
 }
 

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -15,7 +14,6 @@ namespace {
 
 constexpr int kToneHz = 2000;  // the PC-98 buzzer's pitch
 constexpr int16_t kAmplitude = 4000;
-constexpr uint64_t kOpenEnded = std::numeric_limits<uint64_t>::max() / 2;
 // A buzzer switched on and off at once still clicks.
 constexpr uint64_t kClickMs = 2;
 
@@ -84,26 +82,11 @@ bool WindowBuzzer::openDevice(std::string& driver) {
   return false;
 }
 
-void WindowBuzzer::sound(bool on, uint64_t nowMs) {
+void WindowBuzzer::tone(uint64_t lengthMs) {
   const std::lock_guard lock(mutex_);
-  if (on) {
-    requested_ = true;
-    started_ = false;
-    lengthKnown_ = false;
-    lengthMs_ = kOpenEnded;
-    onSinceMs_ = nowMs;
-  } else if (requested_) {
-    lengthMs_ = std::min(lengthMs_, std::max(nowMs - onSinceMs_, kClickMs));
-    lengthKnown_ = true;
-  }
-}
-
-void WindowBuzzer::plan(uint64_t lengthMs) {
-  const std::lock_guard lock(mutex_);
-  if (requested_ && lengthMs > 0) {
-    lengthMs_ = std::min(lengthMs_, lengthMs);
-    lengthKnown_ = true;
-  }
+  requested_ = true;
+  started_ = false;
+  lengthMs_ = std::max(lengthMs, kClickMs);
 }
 
 uint64_t WindowBuzzer::samplesOf(uint64_t ms) const {
@@ -116,13 +99,11 @@ void WindowBuzzer::fillCallback(void* self, uint8_t* stream, int length) {
 
 void WindowBuzzer::fill(int16_t* samples, int count) {
   const std::lock_guard lock(mutex_);
-  // A tone starts only once its length is known, so a program held up between switching the
-  // buzzer on and starting its timer cannot stretch it.
-  if (requested_ && !started_ && lengthKnown_) {
+  const uint64_t lengthSamples = samplesOf(lengthMs_);
+  if (requested_ && !started_) {
     startSample_ = written_ + static_cast<uint64_t>(bufferSamples_);
     started_ = true;
   }
-  const uint64_t lengthSamples = lengthMs_ == kOpenEnded ? kOpenEnded : samplesOf(lengthMs_);
   const uint64_t halfPeriod = std::max<uint64_t>(1, static_cast<uint64_t>(sampleRate_) / (2 * kToneHz));
   for (int i = 0; i < count; ++i) {
     const uint64_t s = written_ + static_cast<uint64_t>(i);

@@ -3,6 +3,9 @@
 import { dataFolder, sliceFileBytes } from './drive.js';
 
 const volumePath = '/import/volume.nii';
+const imageCandidate = '/import/disk.img';
+// The largest disk image the page keeps: PC-98 hard disks of the time held far less.
+const largestImage = 256 * 1024 * 1024;
 const planes = ['axial', 'coronal', 'sagittal'];
 
 // Calls a program entry that answers through a text buffer: {status, text}. Strings go in as
@@ -155,6 +158,8 @@ export class PersonalData {
     const lower = file.name.toLowerCase();
     if (lower.endsWith('.nii') || lower.endsWith('.nii.gz')) return { text: await this.#openVolume(file) };
     if (!lower.endsWith('.im2') && !lower.endsWith('.im3')) {
+      const image = await this.#diskImage(file);
+      if (image) return image;
       const other = otherFormat(file, new Uint8Array(await file.slice(0, 132).arrayBuffer()));
       return { text: other || `${file.name}: not a slice file (.IM2, .IM3) or a NIfTI volume (.nii, .nii.gz)` };
     }
@@ -177,6 +182,20 @@ export class PersonalData {
     }
     await this.#drive.save(dos.text, new Uint8Array(await file.arrayBuffer()));
     return replaced ? { text: `${dos.text} replaced in A:\\MRIDATA\\` } : { added: dos.text };
+  }
+
+  // A PC-98 disk image, told by its contents as the drives read it, becomes drive B:.
+  async #diskImage(file) {
+    if (file.size < 4096 || file.size > largestImage) return null;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    this.#module.FS.writeFile(imageCandidate, bytes);
+    const answer = callWithText(this.#module, 'mv_disk_image', [imageCandidate]);
+    this.#module.FS.unlink(imageCandidate);
+    if (answer.status) return null;
+    const replaced = this.#drive.image;
+    await this.#drive.saveImage(file.name, bytes);
+    return { text: `${file.name}: a PC-98 disk image (${answer.text}), drive B: from the next start ` +
+                   `(Start again, or reload the page)${replaced ? `, in place of ${replaced.file}` : ''}` };
   }
 
   async #openVolume(file) {
@@ -257,6 +276,19 @@ export class PersonalData {
       item.append(`${name} `, button);
       return item;
     });
+    const image = this.#drive.image;
+    if (image) {
+      const item = document.createElement('li');
+      const button = Object.assign(document.createElement('button'), { type: 'button', textContent: 'Remove' });
+      button.setAttribute('aria-label', `Remove the disk image ${image.file}`);
+      button.addEventListener('click', async () => {
+        await this.#drive.removeImage();
+        this.#say(`${image.file} removed: no drive B: from the next start`);
+        this.list();
+      });
+      item.append(`B: ${image.file} `, button);
+      items.push(item);
+    }
     this.#ui.list.replaceChildren(...items);
     this.#ui.count.textContent = mine.length ? `${mine.length} file${mine.length === 1 ? '' : 's'} of yours` : '';
   }
