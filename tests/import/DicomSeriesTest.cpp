@@ -2,6 +2,8 @@
 // images with their per-frame values.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <filesystem>
 
 #include "DicomFixtures.h"
@@ -116,6 +118,29 @@ TEST(DicomSeries, SeveralSeriesAreListedAndOneIsChosen) {
   ASSERT_EQ(chosen.status, 0) << chosen.err;
   EXPECT_NE(chosen.out.find("axial slice 1 of 0-1"), std::string::npos) << chosen.out;
   EXPECT_EQ(middle(dir / "OUT.IM2", 4, 3), std::vector<int>(12, 2001));
+}
+
+// Slices 4 mm apart with the one at 8 mm missing: the gap is a slice of zeros, whatever the memory
+// under it held, and the others hold their images.
+TEST(DicomSeries, AGapIsASliceOfZeros) {
+  ScratchDir dir;
+  for (int z : {0, 4, 12}) {
+    DicomFields axial = sliceSpec(axialCosines, "0\\0\\" + std::to_string(z), z + 1);
+    testing::writeDicom(dir / ("AX" + std::to_string(z)), axial, [&](int r, int c) { return coded(z / 4, r, c); });
+  }
+  // New memory comes filled with a pattern (glibc; AddressSanitizer fills it anyway).
+  mallopt(M_PERTURB, 0xA5);
+  Volume v = readInput({dir.path().string()}, {});
+  mallopt(M_PERTURB, 0);
+  ASSERT_EQ(v.dims, (std::array<int, 3>{4, 3, 4}));
+  std::visit(
+      [&](const auto& stored) {
+        for (int k = 0; k < 4; ++k)
+          for (int n = 0; n < 12; ++n)
+            ASSERT_EQ(stored[static_cast<std::size_t>(12 * k + n)], k == 2 ? 0 : coded(k, n / 4, n % 4))
+                << "slice " << k << ", sample " << n;
+      },
+      v.voxels.stored);
 }
 
 // A second echo at every position, later in instance order: --volume 1 takes it.
