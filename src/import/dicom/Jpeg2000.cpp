@@ -8,9 +8,10 @@
 #include <filesystem>
 #include <mutex>
 
+#include "import/dicom/Gdcm.h"
 #include "volume/Volume.h"
 
-extern "C" __attribute__((weak)) importer::Jpeg2000FileDecoder mriviewJpeg2000FileDecoder();
+extern "C" __attribute__((weak)) const importer::GdcmFunctions* mriviewGdcmFunctions();
 
 namespace importer {
 
@@ -26,17 +27,16 @@ bool isJpeg2000(const DcmDataset& data) {
   }
 }
 
-// GDCM, and the dictionary it sets up as it loads, only for the files that need it: a module of its
-// own beside this one, unless the program links the decoder in (the fuzzer).
-PixelLayout decodeJpeg2000(const std::string& path, char* out, std::size_t bytes) {
+const GdcmFunctions& gdcm() {
   static std::once_flag once;
-  static Jpeg2000FileDecoder decoder = nullptr;
+  static const GdcmFunctions* functions = nullptr;
   static std::string reason;
   std::call_once(once, [] {
-    if (&mriviewJpeg2000FileDecoder != nullptr) {
-      decoder = mriviewJpeg2000FileDecoder();
+    if (&mriviewGdcmFunctions != nullptr) {
+      functions = mriviewGdcmFunctions();
       return;
     }
+    // Beside this module.
     Dl_info self{};
     if (dladdr(reinterpret_cast<void*>(&isJpeg2000), &self) == 0 || self.dli_fname == nullptr) {
       reason = "this program's place is unknown";
@@ -48,14 +48,18 @@ PixelLayout decodeJpeg2000(const std::string& path, char* out, std::size_t bytes
       reason = dlerror();
       return;
     }
-    using Entry = Jpeg2000FileDecoder (*)();
-    if (auto entry = reinterpret_cast<Entry>(dlsym(handle, "mriviewJpeg2000FileDecoder")))
-      decoder = entry();
+    using Entry = const GdcmFunctions* (*)();
+    if (auto entry = reinterpret_cast<Entry>(dlsym(handle, "mriviewGdcmFunctions")))
+      functions = entry();
     else
-      reason = module.string() + " has no JPEG 2000 decoder";
+      reason = module.string() + " has no GDCM functions";
   });
-  if (decoder == nullptr) throw ImportError("JPEG 2000 pixel data cannot be decoded here: " + reason);
-  return decoder(path, out, bytes);
+  if (functions == nullptr) throw ImportError("GDCM cannot be loaded: " + reason);
+  return *functions;
+}
+
+PixelLayout decodeJpeg2000(const std::string& path, char* out, std::size_t bytes) {
+  return gdcm().decodeJpeg2000File(path, out, bytes);
 }
 
 }  // namespace importer

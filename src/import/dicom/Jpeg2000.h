@@ -18,9 +18,6 @@ bool isJpeg2000(const DcmDataset& data);
 // little-endian, and returns the bit layout they came out in: for frames whose fragments cannot be
 // told apart.
 PixelLayout decodeJpeg2000(const std::string& path, char* out, std::size_t bytes);
-// What the GDCM module's entry, mriviewJpeg2000FileDecoder (C linkage, for dlsym), returns: the
-// decoder behind decodeJpeg2000.
-using Jpeg2000FileDecoder = PixelLayout (*)(const std::string& path, char* out, std::size_t bytes);
 
 // A frame's compressed bytes: a fragment's own, or its fragments joined.
 struct Codestream {
