@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "graphics/Interface.h"
+#include "pairs/Layout.h"
 #include "viewer/RowMapper.h"
 #include "viewer/Viewer.h"
 
@@ -15,8 +16,8 @@ namespace viewer {
 
 namespace {
 
-constexpr int32_t kRowsPerHalf = 127;
-constexpr int32_t kRowBytes = 512;
+constexpr int32_t kRowsPerHalf = pairs::kSecondFileFirstRow;
+constexpr int32_t kRowBytes = pairs::kRowBytes;
 constexpr int32_t kDottedStyle = 0;
 constexpr int32_t kSolidStyle = 10;
 constexpr int32_t kMarkerColour = 15;
