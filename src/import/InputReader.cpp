@@ -11,6 +11,7 @@
 #include "import/nifti/NiftiHeader.h"
 #include "import/nifti/NiftiReader.h"
 #include "import/jpeg/JpegReader.h"
+#include "import/minc/MincReader.h"
 #include "import/nrrd/NrrdReader.h"
 #include "import/parrec/ParRecReader.h"
 #include "import/tiff/TiffReader.h"
@@ -22,7 +23,7 @@ namespace {
 
 // DICOM stands for anything else too: its reader tells a file without the marker that fails from
 // damage.
-enum class Format { nifti, mgh, nrrd, tiff, jpeg, pgm, png, dicom };
+enum class Format { nifti, mgh, minc, nrrd, tiff, jpeg, pgm, png, dicom };
 
 constexpr int dicomMarkerAt = 128;
 
@@ -50,6 +51,7 @@ Format detect(const std::string& path) {
   if (start[0] == 'P' && (start[1] == '5' || start[1] == '2')) return Format::pgm;
   if (in.gcount() >= 8 && std::memcmp(start, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::png;
   if (looksLikeMgh(path)) return Format::mgh;
+  if (looksLikeMinc(path)) return Format::minc;
   if (looksLikeNrrd(path)) return Format::nrrd;
   if (looksLikeTiff(path)) return Format::tiff;
   if (looksLikeJpeg(path)) return Format::jpeg;
@@ -67,6 +69,8 @@ Volume readFile(const std::string& path, const SeriesChoice& choice) {
       return readNifti(path, choice.volume, choice.component);
     case Format::mgh:
       return readMgh(path, choice.volume);
+    case Format::minc:
+      return readMinc(path, choice.volume);
     case Format::nrrd:
       return readNrrd(path, choice.volume);
     case Format::tiff:

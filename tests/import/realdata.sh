@@ -69,9 +69,26 @@ for label, codes in orders.items():
     subprocess.run(['teem-unu', 'make', '-i', f'{label}.raw', '-t', 'short', '-s', *map(str, data.shape),
                     '-en', 'little', '-spc', 'LPS', '-dirs', directions, '-orig', '(0,0,0)',
                     '-e', 'gzip', '-o', f'{label}.nrrd'], check=True, capture_output=True)
-    for name in (f'{label}.nii', f'{label}.mgz', f'{label}.nrrd'):
-        if not name.endswith('.nrrd'):
-            assert nib.aff2axcodes(nib.load(name).affine) == codes
+    # MINC1 and MINC2 as minc-tools' rawtominc writes them: MINC's world is RAS, its dimensions
+    # listed slowest first, a flipped axis a negative step from the far end.
+    dimorder, steps = [], {}
+    for k in (2, 1, 0):
+        world = 'RL AP SI'.split().index(next(p for p in ('RL', 'AP', 'SI') if codes[k] in p))
+        space = 'xyz'[world]
+        dimorder.append(f'{space}space')
+        steps[space] = (1 if codes[k] in 'RAS' else -1, affine[world, 3])
+    geometry = [x for space, (step, start) in steps.items() for x in
+                (f'-{space}step', str(step), f'-{space}start', f'{start:g}')]
+    for version, name in (([], f'{label}.mnc'), (['-2'], f'{label}.m2.mnc')):
+        subprocess.run(['rawtominc', *version, '-short', '-range', '0', '4000', '-real_range', '0', '4000',
+                        '-orange', '0', '4000', '-dimorder', ','.join(dimorder), *geometry,
+                        '-input', f'{label}.raw', name, *map(str, data.shape[::-1])], check=True, capture_output=True)
+        minc = nib.load(name)  # in the file's order, slowest first
+        check(f'{name} as nibabel reads it', np.allclose(minc.affine[:, [2, 1, 0, 3]], affine) and
+              np.array_equal(np.asarray(minc.dataobj).transpose(2, 1, 0), data), minc.affine)
+    for name in (f'{label}.nii', f'{label}.mgz', f'{label}.nrrd', f'{label}.mnc', f'{label}.m2.mnc'):
+        if not name.endswith('.nrrd') and not name.endswith('.mnc'):
+            assert nib.aff2axcodes(nib.load(name).affine) == codes, name
         for plane, digit in (('axial', 1), ('coronal', 10), ('sagittal', 100)):
             folder = f'{name}-{plane}'.replace('.', '-')
             os.makedirs(folder)
@@ -84,7 +101,7 @@ for label, codes in orders.items():
                       f'holds {sorted(set((inside // digit % 10).tolist()))}')
     for plane, count in (('axial', 3), ('coronal', 4), ('sagittal', 5)):
         for k in range(count):
-            for other in ('mgz', 'nrrd'):
+            for other in ('mgz', 'nrrd', 'mnc', 'm2-mnc'):
                 check(f'{label}.{other} {plane} slice {k} as the NIfTI', np.array_equal(
                     picture(f'{label}-{other}-{plane}/S{k:03d}'), picture(f'{label}-nii-{plane}/S{k:03d}')))
     # Axial slices stacked again: the volume the right way round, as nibabel reads it.
@@ -97,6 +114,20 @@ for label, codes in orders.items():
     r, c = (251 - 4) // 2, (256 - 5) // 2
     check(f'{label} --all then --stack', np.array_equal(got[c:c + 5, r:r + 4, :], lps),
           f'stack in {nib.aff2axcodes(stack.affine)} differs')
+
+
+# A MINC time series: the time points are volumes, the first taken unless --volume says.
+series4 = np.stack([np.full((3, 4, 5), 100 * (t + 1), '<i2') for t in range(2)])  # time, z, y, x
+series4.tofile('time.raw')
+subprocess.run(['rawtominc', '-short', '-range', '0', '4000', '-real_range', '0', '4000', '-orange', '0', '4000',
+                '-input', 'time.raw', 'time.mnc', '2', '3', '4', '5'], check=True, capture_output=True)
+info = subprocess.run(['mincinfo', '-dimnames', '-dimlength', 'time', 'time.mnc'], capture_output=True, text=True).stdout
+check('MINC time series as mincinfo reads it', info.split() == ['time', 'zspace', 'yspace', 'xspace', '2'], info)
+done = run(importer, '--as-stored', 'time.mnc', 'TIME0')
+check('MINC time point named', 'time point 0 of 2 taken (--volume N for another)' in done.stderr, done.stderr)
+run(importer, '--as-stored', '--volume', '1', 'time.mnc', 'TIME1')
+for name, value in (('TIME0', 100), ('TIME1', 200)):
+    check(f'MINC {name}', set(centred(picture(name), 4, 5).ravel().tolist()) == {value})
 
 
 # --- DICOM series written with pydicom. ---

@@ -1,0 +1,123 @@
+#include "import/minc/MincReader.h"
+
+#include <minc2.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "volume/Orientation.h"
+
+extern "C" {
+// libminc's own logging, declared in its MINC1 header alongside netCDF's.
+int milog_set_verbosity(int);
+void milog_init(const char*);
+}
+
+namespace importer {
+namespace {
+
+struct MincCloser {
+  void operator()(mihandle_t h) const { miclose_volume(h); }
+};
+using MincHandle = std::unique_ptr<std::remove_pointer_t<mihandle_t>, MincCloser>;
+
+std::string dimensionName(midimhandle_t d) {
+  char* name = nullptr;
+  if (miget_dimension_name(d, &name) != MI_NOERROR || name == nullptr) return "?";
+  std::string text = name;
+  mifree_name(name);
+  return text;
+}
+
+template <typename T>
+void readReal(mihandle_t h, mitype_t type, const std::vector<misize_t>& start,
+              const std::vector<misize_t>& count, std::size_t voxels, Voxels& out) {
+  std::vector<T>& data = out.store<T>(voxels);
+  if (miget_real_value_hyperslab(h, type, start.data(), count.data(), data.data()) != MI_NOERROR)
+    throw ImportError("MINC file's image cannot be read (damaged or truncated)");
+}
+
+}  // namespace
+
+Volume readMinc(const std::string& path, int volumeIndex) {
+  // libminc writes its errors to standard error itself; ours say them once.
+  milog_init("");
+  milog_set_verbosity(0);
+  mihandle_t raw = nullptr;
+  if (miopen_volume(path.c_str(), MI2_OPEN_READ, &raw) != MI_NOERROR)
+    throw ImportError("MINC file cannot be opened (damaged, or not MINC)");
+  MincHandle h(raw);
+  int n = 0;
+  if (miget_volume_dimension_count(raw, MI_DIMCLASS_ANY, MI_DIMATTR_ALL, &n) != MI_NOERROR || n < 2 || n > 4)
+    throw ImportError("MINC file of " + std::to_string(n) + " dimensions (2 to 4 are read)");
+  std::vector<midimhandle_t> dims(n);
+  if (miget_volume_dimensions(raw, MI_DIMCLASS_ANY, MI_DIMATTR_ALL, MI_DIMORDER_FILE, n, dims.data()) != n)
+    throw ImportError("MINC file's dimensions cannot be read");
+  std::vector<misize_t> start(n, 0), count(n, 1);
+  Volume v;
+  Matrix m{};
+  int spatial = 0;
+  int volumes = 1;
+  int timeAxis = -1;
+  // The file lists its dimensions slowest first; ours runs fastest first.
+  for (int f = n - 1; f >= 0; --f) {
+    midimclass_t kind{};
+    misize_t size = 0;
+    miget_dimension_class(dims[f], &kind);
+    if (miget_dimension_size(dims[f], &size) != MI_NOERROR || size == 0 ||
+        size > static_cast<misize_t>(std::numeric_limits<int>::max()))
+      throw ImportError("bad MINC size of " + dimensionName(dims[f]));
+    if (kind == MI_DIMCLASS_TIME && timeAxis < 0) {
+      timeAxis = f;
+      volumes = static_cast<int>(size);
+      continue;
+    }
+    if (kind != MI_DIMCLASS_SPATIAL || spatial == 3)
+      throw ImportError("MINC dimension " + dimensionName(dims[f]) +
+                        " is not in space or time (colours, vectors: not a grey volume)");
+    double step = 1, cosines[3]{};
+    miget_dimension_separation(dims[f], MI_ORDER_FILE, &step);
+    if (!std::isfinite(step) || step == 0) step = 1;
+    if (miget_dimension_cosines(dims[f], cosines) != MI_NOERROR) throw ImportError("MINC direction cosines cannot be read");
+    // MINC's world runs left to right, posterior to anterior, inferior to superior, as ours.
+    for (int a = 0; a < 3; ++a) m[a][spatial] = cosines[a] * step;
+    v.dims[spatial] = static_cast<int>(size);
+    count[f] = size;
+    ++spatial;
+  }
+  if (spatial < 2) throw ImportError("MINC file has fewer than two spatial dimensions");
+  // A missing third axis stands across the other two.
+  if (spatial == 2) {
+    for (int a = 0; a < 3; ++a) m[a][2] = m[(a + 1) % 3][0] * m[(a + 2) % 3][1] - m[(a + 2) % 3][0] * m[(a + 1) % 3][1];
+    double length = std::hypot(m[0][2], m[1][2], m[2][2]);
+    for (int a = 0; a < 3; ++a) m[a][2] = length > 0 ? m[a][2] / length : (a == 2);
+  }
+  if (volumeIndex < 0 || volumeIndex >= volumes)
+    throw ImportError("volume " + std::to_string(volumeIndex) + " out of range (the file has " +
+                      std::to_string(volumes) + ", from 0)");
+  if (timeAxis >= 0) start[timeAxis] = static_cast<misize_t>(volumeIndex);
+  orient(v, m);
+  std::size_t voxels = checkedVoxelCount(v.dims);
+  mitype_t stored{};
+  miget_data_type(raw, &stored);
+  // Integer samples are scaled to real values per slice (image-min, image-max), so the values
+  // come as libminc gives them, in floating point.
+  if (stored == MI_TYPE_DOUBLE) {
+    checkMemoryFor(voxels * sizeof(double), v.dims);
+    readReal<double>(raw, MI_TYPE_DOUBLE, start, count, voxels, v.voxels);
+  } else if (stored == MI_TYPE_BYTE || stored == MI_TYPE_SHORT || stored == MI_TYPE_INT || stored == MI_TYPE_UBYTE ||
+             stored == MI_TYPE_USHORT || stored == MI_TYPE_UINT || stored == MI_TYPE_FLOAT) {
+    checkMemoryFor(voxels * sizeof(float), v.dims);
+    readReal<float>(raw, MI_TYPE_FLOAT, start, count, voxels, v.voxels);
+  } else {
+    throw ImportError("MINC data type not supported (complex or other non-grey values)");
+  }
+  if (volumes > 1 && volumeIndex == 0)
+    v.notes.push_back("time point 0 of " + std::to_string(volumes) + " taken (--volume N for another)");
+  return v;
+}
+
+}  // namespace importer
