@@ -44,6 +44,8 @@ test_packages=(
   dicom3tools teem-apps python3-tifffile python3-pil
   # MINC files written by minc-tools, read back by nibabel (MINC2 through h5py).
   minc-tools python3-h5py
+  # MetaImage written through ITK's MetaIO by plastimatch.
+  plastimatch
   # The Debian package's checks.
   dpkg-dev lintian desktop-file-utils bash-completion
   # The PDF of the printed pages rendered back.

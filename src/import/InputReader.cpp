@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "import/metaimage/MetaImageReader.h"
 #include "import/mgh/MghReader.h"
 #include "import/nifti/NiftiHeader.h"
 #include "import/nifti/NiftiReader.h"
@@ -23,7 +24,7 @@ namespace {
 
 // DICOM stands for anything else too: its reader tells a file without the marker that fails from
 // damage.
-enum class Format { nifti, mgh, minc, nrrd, tiff, jpeg, pgm, png, dicom };
+enum class Format { nifti, mgh, minc, metaimage, nrrd, tiff, jpeg, pgm, png, dicom };
 
 constexpr int dicomMarkerAt = 128;
 
@@ -52,6 +53,7 @@ Format detect(const std::string& path) {
   if (in.gcount() >= 8 && std::memcmp(start, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::png;
   if (looksLikeMgh(path)) return Format::mgh;
   if (looksLikeMinc(path)) return Format::minc;
+  if (looksLikeMetaImage(path)) return Format::metaimage;
   if (looksLikeNrrd(path)) return Format::nrrd;
   if (looksLikeTiff(path)) return Format::tiff;
   if (looksLikeJpeg(path)) return Format::jpeg;
@@ -71,6 +73,8 @@ Volume readFile(const std::string& path, const SeriesChoice& choice) {
       return readMgh(path, choice.volume);
     case Format::minc:
       return readMinc(path, choice.volume);
+    case Format::metaimage:
+      return readMetaImage(path, choice.volume);
     case Format::nrrd:
       return readNrrd(path, choice.volume);
     case Format::tiff:
