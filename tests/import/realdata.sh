@@ -86,13 +86,16 @@ for label, codes in orders.items():
         minc = nib.load(name)  # in the file's order, slowest first
         check(f'{name} as nibabel reads it', np.allclose(minc.affine[:, [2, 1, 0, 3]], affine) and
               np.array_equal(np.asarray(minc.dataobj).transpose(2, 1, 0), data), minc.affine)
+    # and as minc-tools' nii2mnc converts the NIfTI: one scaling for the whole volume, so the
+    # samples are read as stored.
+    subprocess.run(['nii2mnc', '-quiet', f'{label}.nii', f'{label}.n2m.mnc'], check=True, capture_output=True)
     # MetaImage as plastimatch writes it through ITK's MetaIO, in one file and as a header with its
     # data beside it.
     for name in (f'{label}.mha', f'{label}-meta.mhd'):
         subprocess.run(['plastimatch', 'convert', '--input', f'{label}.nii', '--output-img', name],
                        check=True, capture_output=True)
     for name in (f'{label}.nii', f'{label}.mgz', f'{label}.nrrd', f'{label}.mnc', f'{label}.m2.mnc',
-                 f'{label}.mha', f'{label}-meta.mhd'):
+                 f'{label}.n2m.mnc', f'{label}.mha', f'{label}-meta.mhd'):
         if name[-4:] not in ('nrrd', '.mnc', '.mha', '.mhd'):
             assert nib.aff2axcodes(nib.load(name).affine) == codes, name
         for plane, digit in (('axial', 1), ('coronal', 10), ('sagittal', 100)):
@@ -107,7 +110,7 @@ for label, codes in orders.items():
                       f'holds {sorted(set((inside // digit % 10).tolist()))}')
     for plane, count in (('axial', 3), ('coronal', 4), ('sagittal', 5)):
         for k in range(count):
-            for other in ('mgz', 'nrrd', 'mnc', 'm2-mnc', 'mha', 'meta-mhd'):
+            for other in ('mgz', 'nrrd', 'mnc', 'm2-mnc', 'n2m-mnc', 'mha', 'meta-mhd'):
                 check(f'{label}.{other} {plane} slice {k} as the NIfTI', np.array_equal(
                     picture(f'{label}-{other}-{plane}/S{k:03d}'), picture(f'{label}-nii-{plane}/S{k:03d}')))
     # Axial slices stacked again: the volume the right way round, as nibabel reads it.

@@ -78,10 +78,11 @@ struct Element {
   std::size_t bytes;
 };
 
-template <typename T>
-void store(const std::vector<unsigned char>& bytes, bool swap, std::size_t count, Voxels& out) {
+// The voxels read straight into the volume's store, in the file's type, then put in our byte order.
+template <typename T, typename Read>
+void store(const Read& read, bool swap, std::size_t count, Voxels& out) {
   std::vector<T>& data = out.store<T>(count);
-  std::memcpy(data.data(), bytes.data(), count * sizeof(T));
+  read(reinterpret_cast<unsigned char*>(data.data()));
   if (swap && sizeof(T) > 1)
     for (T& x : data) {
       auto* b = reinterpret_cast<unsigned char*>(&x);
@@ -90,10 +91,10 @@ void store(const std::vector<unsigned char>& bytes, bool swap, std::size_t count
 }
 
 // The compressed data is one zlib stream (gzip accepted too) holding every volume in turn.
-std::vector<unsigned char> inflated(std::ifstream& in, std::uint64_t skip, std::size_t want) {
+void inflate(std::ifstream& in, std::uint64_t skip, unsigned char* out, std::size_t want) {
   z_stream z{};
   if (inflateInit2(&z, 15 + 32) != Z_OK) throw ImportError("zlib cannot start");
-  std::vector<unsigned char> out(want), input(1 << 16), discard(1 << 16);
+  std::vector<unsigned char> input(1 << 16), discard(1 << 16);
   std::size_t got = 0;
   int status = Z_OK;
   while (got < want && status != Z_STREAM_END) {
@@ -104,7 +105,7 @@ std::vector<unsigned char> inflated(std::ifstream& in, std::uint64_t skip, std::
       if (z.avail_in == 0) break;
     }
     bool skipping = skip > 0;
-    unsigned char* to = skipping ? discard.data() : out.data() + got;
+    unsigned char* to = skipping ? discard.data() : out + got;
     std::size_t room = skipping ? std::min<std::uint64_t>(skip, discard.size()) : std::min<std::size_t>(want - got, 1 << 30);
     z.next_out = to;
     z.avail_out = static_cast<uInt>(room);
@@ -119,7 +120,6 @@ std::vector<unsigned char> inflated(std::ifstream& in, std::uint64_t skip, std::
   }
   inflateEnd(&z);
   if (got < want) throw ImportError("MetaImage data is truncated");
-  return out;
 }
 
 }  // namespace
@@ -217,33 +217,33 @@ Volume readMetaImage(const std::string& path, int volumeIndex) {
   } else if (!skip.empty() && skip[0] > 0) {
     dataAt += static_cast<std::uint64_t>(skip[0]);
   }
-  std::vector<unsigned char> bytes;
   if (compressed) {
     // zlib inflates at most 1032 bytes from one: a header that claims more is refused before the
     // volume's memory is taken.
     if (fileBytes < dataAt || (fileBytes - dataAt) * 1032 < (volumeIndex + 1) * frameBytes)
       throw ImportError("MetaImage data is truncated");
     data->seekg(static_cast<std::streamoff>(dataAt));
-    bytes = inflated(*data, volumeIndex * frameBytes, frameBytes);
   } else {
     std::uint64_t at = dataAt + volumeIndex * frameBytes;
     if (fileBytes < at + frameBytes) throw ImportError("MetaImage data is truncated");
-    bytes.resize(frameBytes);
     data->seekg(static_cast<std::streamoff>(at));
-    if (!data->read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(frameBytes)))
-      throw ImportError("MetaImage data cannot be read");
   }
+  auto read = [&](unsigned char* to) {
+    if (compressed) inflate(*data, volumeIndex * frameBytes, to, frameBytes);
+    else if (!data->read(reinterpret_cast<char*>(to), static_cast<std::streamsize>(frameBytes)))
+      throw ImportError("MetaImage data cannot be read");
+  };
   bool msb = flag(h, "BinaryDataByteOrderMSB") || flag(h, "ElementByteOrderMSB");
   bool swap = msb != (std::endian::native == std::endian::big);
   std::string t = type->second.name;
-  if (t == "u8") store<std::uint8_t>(bytes, swap, count, v.voxels);
-  else if (t == "i8") store<std::int8_t>(bytes, swap, count, v.voxels);
-  else if (t == "u16") store<std::uint16_t>(bytes, swap, count, v.voxels);
-  else if (t == "i16") store<std::int16_t>(bytes, swap, count, v.voxels);
-  else if (t == "u32") store<std::uint32_t>(bytes, swap, count, v.voxels);
-  else if (t == "i32") store<std::int32_t>(bytes, swap, count, v.voxels);
-  else if (t == "f32") store<float>(bytes, swap, count, v.voxels);
-  else store<double>(bytes, swap, count, v.voxels);
+  if (t == "u8") store<std::uint8_t>(read, swap, count, v.voxels);
+  else if (t == "i8") store<std::int8_t>(read, swap, count, v.voxels);
+  else if (t == "u16") store<std::uint16_t>(read, swap, count, v.voxels);
+  else if (t == "i16") store<std::int16_t>(read, swap, count, v.voxels);
+  else if (t == "u32") store<std::uint32_t>(read, swap, count, v.voxels);
+  else if (t == "i32") store<std::int32_t>(read, swap, count, v.voxels);
+  else if (t == "f32") store<float>(read, swap, count, v.voxels);
+  else store<double>(read, swap, count, v.voxels);
   if (volumes > 1 && volumeIndex == 0)
     v.notes.push_back("volume 0 of " + std::to_string(volumes) + " taken (--volume N for another)");
   return v;

@@ -32,6 +32,15 @@ std::string dimensionName(midimhandle_t d) {
   return text;
 }
 
+// Samples as stored, their scaling to real values beside them.
+template <typename T>
+void readStored(mihandle_t h, mitype_t type, const std::vector<misize_t>& start,
+                const std::vector<misize_t>& count, std::size_t voxels, Voxels& out) {
+  std::vector<T>& data = out.store<T>(voxels);
+  if (miget_voxel_value_hyperslab(h, type, start.data(), count.data(), data.data()) != MI_NOERROR)
+    throw ImportError("MINC file's image cannot be read (damaged or truncated)");
+}
+
 template <typename T>
 void readReal(mihandle_t h, mitype_t type, const std::vector<misize_t>& start,
               const std::vector<misize_t>& count, std::size_t voxels, Voxels& out) {
@@ -103,17 +112,55 @@ Volume readMinc(const std::string& path, int volumeIndex) {
   std::size_t voxels = checkedVoxelCount(v.dims);
   mitype_t stored{};
   miget_data_type(raw, &stored);
-  // Integer samples are scaled to real values per slice (image-min, image-max), so the values
-  // come as libminc gives them, in floating point.
-  if (stored == MI_TYPE_DOUBLE) {
-    checkMemoryFor(voxels * sizeof(double), v.dims);
-    readReal<double>(raw, MI_TYPE_DOUBLE, start, count, voxels, v.voxels);
-  } else if (stored == MI_TYPE_BYTE || stored == MI_TYPE_SHORT || stored == MI_TYPE_INT || stored == MI_TYPE_UBYTE ||
-             stored == MI_TYPE_USHORT || stored == MI_TYPE_UINT || stored == MI_TYPE_FLOAT) {
-    checkMemoryFor(voxels * sizeof(float), v.dims);
-    readReal<float>(raw, MI_TYPE_FLOAT, start, count, voxels, v.voxels);
-  } else {
-    throw ImportError("MINC data type not supported (complex or other non-grey values)");
+  miboolean_t sliceScaled = 0;
+  double validMax = 0, validMin = 0, realMax = 0, realMin = 0;
+  bool integer = stored == MI_TYPE_BYTE || stored == MI_TYPE_SHORT || stored == MI_TYPE_INT ||
+                 stored == MI_TYPE_UBYTE || stored == MI_TYPE_USHORT || stored == MI_TYPE_UINT;
+  // Integer samples under one scaling for the whole volume are kept as stored (a quarter of the
+  // memory for bytes); scaled slice by slice, they come as real values, as libminc gives them.
+  bool asStored = integer && miget_slice_scaling_flag(raw, &sliceScaled) == MI_NOERROR && !sliceScaled &&
+                  miget_volume_valid_range(raw, &validMax, &validMin) == MI_NOERROR &&
+                  miget_volume_range(raw, &realMax, &realMin) == MI_NOERROR && validMax > validMin &&
+                  std::isfinite(realMax - realMin);
+  if (asStored) {
+    v.voxels.slope = (realMax - realMin) / (validMax - validMin);
+    v.voxels.inter = realMin - validMin * v.voxels.slope;
+  }
+  switch (asStored ? stored : integer ? MI_TYPE_FLOAT : stored) {
+    case MI_TYPE_UBYTE:
+      checkMemoryFor(voxels, v.dims);
+      readStored<std::uint8_t>(raw, stored, start, count, voxels, v.voxels);
+      break;
+    case MI_TYPE_BYTE:
+      checkMemoryFor(voxels, v.dims);
+      readStored<std::int8_t>(raw, stored, start, count, voxels, v.voxels);
+      break;
+    case MI_TYPE_USHORT:
+      checkMemoryFor(voxels * 2, v.dims);
+      readStored<std::uint16_t>(raw, stored, start, count, voxels, v.voxels);
+      break;
+    case MI_TYPE_SHORT:
+      checkMemoryFor(voxels * 2, v.dims);
+      readStored<std::int16_t>(raw, stored, start, count, voxels, v.voxels);
+      break;
+    case MI_TYPE_UINT:
+      checkMemoryFor(voxels * 4, v.dims);
+      readStored<std::uint32_t>(raw, stored, start, count, voxels, v.voxels);
+      break;
+    case MI_TYPE_INT:
+      checkMemoryFor(voxels * 4, v.dims);
+      readStored<std::int32_t>(raw, stored, start, count, voxels, v.voxels);
+      break;
+    case MI_TYPE_FLOAT:
+      checkMemoryFor(voxels * 4, v.dims);
+      readReal<float>(raw, MI_TYPE_FLOAT, start, count, voxels, v.voxels);
+      break;
+    case MI_TYPE_DOUBLE:
+      checkMemoryFor(voxels * 8, v.dims);
+      readReal<double>(raw, MI_TYPE_DOUBLE, start, count, voxels, v.voxels);
+      break;
+    default:
+      throw ImportError("MINC data type not supported (complex or other non-grey values)");
   }
   if (volumes > 1 && volumeIndex == 0)
     v.notes.push_back("time point 0 of " + std::to_string(volumes) + " taken (--volume N for another)");
