@@ -182,6 +182,14 @@ check('MINC time point named', 'time point 0 of 2 taken (--volume N for another)
 run(importer, '--as-stored', '--volume', '1', 'time.mnc', 'TIME1')
 for name, value in (('TIME0', 100), ('TIME1', 200)):
     check(f'MINC {name}', set(centred(picture(name), 4, 5).ravel().tolist()) == {value})
+# A damaged MINC1 file is refused and leaves nothing in TMPDIR (libminc's copy of it included).
+with open('time.mnc', 'rb') as f:
+    with open('cut.mnc', 'wb') as g:
+        g.write(f.read(700))
+os.makedirs('tmp')
+done = subprocess.run([importer, 'cut.mnc', 'CUT'], capture_output=True, text=True, env={**os.environ, 'TMPDIR': 'tmp'})
+check('damaged MINC refused', done.returncode == 1 and 'MINC file cannot be opened' in done.stderr, done.stderr)
+check('damaged MINC leaves no copy', os.listdir('tmp') == [], os.listdir('tmp'))
 
 
 # --- DICOM series written with pydicom. ---

@@ -1,20 +1,19 @@
 #include "import/minc/MincReader.h"
 
+#include <fcntl.h>
 #include <minc2.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "volume/Orientation.h"
-
-extern "C" {
-// libminc's own logging, declared in its MINC1 header alongside netCDF's.
-int milog_set_verbosity(int);
-void milog_init(const char*);
-}
 
 namespace importer {
 namespace {
@@ -23,6 +22,49 @@ struct MincCloser {
   void operator()(mihandle_t h) const { miclose_volume(h); }
 };
 using MincHandle = std::unique_ptr<std::remove_pointer_t<mihandle_t>, MincCloser>;
+
+// libminc reads a MINC1 file through a MINC2 copy it makes in TMPDIR, and leaves that copy behind
+// when the file turns out damaged: the copy goes into a folder of our own, removed afterwards.
+class PrivateTemp {
+ public:
+  PrivateTemp() {
+    const char* outer = std::getenv("TMPDIR");
+    if (outer != nullptr) saved_ = outer;
+    std::string pattern = (outer != nullptr && *outer != 0 ? std::string(outer) : "/tmp") + "/mriview-minc-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back(0);
+    if (mkdtemp(name.data()) == nullptr) return;
+    dir_ = name.data();
+    setenv("TMPDIR", dir_.c_str(), 1);
+  }
+  ~PrivateTemp() {
+    if (dir_.empty()) return;
+    if (saved_) setenv("TMPDIR", saved_->c_str(), 1);
+    else unsetenv("TMPDIR");
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  PrivateTemp(const PrivateTemp&) = delete;
+  PrivateTemp& operator=(const PrivateTemp&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+  std::string dir_;
+};
+
+// libminc and netCDF report a failed open on standard error themselves, in their own words and
+// whatever their verbosity; the one line ours says is enough.
+int openQuietly(const std::string& path, mihandle_t* h) {
+  std::fflush(stderr);
+  int saved = dup(2), null = open("/dev/null", O_WRONLY);
+  if (saved >= 0 && null >= 0) dup2(null, 2);
+  int status = miopen_volume(path.c_str(), MI2_OPEN_READ, h);
+  std::fflush(stderr);
+  if (saved >= 0 && null >= 0) dup2(saved, 2);
+  if (saved >= 0) close(saved);
+  if (null >= 0) close(null);
+  return status;
+}
 
 std::string dimensionName(midimhandle_t d) {
   char* name = nullptr;
@@ -52,11 +94,9 @@ void readReal(mihandle_t h, mitype_t type, const std::vector<misize_t>& start,
 }  // namespace
 
 Volume readMinc(const std::string& path, int volumeIndex) {
-  // libminc writes its errors to standard error itself; ours say them once.
-  milog_init("");
-  milog_set_verbosity(0);
+  PrivateTemp temp;  // outlives the handle
   mihandle_t raw = nullptr;
-  if (miopen_volume(path.c_str(), MI2_OPEN_READ, &raw) != MI_NOERROR)
+  if (openQuietly(path, &raw) != MI_NOERROR)
     throw ImportError("MINC file cannot be opened (damaged, or not MINC)");
   MincHandle h(raw);
   int n = 0;
