@@ -34,7 +34,7 @@ test_packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   dcmtk
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils x11-xkb-utils
   # A window manager for the window's tests that want one (full screen, the usable area).
   openbox
   # The exporter's files read back by the tools people use.

@@ -1,4 +1,5 @@
 #pragma once
+// The slices of a volume in the three planes, cut without copying its voxels.
 
 #include <cstddef>
 
@@ -6,7 +7,7 @@
 
 namespace importer {
 
-enum class Plane { axial, coronal, sagittal };
+enum class Plane { Axial, Coronal, Sagittal };
 
 // One 2-D cut, row 0 at the top of the picture: a view of the volume's voxels, which it must not
 // outlive, so that a whole large image costs no copy.

@@ -7,7 +7,7 @@
 namespace exporter {
 namespace {
 
-using pairs::pictureColumns;
+using pairs::kPictureColumns;
 
 void append(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
@@ -32,7 +32,7 @@ bool encode(png_bytep* rows, int height, std::vector<unsigned char>* out) {
     return false;
   }
   png_set_write_fn(png, out, append, noFlush);
-  png_set_IHDR(png, info, pictureColumns, height, 16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, kPictureColumns, height, 16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_write_image(png, rows);
@@ -45,9 +45,10 @@ void refuseNegative(const std::vector<std::int16_t>& samples) {
   auto lowest = std::min_element(samples.begin(), samples.end());
   if (*lowest >= 0) return;
   auto at = lowest - samples.begin();
-  throw pairs::PairError(
-      "sample " + std::to_string(*lowest) + " at row " + std::to_string(at / pictureColumns) + ", column " +
-      std::to_string(at % pictureColumns) + " is negative and a PNG holds 0 to 65535 (.nii or .dcm keep it)");
+  throw pairs::PairError("sample " + std::to_string(*lowest) + " at row " +
+                         std::to_string(at / kPictureColumns) + ", column " +
+                         std::to_string(at % kPictureColumns) +
+                         " is negative and a PNG holds 0 to 65535 (.nii or .dcm keep it)");
 }
 
 }  // namespace
@@ -64,7 +65,7 @@ std::vector<unsigned char> pngFile(const pairs::Picture& picture) {
   }
   std::vector<png_bytep> rows(picture.rows());
   for (int r = 0; r < picture.rows(); ++r)
-    rows[r] = bytes.data() + static_cast<std::size_t>(r) * pictureColumns * 2;
+    rows[r] = bytes.data() + static_cast<std::size_t>(r) * kPictureColumns * 2;
   std::vector<unsigned char> file;
   if (!encode(rows.data(), picture.rows(), &file)) throw pairs::PairError("PNG encoding failed");
   return file;

@@ -25,9 +25,9 @@ constexpr const char* kDataFolder = "/drive/MRIDATA/";
 
 // The page offers the three planes by the names the importer's --plane takes.
 importer::Plane planeNamed(const std::string& name) {
-  if (name == "coronal") return importer::Plane::coronal;
-  if (name == "sagittal") return importer::Plane::sagittal;
-  if (name == "axial") return importer::Plane::axial;
+  if (name == "coronal") return importer::Plane::Coronal;
+  if (name == "sagittal") return importer::Plane::Sagittal;
+  if (name == "axial") return importer::Plane::Axial;
   throw importer::ImportError("--plane must be axial, coronal or sagittal, not '" + name + "'");
 }
 
@@ -57,8 +57,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_volume_slices(const char* path, int32_t* 
                                                      int messageBytes) {
   try {
     const importer::Volume volume = importer::readInput({path}, importer::SeriesChoice{});
-    const importer::Plane planes[] = {importer::Plane::axial, importer::Plane::coronal,
-                                      importer::Plane::sagittal};
+    const importer::Plane planes[] = {importer::Plane::Axial, importer::Plane::Coronal,
+                                      importer::Plane::Sagittal};
     for (int i = 0; i < 3; ++i) counts[i] = importer::sliceCount(volume, planes[i]);
     return 0;
   } catch (const std::exception& e) {
@@ -69,8 +69,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_volume_slices(const char* path, int32_t* 
 
 // mriview-import --plane PLANE --slice SLICE [--force] PATH A:\MRIDATA\NAME; its exit status, with
 // what it said in `message`.
-extern "C" EMSCRIPTEN_KEEPALIVE int mv_import(const char* path, const char* plane, int slice, const char* name,
-                                              int force, char* message, int messageBytes) {
+extern "C" EMSCRIPTEN_KEEPALIVE int mv_import(const char* path, const char* plane, int slice,
+                                              const char* name, int force, char* message, int messageBytes) {
   std::ostringstream out, err;
   // The page's files start with Emscripten's umask of 777, which would leave the importer's new
   // files unreadable; a shell's usual one instead.

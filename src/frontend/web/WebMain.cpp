@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/common/KeyPlaces.h"
 #include "frontend/common/Run.h"
 #include "frontend/common/Script.h"
 #include "frontend/web/Bridge.h"
@@ -46,4 +47,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_run(const char* scriptText, int scripted,
   host.finish(machine);
   machine.setHost(nullptr);
   return status;
+}
+
+// The keys the program takes, by their place, so that the page keeps them from the browser.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mv_key_places() {
+  static const std::string json = frontend::keyPlacesJson();
+  return json.c_str();
 }

@@ -11,7 +11,6 @@
 #include <dcmtk/dcmjpls/djdecode.h>
 #include <dcmtk/oflog/oflog.h>
 
-
 #include "import/dicom/DicomFrames.h"
 #include "import/dicom/DicomMosaic.h"
 #include "import/dicom/DicomSize.h"
@@ -19,7 +18,8 @@
 
 namespace importer {
 
-const char* const unrecognised = "not a NIfTI, Analyze, FreeSurfer, NRRD, PAR/REC, DICOM, TIFF, JPEG, PGM or PNG file";
+const char* const kUnrecognised =
+    "not a NIfTI, Analyze, FreeSurfer, NRRD, PAR/REC, DICOM, TIFF, JPEG, PGM or PNG file";
 
 namespace {
 
@@ -114,9 +114,9 @@ std::string photometricOfImplicit(const std::string& path, DcmFileFormat& file) 
 }  // namespace
 
 void loadDicom(DcmFileFormat& file, const std::string& path, bool marked) {
-  static const Codecs codecs;
+  static const Codecs kCodecs;
   OFCondition status = file.loadFile(path.c_str());
-  if (status.bad() && !marked) throw ImportError(unrecognised);
+  if (status.bad() && !marked) throw ImportError(kUnrecognised);
   if (status == EC_StreamNotifyClient) {
     std::string photometric = photometricOfImplicit(path, file);
     if (!photometric.empty() && photometric != "MONOCHROME1" && photometric != "MONOCHROME2")
@@ -127,7 +127,7 @@ void loadDicom(DcmFileFormat& file, const std::string& path, bool marked) {
 }
 
 void loadDicom(DcmFileFormat& file, const std::vector<unsigned char>& bytes) {
-  static const Codecs codecs;
+  static const Codecs kCodecs;
   DcmInputBufferStream in;
   in.setBuffer(bytes.data(), static_cast<offile_off_t>(bytes.size()));
   in.setEos();

@@ -75,8 +75,9 @@ void unpackMosaic(DcmDataset& data, DicomFileInfo& info) {
   if (!count || *count < 1) throw ImportError("Siemens mosaic without its number of images");
   int grid = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(*count))));
   if (info.rows % grid != 0 || info.columns % grid != 0)
-    throw ImportError("Siemens mosaic of " + std::to_string(info.columns) + " x " + std::to_string(info.rows) +
-                      " does not split into " + std::to_string(grid) + " x " + std::to_string(grid) + " tiles");
+    throw ImportError("Siemens mosaic of " + std::to_string(info.columns) + " x " +
+                      std::to_string(info.rows) + " does not split into " + std::to_string(grid) + " x " +
+                      std::to_string(grid) + " tiles");
   const FrameGeometry whole = info.frames.front();
   info.mosaic = {grid, info.rows, info.columns};
   info.rows /= grid;

@@ -13,8 +13,8 @@ namespace {
 
 using Vector = std::array<double, 3>;
 
-constexpr double sameCosine = 1e-3;  // direction cosines as scanners round them
-constexpr double samePositionMm = 0.01;
+constexpr double kSameCosine = 1e-3;  // direction cosines as scanners round them
+constexpr double kSamePositionMm = 0.01;
 
 Vector cross(const Vector& a, const Vector& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
@@ -49,7 +49,7 @@ void checkOrientations(const Stack& s) {
   const auto& first = s.geometry(s.images.front()).orientation;
   for (const SeriesImage& i : s.images)
     for (int k = 0; k < 6; ++k)
-      if (std::fabs(s.geometry(i).orientation[k] - first[k]) > sameCosine)
+      if (std::fabs(s.geometry(i).orientation[k] - first[k]) > kSameCosine)
         throw ImportError(s.name + " mixes orientations (its images lie in different planes)");
 }
 
@@ -59,11 +59,11 @@ std::vector<SeriesImage> pickPositions(const Stack& s, const Vector& normal, int
   std::vector<SeriesImage> sorted = s.images;
   std::sort(sorted.begin(), sorted.end(), [&](const SeriesImage& a, const SeriesImage& b) {
     double da = along(a), db = along(b);
-    return std::fabs(da - db) > samePositionMm ? da < db : s.earlier(a, b);
+    return std::fabs(da - db) > kSamePositionMm ? da < db : s.earlier(a, b);
   });
   std::vector<std::vector<SeriesImage>> positions;
   for (const SeriesImage& i : sorted) {
-    if (positions.empty() || std::fabs(along(i) - along(positions.back().front())) > samePositionMm)
+    if (positions.empty() || std::fabs(along(i) - along(positions.back().front())) > kSamePositionMm)
       positions.emplace_back();
     positions.back().push_back(i);
   }
@@ -85,7 +85,7 @@ double spacing(double mm) {
 }
 
 // Scanners write positions rounded; a step within this share of the smallest one is that step.
-constexpr double sameStep = 0.02;
+constexpr double kSameStep = 0.02;
 
 std::string mm(double value) {
   std::ostringstream text;
@@ -116,7 +116,7 @@ SliceGrid gridOf(const std::vector<double>& along) {
     smallest = std::min(smallest, along[k] - along[k - 1]);
     largest = std::max(largest, along[k] - along[k - 1]);
   }
-  double tolerance = sameStep * smallest;
+  double tolerance = kSameStep * smallest;
   g.stepMm = (along.back() - along.front()) / static_cast<double>(n - 1);
   if (largest - smallest <= tolerance) return g;
   // A grid far larger than the images is no series with gaps but scattered images.

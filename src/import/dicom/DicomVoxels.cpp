@@ -138,7 +138,8 @@ class Filler {
     whole.frames.resize(1);
     whole.mosaic = {};
     FrameReader reader(whole);
-    if (!wholeSamples(whole)) throw ImportError("Siemens mosaic in a pixel layout that cannot be cut into tiles");
+    if (!wholeSamples(whole))
+      throw ImportError("Siemens mosaic in a pixel layout that cannot be cut into tiles");
     std::vector<char> image(reader.frameBytes() + reader.frameBytes() % 2);
     PixelLayout l = reader.raw(0, image.data(), image.size());
     std::size_t sample = static_cast<std::size_t>(l.bitsAllocated / 8);
@@ -152,7 +153,8 @@ class Filler {
                           static_cast<std::size_t>(tile % tiles.mosaic.grid) * tileRow;
       for (int r = 0; r < tiles.rows; ++r)
         std::memcpy(scratch_.data() + r * tileRow, image.data() + first + r * imageRow, tileRow);
-      T* out = store_.data() + static_cast<std::size_t>(slots_.empty() ? static_cast<int>(k) : slots_[k]) * frame_;
+      T* out =
+          store_.data() + static_cast<std::size_t>(slots_.empty() ? static_cast<int>(k) : slots_[k]) * frame_;
       if (shared_)
         settle(l, scratch_.data(), frame_, out);
       else

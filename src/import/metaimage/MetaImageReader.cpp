@@ -1,7 +1,5 @@
 #include "import/metaimage/MetaImageReader.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -11,12 +9,13 @@
 #include <map>
 #include <sstream>
 
+#include "import/metaimage/MetaImageInflate.h"
 #include "volume/Orientation.h"
 
 namespace importer {
 namespace {
 
-constexpr std::size_t maxHeaderBytes = 1 << 20;
+constexpr std::size_t kMaxHeaderBytes = 1 << 20;
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -40,7 +39,7 @@ Header readHeader(std::ifstream& in) {
   std::size_t read = 0;
   while (std::getline(in, line)) {
     read += line.size() + 1;
-    if (read > maxHeaderBytes) throw ImportError("MetaImage header longer than 1 MiB");
+    if (read > kMaxHeaderBytes) throw ImportError("MetaImage header longer than 1 MiB");
     std::size_t eq = line.find('=');
     if (eq == std::string::npos) {
       if (trimmed(line).empty()) continue;
@@ -90,38 +89,6 @@ void store(const Read& read, bool swap, std::size_t count, Voxels& out) {
     }
 }
 
-// The compressed data is one zlib stream (gzip accepted too) holding every volume in turn.
-void inflate(std::ifstream& in, std::uint64_t skip, unsigned char* out, std::size_t want) {
-  z_stream z{};
-  if (inflateInit2(&z, 15 + 32) != Z_OK) throw ImportError("zlib cannot start");
-  std::vector<unsigned char> input(1 << 16), discard(1 << 16);
-  std::size_t got = 0;
-  int status = Z_OK;
-  while (got < want && status != Z_STREAM_END) {
-    if (z.avail_in == 0) {
-      in.read(reinterpret_cast<char*>(input.data()), static_cast<std::streamsize>(input.size()));
-      z.next_in = input.data();
-      z.avail_in = static_cast<uInt>(in.gcount());
-      if (z.avail_in == 0) break;
-    }
-    bool skipping = skip > 0;
-    unsigned char* to = skipping ? discard.data() : out + got;
-    std::size_t room = skipping ? std::min<std::uint64_t>(skip, discard.size()) : std::min<std::size_t>(want - got, 1 << 30);
-    z.next_out = to;
-    z.avail_out = static_cast<uInt>(room);
-    status = inflate(&z, Z_NO_FLUSH);
-    if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
-      inflateEnd(&z);
-      throw ImportError("MetaImage compressed data is damaged");
-    }
-    std::size_t produced = room - z.avail_out;
-    if (skipping) skip -= produced;
-    else got += produced;
-  }
-  inflateEnd(&z);
-  if (got < want) throw ImportError("MetaImage data is truncated");
-}
-
 }  // namespace
 
 bool looksLikeMetaImage(const std::string& path) {
@@ -167,14 +134,14 @@ Volume readMetaImage(const std::string& path, int volumeIndex) {
   // MetaImage's space is ITK's: x to the patient's left, y to the back, z up. Row k of the
   // matrix is where index axis k points.
   Matrix m{};
-  constexpr std::array<double, 3> lps{-1, -1, 1};
+  constexpr std::array<double, 3> kLps{-1, -1, 1};
   for (std::size_t k = 0; k < 3; ++k) {
     double step = k < spacing.size() && std::isfinite(spacing[k]) && spacing[k] > 0 ? spacing[k] : 1;
     for (std::size_t a = 0; a < 3; ++a) {
       bool given = k < n && a < n && !direction.empty() && std::isfinite(direction[k * n + a]);
       double cosine = given ? direction[k * n + a] : (a == k ? 1 : 0);
       // Without a matrix the axes are taken as stored, the first toward the right.
-      m[a][k] = cosine * step * (direction.empty() ? 1 : lps[a]);
+      m[a][k] = cosine * step * (direction.empty() ? 1 : kLps[a]);
     }
   }
   orient(v, m);
@@ -229,7 +196,7 @@ Volume readMetaImage(const std::string& path, int volumeIndex) {
     data->seekg(static_cast<std::streamoff>(at));
   }
   auto read = [&](unsigned char* to) {
-    if (compressed) inflate(*data, volumeIndex * frameBytes, to, frameBytes);
+    if (compressed) inflateMetaImage(*data, volumeIndex * frameBytes, to, frameBytes);
     else if (!data->read(reinterpret_cast<char*>(to), static_cast<std::streamsize>(frameBytes)))
       throw ImportError("MetaImage data cannot be read");
   };

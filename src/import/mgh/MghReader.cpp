@@ -1,29 +1,29 @@
 #include "import/mgh/MghReader.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "import/GzFile.h"
+#include "shared/BitCast.h"
 #include "volume/Orientation.h"
 
 namespace importer {
 namespace {
 
-constexpr std::size_t headerBytes = 284;
+constexpr std::size_t kHeaderBytes = 284;
 
 template <typename T>
 T bigEndian(const unsigned char* at) {
   using Bits = std::conditional_t<sizeof(T) == 2, std::uint16_t, std::uint32_t>;
   Bits b = 0;
   for (std::size_t k = 0; k < sizeof(T); ++k) b = static_cast<Bits>(b << 8 | at[k]);
-  return std::bit_cast<T>(b);
+  return shared::bitCast<T>(b);
 }
 
 template <typename T>
-void readFrame(gzFile file, std::size_t count, Voxels& out) {
+void readFrame(GzFile* file, std::size_t count, Voxels& out) {
   std::vector<T>& data = out.store<T>(count);
   std::size_t bytes = count * sizeof(T);
   if (readSome(file, reinterpret_cast<unsigned char*>(data.data()), bytes) != bytes)
@@ -56,15 +56,16 @@ bool endsWith(std::string name, const char* ending) {
 
 bool looksLikeMgh(const std::string& path) {
   if (!endsWith(path, ".mgh") && !endsWith(path, ".mgz")) return false;
-  GzHandle file(gzopen(path.c_str(), "rb"));
+  GzHandle file = GzFile::open(path);
   unsigned char start[4]{};
   return file && readSome(file.get(), start, 4) == 4 && bigEndian<std::int32_t>(start) == 1;
 }
 
 Volume readMgh(const std::string& path, int volumeIndex) {
   GzHandle file = openGz(path);
-  std::array<unsigned char, headerBytes> h{};
-  if (readSome(file.get(), h.data(), h.size()) != h.size()) throw ImportError("FreeSurfer header is truncated");
+  std::array<unsigned char, kHeaderBytes> h{};
+  if (readSome(file.get(), h.data(), h.size()) != h.size())
+    throw ImportError("FreeSurfer header is truncated");
   auto whole = [&](std::size_t at) { return bigEndian<std::int32_t>(h.data() + at); };
   auto real = [&](std::size_t at) { return static_cast<double>(bigEndian<float>(h.data() + at)); };
   Volume v;
@@ -90,7 +91,7 @@ Volume readMgh(const std::string& path, int volumeIndex) {
   orient(v, m);
   std::size_t count = checkedVoxelCount(v.dims);
   std::uint64_t frameBytes = count * voxelBytes;
-  checkFileHolds(path, file.get(), headerBytes + (volumeIndex + 1) * frameBytes);
+  checkFileHolds(path, file.get(), kHeaderBytes + (volumeIndex + 1) * frameBytes);
   checkMemoryFor(frameBytes, v.dims);
   skipBytes(file.get(), volumeIndex * frameBytes);
   switch (whole(20)) {

@@ -1,4 +1,6 @@
 #pragma once
+// NIfTI-1, NIfTI-2 and Analyze 7.5 images: Analyze's header is NIfTI-1's without the magic,
+// so one reader serves all three.
 
 #include <optional>
 #include <string>

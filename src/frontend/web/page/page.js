@@ -11,7 +11,7 @@ import { PersonalData } from './data.js';
 import { Keyboard } from './keys.js';
 import { PrintedPages } from './pages.js';
 import { Pointer } from './pointer.js';
-import { EventKind, EventQueue } from './queue.js';
+import { EventQueue } from './queue.js';
 import { Screen } from './screen.js';
 import { Buzzer } from './sound.js';
 import { loadMeanings, ScreenRows, showMeanings } from './texts.js';
@@ -36,8 +36,9 @@ class Page {
 
   async start(module) {
     this.#module = module;
+    const places = JSON.parse(module.UTF8ToString(module._mv_key_places()));
     this.rows = new ScreenRows(element('screen-rows'), element('screen-changes'), this.meanings);
-    this.keyboard = new Keyboard(this.queue, element('keys'), {
+    this.keyboard = new Keyboard(this.queue, element('keys'), places, {
       fullscreen: () => this.screen.toggleFullscreen(),
       freeMouse: () => this.pointer.free(),
       leave: () => [...document.querySelectorAll('#touch-keys button, #controls button, #controls select')]
@@ -70,7 +71,7 @@ class Page {
   // null), after stopping the one that runs; resolves with {status, shots, dumps} at its end.
   async run(script) {
     if (this.#running) {
-      this.queue.push(EventKind.stop);
+      this.queue.push('stop');
       await this.#running;
     }
     this.queue.clear();
@@ -91,11 +92,11 @@ class Page {
   }
 
   screenPixels() {
-    return this.#ask('shot', EventKind.screen);
+    return this.#ask('shot', 'screen');
   }
 
   dumpState() {
-    return this.#ask('dump', EventKind.dump);
+    return this.#ask('dump', 'dump');
   }
 
   #ask(kind, event) {
@@ -193,8 +194,6 @@ async function boot() {
     // The picture last drawn, R G B A, a value per PC-98 pixel.
     shown: () => page.screen.pixels(),
     get running() { return page.running; },
-    // Milliseconds per composed frame of bench/ScreenFill.h's screen.
-    benchCompose: (frames, text) => module._mv_bench_compose(frames, text ? 1 : 0),
   };
   const script = new URLSearchParams(location.search).get('script');
   page.keyboard.focus();

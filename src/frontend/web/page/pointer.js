@@ -4,7 +4,6 @@
 // key for it) or leaving the page frees it. Where the browser refuses the lock, the mouse is the
 // program's while the pointer is over the screen. A tap is not a click: on a touch screen the
 // on-screen keys drive the program and the mouse stays the page's.
-import { EventKind } from './queue.js';
 
 const buttons = new Map([[0, 1], [2, 0]]);  // event.button → left (1) or right (0)
 
@@ -58,7 +57,7 @@ export class Pointer {
     if (!down && !this.#down.has(left)) return;  // the release of the capturing click
     if (down) this.#down.add(left);
     else this.#down.delete(left);
-    this.#queue.push(EventKind.mouseButton, { a: left, b: down ? 1 : 0 });
+    this.#queue.push('mouseButton', { a: left, b: down ? 1 : 0 });
   }
 
   #move(event) {
@@ -66,7 +65,7 @@ export class Pointer {
     const ratio = window.devicePixelRatio || 1;
     const a = Math.round(event.movementX * ratio);
     const b = Math.round(event.movementY * ratio);
-    if (a || b) this.#queue.push(EventKind.mouseMove, { a, b });
+    if (a || b) this.#queue.push('mouseMove', { a, b });
   }
 
   #request() {
@@ -89,7 +88,7 @@ export class Pointer {
 
   #release() {
     if (!this.#captured) return;
-    for (const left of this.#down) this.#queue.push(EventKind.mouseButton, { a: left, b: 0 });
+    for (const left of this.#down) this.#queue.push('mouseButton', { a: left, b: 0 });
     this.#down.clear();
     this.#captured = false;
     this.#unlocked = false;
