@@ -80,7 +80,7 @@ struct Element {
 // The voxels read straight into the volume's store, in the file's type, then put in our byte order.
 template <typename T, typename Read>
 void store(const Read& read, bool swap, std::size_t count, Voxels& out) {
-  std::vector<T>& data = out.store<T>(count);
+  Samples<T>& data = out.store<T>(count);
   read(reinterpret_cast<unsigned char*>(data.data()));
   if (swap && sizeof(T) > 1)
     for (T& x : data) {

@@ -78,7 +78,7 @@ std::string dimensionName(midimhandle_t d) {
 template <typename T>
 void readStored(mihandle_t h, mitype_t type, const std::vector<misize_t>& start,
                 const std::vector<misize_t>& count, std::size_t voxels, Voxels& out) {
-  std::vector<T>& data = out.store<T>(voxels);
+  Samples<T>& data = out.store<T>(voxels);
   if (miget_voxel_value_hyperslab(h, type, start.data(), count.data(), data.data()) != MI_NOERROR)
     throw ImportError("MINC file's image cannot be read (damaged or truncated)");
 }
@@ -86,7 +86,7 @@ void readStored(mihandle_t h, mitype_t type, const std::vector<misize_t>& start,
 template <typename T>
 void readReal(mihandle_t h, mitype_t type, const std::vector<misize_t>& start,
               const std::vector<misize_t>& count, std::size_t voxels, Voxels& out) {
-  std::vector<T>& data = out.store<T>(voxels);
+  Samples<T>& data = out.store<T>(voxels);
   if (miget_real_value_hyperslab(h, type, start.data(), count.data(), data.data()) != MI_NOERROR)
     throw ImportError("MINC file's image cannot be read (damaged or truncated)");
 }
