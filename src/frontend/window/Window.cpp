@@ -101,11 +101,6 @@ int runWindow(const Options& options, const ProgramEntry& entry) {
     return kExitHostError;
   }
   WindowBuzzer buzzer;
-  std::string driver;
-  if (!buzzer.open(driver)) {
-    std::cerr << "mriview: no sound device; the beeps are silent\n";
-    outputs.log().note("audio none");
-  }
 
   CaptureFiles captures;
   std::optional<ScriptPlayer> player;
@@ -132,6 +127,7 @@ int runWindow(const Options& options, const ProgramEntry& entry) {
   machine.setHost(&host);
   signals.watch();
   const int status = runProgram(machine, entry);
+  host.noteSound();
   machine.setHost(nullptr);
   recorder.finish(machine);
   return outputs.finish(status);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <iostream>
+
 #include "frontend/common/ScreenGuide.h"
 #include "frontend/window/WindowPanel.h"
 #include "pc98/Machine.h"
@@ -39,7 +41,15 @@ void WindowHost::record(Recorder* recorder) {
   realTime_.input().record(recorder);
 }
 
+void WindowHost::noteSound() {
+  std::string driver;
+  if (buzzer_.settled(driver) != std::optional<bool>(false)) return;
+  std::cerr << "mriview: no sound device; the beeps are silent\n";
+  outputs_.log().note("audio none");
+}
+
 void WindowHost::idle(pc98::Machine& machine) {
+  noteSound();
   outputs_.flush();
   if (recorder_ && !player_) recorder_->account(machine);
   if (outputs_.lastLost() != lostInTitle_) updateTitle();
@@ -126,6 +136,8 @@ bool WindowHost::deliverInput(pc98::Machine& machine) {
 void WindowHost::present(const pc98::Machine& machine, const pc98::ScreenPixels& frame) {
   follow(guideOf(machine));
   display_.show(frame);
+  // The first frame does not wait for the sound device; the device is asked for right after it.
+  buzzer_.open();
 }
 
 void WindowHost::follow(const ScreenGuide& guide) {

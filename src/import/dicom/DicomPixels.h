@@ -59,7 +59,7 @@ class FrameReader {
   void checkRle(int n);
 
   bool jpeg2000_, rle_;
-  std::vector<char> decoded_;  // every frame, where they come only as a whole
+  Samples<char> decoded_;  // every frame, where they come only as a whole
   PixelLayout decodedLayout_;
 };
 
