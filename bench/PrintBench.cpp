@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "frontend/common/PrintPages.h"
+#include "pc98/Host.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
 #include "pc98/PrinterPaper.h"
 #include "viewer/Program.h"
 
@@ -24,11 +26,11 @@ struct BusyScreen {
 
   BusyScreen() {
     machine.setHost(&tape);
-    for (uint32_t i = 0; i < pc98::Memory::kPlaneBytes; ++i)
-      machine.memory().write8(pc98::Memory::kPlaneBase[i % 4] + i, static_cast<uint8_t>(i * 37));
+    for (uint32_t i = 0; i < pc98::AddressMap::kPlaneBytes; ++i)
+      machine.memory().write8(pc98::AddressMap::kPlaneBase[i % 4] + i, static_cast<uint8_t>(i * 37));
     for (uint32_t cell = 0; cell < 2000; ++cell) {
-      machine.memory().write16(pc98::Memory::kTextCodes + 2 * cell, static_cast<uint16_t>(0x21 + cell % 90));
-      machine.memory().write16(pc98::Memory::kTextAttributes + 2 * cell, cell % 7 ? 0xE1 : 0xE5);
+      machine.memory().write16(pc98::AddressMap::kTextCodes + 2 * cell, static_cast<uint16_t>(0x21 + cell % 90));
+      machine.memory().write16(pc98::AddressMap::kTextAttributes + 2 * cell, cell % 7 ? 0xE1 : 0xE5);
     }
   }
 };

@@ -4,13 +4,13 @@
 // Arguments are 32-bit signed integers: of a port, a segment or an offset the low 16 bits count,
 // of a value written the low 8 or 16 bits. Every result is written as a full 32-bit value, zeros
 // above the byte or word. Each port access is followed by a write to port 5Fh, the recovery wait.
+#include <array>
 #include <cstdint>
-
-#include "pc98/CharacterGenerator.h"
-#include "pc98/Memory.h"
 
 namespace pc98 {
 class Machine;
+class Memory;
+struct Glyph;
 }
 
 namespace device {
@@ -39,8 +39,7 @@ class PortAccess {
   // page, and a character generator pattern (BIOS 18h, 14h). The hard copy reads every pixel so,
   // hence inline.
   uint8_t peekPlane(int plane, int32_t offset) const {
-    return memory_.read8(pc98::Memory::kPlaneBase[static_cast<std::size_t>(plane & 3)] +
-                         static_cast<uint16_t>(offset));
+    return planes_[static_cast<std::size_t>(plane & 3)][static_cast<uint16_t>(offset)];
   }
   pc98::Glyph fontPattern(int32_t code);
 
@@ -48,7 +47,7 @@ class PortAccess {
   void recoveryWait();
 
   pc98::Machine& machine_;
-  const pc98::Memory& memory_;
+  std::array<const uint8_t*, 4> planes_;  // the plane windows, each 64 KiB long at least
 };
 
 }  // namespace device

@@ -1,12 +1,18 @@
 #include "pc98/DisplayPicture.h"
 
+#include "pc98/Bios.h"
+#include "pc98/CharacterGenerator.h"
+#include "pc98/Console.h"
+#include "pc98/Display.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
+#include "pc98/Palette.h"
 
 namespace pc98 {
 
 namespace {
 
-constexpr int kColumns = Memory::kTextColumns;
+constexpr int kColumns = AddressMap::kTextColumns;
 
 // Byte b spread over eight bytes, pixel 0 (bit 7) in the lowest: planes decode 8 pixels at once.
 struct BitSpread {
@@ -97,10 +103,10 @@ std::array<uint8_t, 16> glyphRows(const pc98::CharacterGenerator& font, uint16_t
 
 void composeCell(const pc98::Machine& machine, const CellLayout& layout, int row, int column,
                  bool blinkVisible, bool cursorHere, ScreenPixels& rgb) {
-  const uint32_t cell = Memory::textCell(row, column);
+  const uint32_t cell = AddressMap::textCell(row, column);
   const auto& memory = machine.memory();
-  const uint16_t code = memory.read16(Memory::kTextCodes + cell);
-  const uint8_t effects = memory.read8(Memory::kTextAttributes + cell);
+  const uint16_t code = memory.read16(AddressMap::kTextCodes + cell);
+  const uint8_t effects = memory.read8(AddressMap::kTextAttributes + cell);
   const bool displayed = effects & attribute::kShown;
   const bool reverse = static_cast<bool>(effects & attribute::kReverse) != cursorHere;
   const bool underline = effects & attribute::kUnderline;

@@ -18,16 +18,12 @@
 
 #include "pc98/DosFolder.h"
 #include "pc98/DosPath.h"
+#include "pc98/DriveMapping.h"
 
 namespace pc98 {
 
 class Clock;
 class Memory;
-
-struct DriveMapping {
-  char letter = 'A';
-  std::filesystem::path folder;
-};
 
 struct DosDate {
   uint16_t year = 1980;

@@ -2,6 +2,12 @@
 #include <vector>
 
 #include "DeviceFixture.h"
+#include "pc98/Bios.h"
+#include "pc98/Clock.h"
+#include "pc98/DosProcess.h"
+#include "pc98/Host.h"
+#include "pc98/Keyboard.h"
+#include "pc98/Mouse.h"
 
 namespace {
 

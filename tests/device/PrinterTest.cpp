@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "DeviceFixture.h"
+#include "pc98/Bios.h"
 
 namespace {
 

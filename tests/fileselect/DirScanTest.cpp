@@ -3,6 +3,7 @@
 #include "SelectorFixture.h"
 #include "device/DosAccess.h"
 #include "fileselect/DirScan.h"
+#include "pc98/Dos.h"
 
 namespace fileselecttest {
 namespace {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "MachineRig.h"
+#include "pc98/Host.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
 #include "plot/ScreenFixture.h"
 #include "viewer/Program.h"

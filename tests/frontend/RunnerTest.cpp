@@ -9,7 +9,14 @@
 
 #include "frontend/common/Png.h"
 #include "frontend/headless/Headless.h"
+#include "pc98/Bios.h"
+#include "pc98/Clock.h"
+#include "pc98/DosProcess.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
+#include "pc98/Mouse.h"
+#include "pc98/SerialPort.h"
 #include "viewer/Main.h"
 
 namespace {
@@ -156,8 +163,8 @@ TEST_F(Runner, ShotAndDumpWaitUntilEarlierKeysAreTaken) {
       if (m.bios().keySense(key)) {
         seenAtKey.push_back(fs::exists(shot) ? "shot before key" : "no shot yet");
         m.bios().keyRead();
-        m.memory().write16(pc98::Memory::kTextCodes, 'X');
-        m.memory().write8(pc98::Memory::kTextAttributes, 0xE1);
+        m.memory().write16(pc98::AddressMap::kTextCodes, 'X');
+        m.memory().write8(pc98::AddressMap::kTextAttributes, 0xE1);
       }
       m.mouseStatus();
     }

@@ -2,6 +2,8 @@
 
 #include "HardCopyRig.h"
 #include "hardcopy/BitImage.h"
+#include "pc98/Bios.h"
+#include "pc98/CharacterGenerator.h"
 
 namespace {
 

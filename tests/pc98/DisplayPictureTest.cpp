@@ -2,8 +2,14 @@
 
 #include <memory>
 
+#include "pc98/Bios.h"
+#include "pc98/CharacterGenerator.h"
+#include "pc98/Console.h"
+#include "pc98/Display.h"
 #include "pc98/DisplayPicture.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
+#include "pc98/Palette.h"
 
 namespace {
 
@@ -22,8 +28,8 @@ struct Screen {
   void twentyLines() { machine.console().putString("\x1B[>3h$"); }
   void cell(int row, int column, uint16_t code, uint8_t attribute) {
     const int index = row * 80 + column;
-    machine.memory().write16(pc98::Memory::kTextCodes + 2 * index, code);
-    machine.memory().write8(pc98::Memory::kTextAttributes + 2 * index, attribute);
+    machine.memory().write16(pc98::AddressMap::kTextCodes + 2 * index, code);
+    machine.memory().write8(pc98::AddressMap::kTextAttributes + 2 * index, attribute);
   }
   void setPixel(int page, int x, int y, int colour) {
     for (int p = 0; p < 4; ++p)

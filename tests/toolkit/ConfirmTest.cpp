@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/ConfirmTexts.h"
+#include "pc98/Bios.h"
+#include "pc98/Console.h"
+#include "pc98/Host.h"
+#include "pc98/Keyboard.h"
 #include "toolkit/ToolkitFixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc98/Bios.h"
 #include "plot/ScreenFixture.h"
 #include "toolkit/Toolkit.h"
 

@@ -2,6 +2,9 @@
 // a number field and the end question.
 #include <gtest/gtest.h>
 
+#include "pc98/Console.h"
+#include "pc98/Host.h"
+#include "pc98/Keyboard.h"
 #include "toolkit/ToolkitFixture.h"
 
 namespace {

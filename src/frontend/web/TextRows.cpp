@@ -12,8 +12,8 @@ std::string textRowsUtf8(const pc98::Machine& machine) {
     std::string sjis;
     for (int column = 0; column < pc98::Console::kColumns; ++column) {
       const int cell = row * pc98::Console::kColumns + column;
-      const uint16_t code = memory.read16(pc98::Memory::kTextCodes + 2 * cell);
-      const bool shown = memory.read8(pc98::Memory::kTextAttributes + 2 * cell) & 0x01;
+      const uint16_t code = memory.read16(pc98::AddressMap::kTextCodes + 2 * cell);
+      const bool shown = memory.read8(pc98::AddressMap::kTextAttributes + 2 * cell) & 0x01;
       if (!shown) {
         sjis += ' ';
       } else if ((code & 0xFF00) == 0) {

@@ -10,6 +10,7 @@
 #include "frontend/window/WindowHost.h"
 #include "frontend/window/WindowQuiet.h"
 #include "frontend/window/WindowSignals.h"
+#include "pc98/Clock.h"
 #include "pc98/Machine.h"
 #include "viewer/Main.h"
 

@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "frontend/common/Blink.h"
+#include "pc98/Bios.h"
+#include "pc98/Clock.h"
+#include "pc98/Host.h"
 #include "pc98/Machine.h"
 
 namespace frontend {

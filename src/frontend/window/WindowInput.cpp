@@ -4,6 +4,7 @@
 
 #include "frontend/window/WindowKeys.h"
 #include "pc98/Machine.h"
+#include "pc98/Mouse.h"
 
 namespace frontend {
 
