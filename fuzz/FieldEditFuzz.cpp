@@ -10,7 +10,12 @@
 
 #include "FuzzInput.h"
 #include "MachineRig.h"
+#include "pc98/Bios.h"
+#include "pc98/Host.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
+#include "pc98/Mouse.h"
 #include "viewer/Program.h"
 
 namespace {

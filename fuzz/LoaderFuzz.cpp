@@ -20,6 +20,7 @@
 
 #include "FuzzInput.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
 #include "viewer/MemoryMap.h"
 #include "viewer/Program.h"
 

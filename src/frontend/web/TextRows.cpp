@@ -1,6 +1,8 @@
 #include "frontend/web/TextRows.h"
 
+#include "pc98/Console.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
 #include "pc98/Sjis.h"
 
 namespace web {

@@ -10,7 +10,13 @@
 #include "frontend/common/Run.h"
 #include "frontend/web/Bridge.h"
 #include "frontend/web/TextRows.h"
+#include "pc98/Bios.h"
+#include "pc98/CharacterGenerator.h"
+#include "pc98/Clock.h"
+#include "pc98/Host.h"
 #include "pc98/Machine.h"
+#include "pc98/Mouse.h"
+#include "pc98/Screen.h"
 
 namespace web {
 

@@ -17,6 +17,7 @@
 #include "frontend/common/HostInput.h"
 #include "frontend/common/Player.h"
 #include "frontend/web/PageEvent.h"
+#include "pc98/CharacterGenerator.h"
 #include "pc98/DisplayPicture.h"
 #include "pc98/Host.h"
 #include "pc98/PrinterPaper.h"
