@@ -5,12 +5,14 @@
 # mriview_check_links(TARGET...) writes what each target is built from and links; the test
 # build.links (cmake/CheckLinks.cmake) reads the sources afresh and compares.
 
-# The folder under src/ that each library's headers are included by.
+# The folder that each library's headers are included by.
 set(MRIVIEW_LIBRARY_FOLDERS
   pc98=mriview_pc98 graphics=mriview_graphics device=mriview_device plot=mriview_plot
   hardcopy=mriview_hardcopy toolkit=mriview_toolkit fileselect=mriview_fileselect
   viewer=mriview_viewer shared=mriview_shared frontend/common=mriview_frontend
-  frontend/headless=mriview_headless frontend/window=mriview_window)
+  frontend/headless=mriview_headless frontend/window=mriview_window pairs=mriview_pairs
+  volume=mriview_volume import=mriview_importer export=mriview_exporter
+  tools/import=mriview_import_program tools/export=mriview_export_program)
 
 function(mriview_check_links)
   set(manifest ${PROJECT_BINARY_DIR}/links.txt)

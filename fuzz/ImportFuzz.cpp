@@ -13,10 +13,10 @@
 #include <string_view>
 
 #include "FuzzInput.h"
-#include "InputReader.h"
-#include "Percentile.h"
-#include "Picture.h"
-#include "Slice.h"
+#include "import/InputReader.h"
+#include "volume/Percentile.h"
+#include "volume/PictureMapping.h"
+#include "volume/Slice.h"
 
 namespace {
 

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 dir=${1:-build}
 root=$PWD
 # The importer, the exporter and their pair files keep their own names until they move under src/.
-files="^$root/(src/|bench/|tools/[^/]+\.cpp$|tests/(?!import/|export/))"
+files="^$root/(src/|bench/|tests/|tools/)"
 log="$dir/naming.log"
 # Clang has no Shift-JIS execution character set; the names do not care.
 if ! run-clang-tidy -p "$dir" -j "$(nproc)" -quiet -extra-arg=-fexec-charset=UTF-8 "$files" >"$log" 2>&1; then

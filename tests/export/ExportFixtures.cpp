@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "Export.h"
 #include "pairs/DataFiles.h"
+#include "tools/export/Export.h"
 
 namespace exporter::testing {
 

@@ -6,7 +6,7 @@
 
 #include "DicomFixtures.h"
 #include "ImportFixtures.h"
-#include "InputReader.h"
+#include "import/InputReader.h"
 
 namespace importer {
 namespace {

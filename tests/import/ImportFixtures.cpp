@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "Import.h"
+#include "tools/import/Program.h"
 
 namespace importer::testing {
 namespace fs = std::filesystem;

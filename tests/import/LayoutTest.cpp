@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "DataFiles.h"
 #include "ImportFixtures.h"
-#include "Phantom.h"
+#include "import/DataFiles.h"
+#include "import/Phantom.h"
 
 namespace importer {
 namespace {

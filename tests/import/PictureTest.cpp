@@ -7,9 +7,9 @@
 #include <limits>
 #include <random>
 
-#include "Percentile.h"
-#include "Picture.h"
-#include "Slice.h"
+#include "volume/Percentile.h"
+#include "volume/PictureMapping.h"
+#include "volume/Slice.h"
 
 namespace importer {
 namespace {

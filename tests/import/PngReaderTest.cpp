@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "ImportFixtures.h"
-#include "PngReader.h"
+#include "import/png/PngReader.h"
 
 namespace importer {
 namespace {

@@ -1,16 +1,16 @@
-#include "Export.h"
+#include "tools/export/Export.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "DicomWriter.h"
-#include "NiftiWriter.h"
-#include "Options.h"
-#include "PngWriter.h"
+#include "export/dicom/DicomWriter.h"
+#include "export/nifti/NiftiWriter.h"
+#include "export/png/PngWriter.h"
 #include "pairs/Arguments.h"
 #include "pairs/Failure.h"
 #include "pairs/PairReader.h"
 #include "pairs/Placement.h"
+#include "tools/export/Options.h"
 
 namespace exporter {
 namespace fs = std::filesystem;

@@ -1,11 +1,10 @@
-#include "Options.h"
-
 #include <charconv>
 #include <cmath>
 #include <map>
 
-#include "Volume.h"
 #include "pairs/Arguments.h"
+#include "tools/import/Program.h"
+#include "volume/Volume.h"
 
 namespace importer {
 

@@ -9,16 +9,25 @@
 #include <string>
 #include <vector>
 
-#include "Import.h"
-#include "InputReader.h"
-#include "Slice.h"
+#include "import/Importer.h"
+#include "import/InputReader.h"
+#include "pairs/Failure.h"
 #include "pc98/DosPath.h"
 #include "pc98/Sjis.h"
+#include "volume/Slice.h"
 
 namespace {
 
 // Where the pairs go: A:\MRIDATA\ as the page lays out drive A:.
 constexpr const char* kDataFolder = "/drive/MRIDATA/";
+
+// The page offers the three planes by the names the importer's --plane takes.
+importer::Plane planeNamed(const std::string& name) {
+  if (name == "coronal") return importer::Plane::coronal;
+  if (name == "sagittal") return importer::Plane::sagittal;
+  if (name == "axial") return importer::Plane::axial;
+  throw importer::ImportError("--plane must be axial, coronal or sagittal, not '" + name + "'");
+}
 
 void copyOut(const std::string& text, char* out, int outBytes) {
   if (outBytes <= 0) return;
@@ -60,13 +69,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_volume_slices(const char* path, int32_t* 
 // said in `message`.
 extern "C" EMSCRIPTEN_KEEPALIVE int mv_import(const char* path, const char* plane, int slice,
                                               const char* name, char* message, int messageBytes) {
-  const std::vector<std::string> args{
-      "--plane", plane, "--slice", std::to_string(slice), path, std::string(kDataFolder) + name};
   std::ostringstream out, err;
   // The page's files start with Emscripten's umask of 777, which would leave the importer's new
   // files unreadable; a shell's usual one instead.
   umask(022);
-  const int status = importer::run(args, out, err);
+  int status = 0;
+  try {
+    importer::Options options;
+    options.inputs = {path};
+    options.output = std::string(kDataFolder) + name;
+    options.plane = planeNamed(plane);
+    options.slice = slice;
+    importer::importPairs(options, out, err);
+  } catch (const std::exception& e) {
+    err << "mriview-import: " << pairs::failureMessage(e) << '\n';
+    status = 1;
+  }
   copyOut(status == 0 ? out.str() : err.str(), message, messageBytes);
   return status;
 }

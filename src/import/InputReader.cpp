@@ -1,0 +1,88 @@
+#include "import/InputReader.h"
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "import/nifti/NiftiHeader.h"
+#include "import/nifti/NiftiReader.h"
+#include "import/pgm/PgmReader.h"
+#include "import/png/PngReader.h"
+
+namespace importer {
+namespace {
+
+// DICOM stands for anything else too: its reader tells a file without the marker that fails from
+// damage.
+enum class Format { nifti, pgm, png, dicom };
+
+constexpr int dicomMarkerAt = 128;
+
+// A NIfTI or Analyze header starts with its own size (348, or 540 for NIfTI-2), in either byte order, and
+// may be gzip-compressed; gzread passes plain files through.
+bool looksLikeNifti(const std::string& path) {
+  gzFile f = gzopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  unsigned char b[4]{};
+  bool whole = gzread(f, b, 4) == 4;
+  gzclose(f);
+  return whole && announcedHeaderBytes(b) != 0;
+}
+
+// DICOM's marker comes first: a Part-10 preamble is free bytes and may well start with 348.
+Format detect(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) throw ImportError("no such file");
+  std::ifstream in(path, std::ios::binary);
+  char start[dicomMarkerAt + 4]{};
+  in.read(start, sizeof start);
+  if (!in.is_open()) throw ImportError("cannot open: " + std::string(std::strerror(errno)));
+  if (in.gcount() < 2) throw ImportError("file is empty or too short");
+  if (in.gcount() == sizeof start && std::memcmp(start + dicomMarkerAt, "DICM", 4) == 0) return Format::dicom;
+  if (start[0] == 'P' && (start[1] == '5' || start[1] == '2')) return Format::pgm;
+  if (in.gcount() >= 8 && std::memcmp(start, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::png;
+  return looksLikeNifti(path) ? Format::nifti : Format::dicom;
+}
+
+Volume readFile(const std::string& path, const SeriesChoice& choice) {
+  if (auto header = headerBesideImage(path)) return readNifti(*header, choice.volume);
+  Format format = detect(path);
+  if (choice.series && format != Format::dicom) throw ImportError("--series applies to DICOM only");
+  switch (format) {
+    case Format::nifti:
+      return readNifti(path, choice.volume);
+    case Format::pgm:
+      return readPgm(path);
+    case Format::png:
+      return readPng(path);
+    case Format::dicom:
+      break;
+  }
+  return readDicomSeries({path}, choice);
+}
+
+}  // namespace
+
+std::string inputName(const std::vector<std::string>& inputs) {
+  if (inputs.size() == 1) return inputs.front();
+  return inputs.front() + " and " + std::to_string(inputs.size() - 1) + " more";
+}
+
+Volume readInput(const std::vector<std::string>& inputs, const SeriesChoice& choice) {
+  std::string name = inputName(inputs);
+  try {
+    std::error_code error;
+    if (inputs.size() > 1 || std::filesystem::is_directory(inputs.front(), error))
+      return readDicomSeries(inputs, choice);
+    return readFile(inputs.front(), choice);
+  } catch (const SeriesChoiceError& e) {
+    throw SeriesChoiceError(name + ": " + e.what(), e.listing);
+  } catch (const ImportError& e) {
+    throw ImportError(name + ": " + e.what());
+  }
+}
+
+}  // namespace importer

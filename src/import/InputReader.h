@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "import/dicom/DicomSeries.h"
+#include "volume/Volume.h"
+
+namespace importer {
+
+// How messages call the inputs.
+std::string inputName(const std::vector<std::string>& inputs);
+
+// Reads a NIfTI, Analyze, DICOM, PGM or PNG file, told apart by their contents, not their names (an
+// .img by the header beside it), or a DICOM series from several files or folders.
+Volume readInput(const std::vector<std::string>& inputs, const SeriesChoice& choice);
+
+}  // namespace importer

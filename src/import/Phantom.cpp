@@ -1,0 +1,26 @@
+#include "import/Phantom.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace importer {
+
+Picture makePhantom() {
+  Picture p;
+  for (int r = 0; r < pictureRows; ++r)
+    for (int c = 0; c < pictureColumns; ++c) {
+      int value;
+      if (r < 16) {
+        value = c * maxCount / (pictureColumns - 1);
+      } else if (c < 8) {
+        value = 16 * r;
+      } else {
+        int ring = static_cast<int>(std::hypot(r - 133, c - 132) / 14);
+        value = std::max(0, maxCount - 512 * ring);
+      }
+      p.at(r, c) = static_cast<std::int16_t>(value);
+    }
+  return p;
+}
+
+}  // namespace importer

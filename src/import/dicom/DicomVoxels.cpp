@@ -1,0 +1,206 @@
+#include "import/dicom/DicomVoxels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+#include "import/dicom/DicomPixels.h"
+
+namespace importer {
+namespace {
+
+struct Rescale {
+  double slope = 1, intercept = 0;
+  bool operator==(const Rescale&) const = default;
+};
+
+struct Range {
+  double low, high;
+};
+
+// A modality table gives the values themselves.
+Rescale rescaleOf(const DicomFileInfo& f, int frame) {
+  if (f.modalityLut) return {};
+  return {f.frames[frame].slope, f.frames[frame].intercept};
+}
+
+Range storedRange(const PixelLayout& l) {
+  double top = std::ldexp(1.0, l.bitsStored);
+  return l.isSigned ? Range{-top / 2, top / 2 - 1} : Range{0, top - 1};
+}
+
+template <typename T>
+bool holds(const Range& r) {
+  return r.low >= static_cast<double>(std::numeric_limits<T>::lowest()) &&
+         r.high <= static_cast<double>(std::numeric_limits<T>::max());
+}
+
+template <typename T>
+StoredVoxels none() {
+  return std::vector<T>{};
+}
+
+// The store whose samples are as wide as the files' own, so frames decode straight into it.
+StoredVoxels storeOfLayout(const PixelLayout& l) {
+  switch (l.bitsAllocated) {
+    case 8:
+      return l.isSigned ? none<std::int8_t>() : none<std::uint8_t>();
+    case 16:
+      return l.isSigned ? none<std::int16_t>() : none<std::uint16_t>();
+    default:
+      return l.isSigned ? none<std::int32_t>() : none<std::uint32_t>();
+  }
+}
+
+// Every image in one layout with one rescale, which the volume keeps beside the stored samples.
+bool sharedScaling(const std::vector<DicomFileInfo>& files, const std::vector<SeriesImage>& picked) {
+  const DicomFileInfo& first = files[picked.front().file];
+  Rescale r = rescaleOf(first, picked.front().frame);
+  return std::all_of(picked.begin(), picked.end(), [&](const SeriesImage& i) {
+    const DicomFileInfo& f = files[i.file];
+    return wholeSamples(f) && f.layout == first.layout && rescaleOf(f, i.frame) == r;
+  });
+}
+
+// What an image's values span once rescaled, when they are whole numbers.
+std::optional<Range> wholeRange(const DicomFileInfo& f, int frame) {
+  Rescale r = rescaleOf(f, frame);
+  if (!wholeSamples(f) || r.slope != std::floor(r.slope) || r.intercept != std::floor(r.intercept))
+    return std::nullopt;
+  Range stored = storedRange(f.layout);
+  double a = stored.low * r.slope + r.intercept, b = stored.high * r.slope + r.intercept;
+  return Range{std::min(a, b), std::max(a, b)};
+}
+
+// Images that scale differently hold their values: in the narrowest integer type that keeps every
+// one exactly, else as floats.
+StoredVoxels storeOfValues(const std::vector<DicomFileInfo>& files, const std::vector<SeriesImage>& picked) {
+  Range all{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+  for (const SeriesImage& i : picked) {
+    std::optional<Range> r = wholeRange(files[i.file], i.frame);
+    if (!r) return none<float>();
+    all = {std::min(all.low, r->low), std::max(all.high, r->high)};
+  }
+  if (holds<std::uint8_t>(all)) return none<std::uint8_t>();
+  if (holds<std::int8_t>(all)) return none<std::int8_t>();
+  if (holds<std::uint16_t>(all)) return none<std::uint16_t>();
+  if (holds<std::int16_t>(all)) return none<std::int16_t>();
+  if (holds<std::uint32_t>(all)) return none<std::uint32_t>();
+  if (holds<std::int32_t>(all)) return none<std::int32_t>();
+  return none<float>();
+}
+
+template <typename U>
+std::uint32_t rawAt(const char* samples, std::size_t n) {
+  U raw;
+  std::memcpy(&raw, samples + n * sizeof(U), sizeof(U));
+  return raw;
+}
+
+// Decoded samples in a layout into values of T, rescaled; in place when they share the memory.
+template <typename T>
+void convert(const char* samples, const PixelLayout& l, const Rescale& r, T* out, std::size_t count) {
+  for (std::size_t n = 0; n < count; ++n) {
+    std::uint32_t raw = l.bitsAllocated == 8    ? rawAt<std::uint8_t>(samples, n)
+                        : l.bitsAllocated == 16 ? rawAt<std::uint16_t>(samples, n)
+                                                : rawAt<std::uint32_t>(samples, n);
+    out[n] = static_cast<T>(static_cast<double>(sampleValue(raw, l)) * r.slope + r.intercept);
+  }
+}
+
+template <typename T>
+class Filler {
+ public:
+  Filler(const std::vector<DicomFileInfo>& files, const std::vector<SeriesImage>& picked,
+         std::vector<T>& store, std::size_t frame, bool shared)
+      : files_(files), picked_(picked), store_(store), frame_(frame), shared_(shared) {}
+
+  void file(int f) {
+    FrameReader reader(files_[f]);
+    std::vector<std::size_t> slots;
+    for (std::size_t k = 0; k < picked_.size(); ++k)
+      if (picked_[k].file == f) slots.push_back(k);
+    std::sort(slots.begin(), slots.end(),
+              [&](auto a, auto b) { return picked_[a].frame < picked_[b].frame; });
+    for (std::size_t k : slots) frame(reader, k);
+  }
+
+ private:
+  void frame(FrameReader& reader, std::size_t k) {
+    const SeriesImage& image = picked_[k];
+    const DicomFileInfo& info = files_[image.file];
+    T* out = store_.data() + k * frame_;
+    Rescale r = rescaleOf(info, image.frame);
+    if (!wholeSamples(info)) return throughPipeline(reader, image.frame, r, out);
+    std::size_t room = (store_.size() - k * frame_) * sizeof(T);
+    // Decoders may write one byte past an odd frame.
+    std::size_t needed = reader.frameBytes() + reader.frameBytes() % 2;
+    if (shared_ && room >= needed) {
+      PixelLayout l = reader.raw(image.frame, reinterpret_cast<char*>(out), room);
+      return settle(l, reinterpret_cast<char*>(out), frame_);
+    }
+    scratch_.resize(needed);
+    PixelLayout l = reader.raw(image.frame, scratch_.data(), scratch_.size());
+    if (shared_) return settle(l, scratch_.data(), frame_, out);
+    convert(scratch_.data(), l, r, out, frame_);
+  }
+
+  // Samples decoded in the volume's own width become its stored values, bits in their place;
+  // from out of place they are copied first.
+  void settle(const PixelLayout& l, char* samples, std::size_t count, T* out = nullptr) {
+    if (l.bitsAllocated != static_cast<int>(8 * sizeof(T)) || !holds<T>(storedRange(l)))
+      throw ImportError("DICOM pixel data does not match the image's pixel description");
+    if (out != nullptr) {
+      std::memcpy(out, samples, count * sizeof(T));
+      samples = reinterpret_cast<char*>(out);
+    }
+    if (l.bitsStored == l.bitsAllocated && l.highBit == l.bitsStored - 1) return;
+    convert(samples, l, {}, reinterpret_cast<T*>(samples), count);
+  }
+
+  void throughPipeline(FrameReader& reader, int n, const Rescale& r, T* out) {
+    reader.values(n, values_);
+    for (std::size_t i = 0; i < frame_; ++i) out[i] = static_cast<T>(values_[i] * r.slope + r.intercept);
+  }
+
+  const std::vector<DicomFileInfo>& files_;
+  const std::vector<SeriesImage>& picked_;
+  std::vector<T>& store_;
+  std::size_t frame_;
+  bool shared_;
+  std::vector<char> scratch_;
+  std::vector<double> values_;
+};
+
+}  // namespace
+
+Voxels readDicomVoxels(const std::vector<DicomFileInfo>& files, const std::vector<SeriesImage>& picked,
+                       const std::array<int, 3>& dims) {
+  std::size_t count = checkedVoxelCount(dims);
+  std::size_t frame = static_cast<std::size_t>(dims[0]) * dims[1];
+  bool shared = sharedScaling(files, picked);
+  Voxels voxels;
+  voxels.stored = shared ? storeOfLayout(files[picked.front().file].layout) : storeOfValues(files, picked);
+  if (shared) {
+    Rescale r = rescaleOf(files[picked.front().file], picked.front().frame);
+    voxels.slope = r.slope;
+    voxels.inter = r.intercept;
+  }
+  std::visit(
+      [&](auto& store) {
+        using T = typename std::decay_t<decltype(store)>::value_type;
+        checkMemoryFor(count * sizeof(T), dims);
+        store.resize(count);
+        Filler<T> filler(files, picked, store, frame, shared);
+        for (std::size_t f = 0; f < files.size(); ++f)
+          if (std::any_of(picked.begin(), picked.end(),
+                          [&](const SeriesImage& i) { return i.file == int(f); }))
+            filler.file(static_cast<int>(f));
+      },
+      voxels.stored);
+  return voxels;
+}
+
+}  // namespace importer

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "volume/Volume.h"
+
+namespace importer {
+
+// Reads one 3-D volume of a NIfTI-1 or NIfTI-2 image (.nii, or a .hdr with its .img) or of an
+// Analyze 7.5 pair (.hdr + .img), any of them gzip-compressed too. path is the header's file.
+// volumeIndex picks the volume of a 4-D series.
+Volume readNifti(const std::string& path, int volumeIndex);
+
+// The header file of an .img named by path, when there is one beside it.
+std::optional<std::string> headerBesideImage(const std::string& path);
+
+}  // namespace importer

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "volume/Volume.h"
+
+namespace importer {
+
+// Reads a grey PNG (1 to 16 bits, values as stored, alpha dropped) as a one-picture planar stack.
+Volume readPng(const std::string& path);
+
+}  // namespace importer

@@ -1,0 +1,110 @@
+#include "volume/Percentile.h"
+
+#include <bit>
+#include <cmath>
+#include <type_traits>
+
+namespace importer {
+namespace {
+
+// Unsigned keys in the order of the values: the sign bit flipped for integers, and for IEEE
+// floats all bits flipped when negative, the sign bit set otherwise.
+template <typename T>
+struct Keys {
+  using Bits = std::conditional_t<
+      sizeof(T) == 1, std::uint8_t,
+      std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                         std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+  static constexpr int bits = 8 * sizeof(T);
+  static constexpr Bits sign = Bits{1} << (bits - 1);
+
+  static std::uint64_t key(T value) {
+    auto b = std::bit_cast<Bits>(value);
+    if constexpr (std::is_floating_point_v<T>) return b & sign ? Bits(~b) : Bits(b | sign);
+    if constexpr (std::is_signed_v<T>) return Bits(b ^ sign);
+    return b;
+  }
+  static T value(std::uint64_t key) {
+    auto b = static_cast<Bits>(key);
+    if constexpr (std::is_floating_point_v<T>) return std::bit_cast<T>(b & sign ? Bits(b & ~sign) : Bits(~b));
+    if constexpr (std::is_signed_v<T>) return std::bit_cast<T>(Bits(b ^ sign));
+    return b;
+  }
+  static bool counted(T value) {
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(value);
+    return true;
+  }
+};
+
+// The value of each rank among the finite voxels, digit by digit from the top: one pass for 8-
+// and 16-bit types, one more per further 16 bits.
+template <typename T>
+class RankSelector {
+  using K = Keys<T>;
+  static constexpr int digitBits = K::bits < 16 ? K::bits : 16;
+  static constexpr std::size_t digits = std::size_t{1} << digitBits;
+
+ public:
+  explicit RankSelector(const std::vector<T>& voxels) : voxels_(voxels), top_(histogram(0, 0)) {
+    for (std::size_t n : top_) count_ += n;
+  }
+
+  std::size_t count() const { return count_; }
+
+  T at(std::size_t rank) const {
+    std::vector<std::size_t> hist = top_;
+    std::uint64_t prefix = 0;
+    for (int known = digitBits;; known += digitBits) {
+      std::size_t d = 0;
+      while (rank >= hist[d]) rank -= hist[d++];
+      prefix = prefix << digitBits | d;
+      if (known == K::bits) return K::value(prefix);
+      hist = histogram(prefix, known);
+    }
+  }
+
+ private:
+  // Counts the next digit of the keys whose top `known` bits are prefix.
+  std::vector<std::size_t> histogram(std::uint64_t prefix, int known) const {
+    std::vector<std::size_t> hist(digits);
+    int shift = K::bits - known - digitBits;
+    for (T v : voxels_) {
+      if (!K::counted(v)) continue;
+      std::uint64_t key = K::key(v);
+      if (known == 0 || key >> (K::bits - known) == prefix) ++hist[(key >> shift) & (digits - 1)];
+    }
+    return hist;
+  }
+
+  const std::vector<T>& voxels_;
+  std::vector<std::size_t> top_;
+  std::size_t count_ = 0;
+};
+
+template <typename T>
+IntensityRange range(const std::vector<T>& stored, const Voxels& voxels, double lowQ, double highQ) {
+  RankSelector<T> select(stored);
+  std::size_t n = select.count();
+  if (n == 0) return {};
+  // A negative slope turns the order round.
+  auto valueAt = [&](std::size_t rank) {
+    return voxels.value(select.at(voxels.slope < 0 ? n - 1 - rank : rank));
+  };
+  auto quantile = [&](double q) {
+    double pos = q * static_cast<double>(n - 1);
+    auto lowAt = static_cast<std::size_t>(std::floor(pos));
+    double low = valueAt(lowAt);
+    if (lowAt + 1 >= n) return low;
+    return low + (valueAt(lowAt + 1) - low) * (pos - lowAt);
+  };
+  return {quantile(lowQ), quantile(highQ)};
+}
+
+}  // namespace
+
+IntensityRange percentileRange(const Voxels& voxels, double lowQuantile, double highQuantile) {
+  return std::visit([&](const auto& stored) { return range(stored, voxels, lowQuantile, highQuantile); },
+                    voxels.stored);
+}
+
+}  // namespace importer
