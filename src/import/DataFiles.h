@@ -5,14 +5,14 @@
 
 namespace importer {
 
-using pairs::dataFileBytes;
+using pairs::kDataFileBytes;
 using pairs::DataFilePair;
 using pairs::dosBaseName;
-using pairs::fileRows;
+using pairs::kFileRows;
 using pairs::layoutPicture;
 using pairs::PairPaths;
 using pairs::resolvePair;
-using pairs::secondFileFirstRow;
+using pairs::kSecondFileFirstRow;
 using pairs::writePair;
 
 }  // namespace importer

@@ -14,7 +14,7 @@ namespace importer {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* toolName = "mriview-import";
+constexpr const char* kToolName = "mriview-import";
 
 struct Target {
   fs::path dir;
@@ -29,11 +29,11 @@ Target splitOutput(const std::string& output) {
 
 const char* planeName(Plane plane) {
   switch (plane) {
-    case Plane::axial:
+    case Plane::Axial:
       return "axial";
-    case Plane::coronal:
+    case Plane::Coronal:
       return "coronal";
-    case Plane::sagittal:
+    case Plane::Sagittal:
       return "sagittal";
   }
   return "";
@@ -41,8 +41,8 @@ const char* planeName(Plane plane) {
 
 // A DICOM series is cut in the plane it was taken in unless told otherwise.
 Plane acquiredPlane(const Volume& volume) {
-  static constexpr std::array<Plane, 3> across{Plane::sagittal, Plane::coronal, Plane::axial};
-  return volume.sliceNormal >= 0 ? across[volume.sliceNormal] : Plane::axial;
+  static constexpr std::array<Plane, 3> kAcross{Plane::Sagittal, Plane::Coronal, Plane::Axial};
+  return volume.sliceNormal >= 0 ? kAcross[volume.sliceNormal] : Plane::Axial;
 }
 
 int digitsFor(int lastSlice) {
@@ -90,7 +90,7 @@ class Exporter {
 
  private:
   Mapping mappingFor(const Volume& volume) const {
-    Mapping mapping{{}, o_.fullRange ? fullSpan : startWindowSpan, volume.inverted};
+    Mapping mapping{{}, o_.fullRange ? kFullSpan : kStartWindowSpan, volume.inverted};
     if (!o_.asStored) mapping.range = o_.range.value_or(percentileRange(volume.voxels));
     return mapping;
   }
@@ -119,7 +119,7 @@ class Exporter {
     for (int s = 0; s < count; ++s) {
       write(volume, plane, s, mapping, paths[s]);
       if (!o_.quiet)
-        err_ << toolName << ": " << s + 1 << "/" << count << " " << shownName(batches, s, paths[s]) << '\n';
+        err_ << kToolName << ": " << s + 1 << "/" << count << " " << shownName(batches, s, paths[s]) << '\n';
     }
     if (!o_.quiet) out_ << summary(batches, count, plane, t.dir) << '\n';
   }
@@ -147,7 +147,7 @@ class Exporter {
     text << count << " " << planeName(plane) << " slices written to " << dir.string();
     if (batches.front().folder.empty()) return text.str();
     text << " in " << batches.size() << (batches.size() == 1 ? " folder" : " folders")
-         << ", as the viewer's file list shows " << fileListLines << " lines:";
+         << ", as the viewer's file list shows " << kFileListLines << " lines:";
     for (const Batch& b : batches) text << " " << b.folder << " (" << b.first << "-" << b.last << ")";
     return text.str();
   }

@@ -17,9 +17,9 @@ namespace {
 
 // DICOM stands for anything else too: its reader tells a file without the marker that fails from
 // damage.
-enum class Format { nifti, pgm, png, dicom };
+enum class Format { Nifti, Pgm, Png, Dicom };
 
-constexpr int dicomMarkerAt = 128;
+constexpr int kDicomMarkerAt = 128;
 
 // A NIfTI or Analyze header starts with its own size (348, or 540 for NIfTI-2), in either byte order, and
 // may be gzip-compressed; gzread passes plain files through.
@@ -37,28 +37,28 @@ Format detect(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) throw ImportError("no such file");
   std::ifstream in(path, std::ios::binary);
-  char start[dicomMarkerAt + 4]{};
+  char start[kDicomMarkerAt + 4]{};
   in.read(start, sizeof start);
   if (!in.is_open()) throw ImportError("cannot open: " + std::string(std::strerror(errno)));
   if (in.gcount() < 2) throw ImportError("file is empty or too short");
-  if (in.gcount() == sizeof start && std::memcmp(start + dicomMarkerAt, "DICM", 4) == 0) return Format::dicom;
-  if (start[0] == 'P' && (start[1] == '5' || start[1] == '2')) return Format::pgm;
-  if (in.gcount() >= 8 && std::memcmp(start, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::png;
-  return looksLikeNifti(path) ? Format::nifti : Format::dicom;
+  if (in.gcount() == sizeof start && std::memcmp(start + kDicomMarkerAt, "DICM", 4) == 0) return Format::Dicom;
+  if (start[0] == 'P' && (start[1] == '5' || start[1] == '2')) return Format::Pgm;
+  if (in.gcount() >= 8 && std::memcmp(start, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::Png;
+  return looksLikeNifti(path) ? Format::Nifti : Format::Dicom;
 }
 
 Volume readFile(const std::string& path, const SeriesChoice& choice) {
   if (auto header = headerBesideImage(path)) return readNifti(*header, choice.volume);
   Format format = detect(path);
-  if (choice.series && format != Format::dicom) throw ImportError("--series applies to DICOM only");
+  if (choice.series && format != Format::Dicom) throw ImportError("--series applies to DICOM only");
   switch (format) {
-    case Format::nifti:
+    case Format::Nifti:
       return readNifti(path, choice.volume);
-    case Format::pgm:
+    case Format::Pgm:
       return readPgm(path);
-    case Format::png:
+    case Format::Png:
       return readPng(path);
-    case Format::dicom:
+    case Format::Dicom:
       break;
   }
   return readDicomSeries({path}, choice);

@@ -1,5 +1,5 @@
 #pragma once
-
+// The importer's way in: which reader a file or a set of files goes to, from what they hold.
 #include <string>
 #include <vector>
 

@@ -1,5 +1,5 @@
 #pragma once
-
+// What mriview-import is asked to do, read from its command line.
 #include <optional>
 #include <string>
 #include <vector>

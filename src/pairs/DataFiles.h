@@ -13,9 +13,9 @@
 
 namespace pairs {
 
-constexpr int fileRows = 128;
-constexpr int secondFileFirstRow = 127;
-constexpr std::size_t dataFileBytes = fileRows * pictureColumns * 2;
+constexpr int kFileRows = 128;
+constexpr int kSecondFileFirstRow = 127;
+constexpr std::size_t kDataFileBytes = kFileRows * kPictureColumns * 2;
 
 // The MS-DOS base name in capitals; refuses anything that is not 1-8 valid name bytes or that
 // names a device.

@@ -7,13 +7,13 @@
 
 namespace pairs {
 
-constexpr int pictureColumns = 256;
-constexpr int pictureRows = 251;
+constexpr int kPictureColumns = 256;
+constexpr int kPictureRows = 251;
 
 struct Picture {
-  std::vector<std::int16_t> samples = std::vector<std::int16_t>(pictureColumns * pictureRows, 0);
-  std::int16_t& at(int row, int column) { return samples[row * pictureColumns + column]; }
-  std::int16_t at(int row, int column) const { return samples[row * pictureColumns + column]; }
+  std::vector<std::int16_t> samples = std::vector<std::int16_t>(kPictureColumns * kPictureRows, 0);
+  std::int16_t& at(int row, int column) { return samples[row * kPictureColumns + column]; }
+  std::int16_t at(int row, int column) const { return samples[row * kPictureColumns + column]; }
 };
 
 // A refusal or failure of the data-file tools, explained in one line.

@@ -1,5 +1,5 @@
 #pragma once
-
+// The volume's axes turned to the patient's, from the file's index-to-patient matrix.
 #include <array>
 
 #include "volume/Volume.h"

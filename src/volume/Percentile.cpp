@@ -15,19 +15,19 @@ struct Keys {
       sizeof(T) == 1, std::uint8_t,
       std::conditional_t<sizeof(T) == 2, std::uint16_t,
                          std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
-  static constexpr int bits = 8 * sizeof(T);
-  static constexpr Bits sign = Bits{1} << (bits - 1);
+  static constexpr int kBits = 8 * sizeof(T);
+  static constexpr Bits kSign = Bits{1} << (kBits - 1);
 
   static std::uint64_t key(T value) {
     auto b = std::bit_cast<Bits>(value);
-    if constexpr (std::is_floating_point_v<T>) return b & sign ? Bits(~b) : Bits(b | sign);
-    if constexpr (std::is_signed_v<T>) return Bits(b ^ sign);
+    if constexpr (std::is_floating_point_v<T>) return b & kSign ? Bits(~b) : Bits(b | kSign);
+    if constexpr (std::is_signed_v<T>) return Bits(b ^ kSign);
     return b;
   }
   static T value(std::uint64_t key) {
     auto b = static_cast<Bits>(key);
-    if constexpr (std::is_floating_point_v<T>) return std::bit_cast<T>(b & sign ? Bits(b & ~sign) : Bits(~b));
-    if constexpr (std::is_signed_v<T>) return std::bit_cast<T>(Bits(b ^ sign));
+    if constexpr (std::is_floating_point_v<T>) return std::bit_cast<T>(b & kSign ? Bits(b & ~kSign) : Bits(~b));
+    if constexpr (std::is_signed_v<T>) return std::bit_cast<T>(Bits(b ^ kSign));
     return b;
   }
   static bool counted(T value) {
@@ -41,8 +41,8 @@ struct Keys {
 template <typename T>
 class RankSelector {
   using K = Keys<T>;
-  static constexpr int digitBits = K::bits < 16 ? K::bits : 16;
-  static constexpr std::size_t digits = std::size_t{1} << digitBits;
+  static constexpr int kDigitBits = K::kBits < 16 ? K::kBits : 16;
+  static constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
 
  public:
   explicit RankSelector(const std::vector<T>& voxels) : voxels_(voxels), top_(histogram(0, 0)) {
@@ -54,11 +54,11 @@ class RankSelector {
   T at(std::size_t rank) const {
     std::vector<std::size_t> hist = top_;
     std::uint64_t prefix = 0;
-    for (int known = digitBits;; known += digitBits) {
+    for (int known = kDigitBits;; known += kDigitBits) {
       std::size_t d = 0;
       while (rank >= hist[d]) rank -= hist[d++];
-      prefix = prefix << digitBits | d;
-      if (known == K::bits) return K::value(prefix);
+      prefix = prefix << kDigitBits | d;
+      if (known == K::kBits) return K::value(prefix);
       hist = histogram(prefix, known);
     }
   }
@@ -66,12 +66,12 @@ class RankSelector {
  private:
   // Counts the next digit of the keys whose top `known` bits are prefix.
   std::vector<std::size_t> histogram(std::uint64_t prefix, int known) const {
-    std::vector<std::size_t> hist(digits);
-    int shift = K::bits - known - digitBits;
+    std::vector<std::size_t> hist(kDigits);
+    int shift = K::kBits - known - kDigitBits;
     for (T v : voxels_) {
       if (!K::counted(v)) continue;
       std::uint64_t key = K::key(v);
-      if (known == 0 || key >> (K::bits - known) == prefix) ++hist[(key >> shift) & (digits - 1)];
+      if (known == 0 || key >> (K::kBits - known) == prefix) ++hist[(key >> shift) & (kDigits - 1)];
     }
     return hist;
   }

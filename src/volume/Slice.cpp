@@ -12,11 +12,11 @@ struct PictureAxes {
 PictureAxes pictureAxes(Plane plane, bool neurological) {
   int across = neurological ? 1 : -1;
   switch (plane) {
-    case Plane::axial:
+    case Plane::Axial:
       return {{0, across}, {1, -1}, 2};
-    case Plane::coronal:
+    case Plane::Coronal:
       return {{0, across}, {2, -1}, 1};
-    case Plane::sagittal:
+    case Plane::Sagittal:
       return {{1, -1}, {2, -1}, 0};
   }
   return {};

@@ -1,12 +1,12 @@
 #pragma once
-
+// The three planes and the 2-D cut of a volume along one of them.
 #include <cstddef>
 
 #include "volume/Volume.h"
 
 namespace importer {
 
-enum class Plane { axial, coronal, sagittal };
+enum class Plane { Axial, Coronal, Sagittal };
 
 // One 2-D cut, row 0 at the top of the picture: a view of the volume's voxels, which it must not
 // outlive, so that a whole large image costs no copy.

@@ -85,15 +85,15 @@ void compressWithGdcm(const std::string& path, bool lossy) {
 
 void compress(const std::string& path, Compression compression) {
   switch (compression) {
-    case Compression::jpegLossless:
+    case Compression::JpegLossless:
       return compressWithDcmtk(path, EXS_JPEGProcess14SV1);
-    case Compression::jpegLs:
+    case Compression::JpegLs:
       return compressWithDcmtk(path, EXS_JPEGLSLossless);
-    case Compression::rle:
+    case Compression::Rle:
       return compressWithDcmtk(path, EXS_RLELossless);
-    case Compression::jpeg2000Lossless:
+    case Compression::Jpeg2000Lossless:
       return compressWithGdcm(path, false);
-    case Compression::jpeg2000Lossy:
+    case Compression::Jpeg2000Lossy:
       return compressWithGdcm(path, true);
   }
 }

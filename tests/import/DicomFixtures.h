@@ -40,7 +40,7 @@ void writeEnhancedDicom(const std::string& path, const DicomFields& fields,
                         const std::vector<EnhancedFrame>& frames,
                         const std::function<int(int, int, int)>& pixel);
 
-enum class Compression { jpegLossless, jpegLs, rle, jpeg2000Lossless, jpeg2000Lossy };
+enum class Compression { JpegLossless, JpegLs, Rle, Jpeg2000Lossless, Jpeg2000Lossy };
 
 // Rewrites the file at path with its pixel data compressed (DCMTK's encoders, GDCM's for JPEG 2000).
 void compress(const std::string& path, Compression compression);

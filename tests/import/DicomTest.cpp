@@ -70,12 +70,12 @@ TEST_P(CompressedDicom, DecodesToTheStoredSamples) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Syntaxes, CompressedDicom,
-                         ::testing::Values(Syntax{"jpegLossless", testing::Compression::jpegLossless, 0},
-                                           Syntax{"jpegLs", testing::Compression::jpegLs, 0},
-                                           Syntax{"rle", testing::Compression::rle, 0},
-                                           Syntax{"jpeg2000Lossless", testing::Compression::jpeg2000Lossless,
+                         ::testing::Values(Syntax{"jpegLossless", testing::Compression::JpegLossless, 0},
+                                           Syntax{"jpegLs", testing::Compression::JpegLs, 0},
+                                           Syntax{"rle", testing::Compression::Rle, 0},
+                                           Syntax{"jpeg2000Lossless", testing::Compression::Jpeg2000Lossless,
                                                   0},
-                                           Syntax{"jpeg2000Lossy", testing::Compression::jpeg2000Lossy, 2}),
+                                           Syntax{"jpeg2000Lossy", testing::Compression::Jpeg2000Lossy, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct BadFile {

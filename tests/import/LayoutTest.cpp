@@ -18,8 +18,8 @@ using testing::ScratchDir;
 // Every row and column distinguishable: row r, column c holds 16 r + c / 16.
 Picture rowCodedPicture() {
   Picture p;
-  for (int r = 0; r < pictureRows; ++r)
-    for (int c = 0; c < pictureColumns; ++c) p.at(r, c) = static_cast<std::int16_t>(16 * r + c / 16);
+  for (int r = 0; r < kPictureRows; ++r)
+    for (int c = 0; c < kPictureColumns; ++c) p.at(r, c) = static_cast<std::int16_t>(16 * r + c / 16);
   return p;
 }
 
@@ -92,9 +92,9 @@ TEST(BundledData, BrainSlicesAreWellFormedPairs) {
   for (const char* name : {"BRAINAX1", "BRAINAX2", "BRAINCOR", "BRAINSAG"}) {
     std::string base = std::string(MRIVIEW_SOURCE_DIR) + "/MRIDATA/" + name + ".";
     auto im2 = readBytes(base + "IM2"), im3 = readBytes(base + "IM3");
-    ASSERT_EQ(im2.size(), dataFileBytes) << name;
-    ASSERT_EQ(im3.size(), dataFileBytes) << name;
-    for (int c = 0; c < pictureColumns; ++c) EXPECT_EQ(sampleAt(im2, 127, c), sampleAt(im3, 0, c)) << name;
+    ASSERT_EQ(im2.size(), kDataFileBytes) << name;
+    ASSERT_EQ(im3.size(), kDataFileBytes) << name;
+    for (int c = 0; c < kPictureColumns; ++c) EXPECT_EQ(sampleAt(im2, 127, c), sampleAt(im3, 0, c)) << name;
     auto loaded = loadPair(base + "IM2");
     EXPECT_TRUE(
         std::all_of(loaded.rows.begin(), loaded.rows.end(), [](int v) { return v >= 0 && v <= 4095; }));

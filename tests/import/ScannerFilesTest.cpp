@@ -12,17 +12,17 @@ namespace {
 using testing::runTool;
 using testing::ScratchDir;
 
-const std::string scannerFiles = "/usr/lib/python3/dist-packages/pydicom/data/test_files/";
+const std::string kScannerFiles = "/usr/lib/python3/dist-packages/pydicom/data/test_files/";
 
 class ScannerFiles : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::is_directory(scannerFiles)) << "python3-pydicom (scripts/deps.sh test)";
+    ASSERT_TRUE(std::filesystem::is_directory(kScannerFiles)) << "python3-pydicom (scripts/deps.sh test)";
   }
 };
 
 std::vector<std::int16_t> imported(const ScratchDir& dir, const std::string& file) {
-  auto result = runTool({scannerFiles + file, dir / "OUT", "--as-stored", "--force", "-q"});
+  auto result = runTool({kScannerFiles + file, dir / "OUT", "--as-stored", "--force", "-q"});
   EXPECT_EQ(result.status, 0) << file << ": " << result.err;
   return testing::loadPair(dir / "OUT.IM2").rows;
 }
@@ -51,7 +51,7 @@ class ScannerOutcomes : public ::testing::TestWithParam<Outcome> {};
 
 TEST_P(ScannerOutcomes, AreReported) {
   ScratchDir dir;
-  auto result = runTool({scannerFiles + GetParam().file, dir / "OUT"});
+  auto result = runTool({kScannerFiles + GetParam().file, dir / "OUT"});
   std::string said = result.status == 0 ? result.out : result.err;
   EXPECT_NE(said.find(GetParam().report), std::string::npos) << said;
 }

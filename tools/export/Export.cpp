@@ -19,8 +19,8 @@ namespace {
 using pairs::PairError;
 using pairs::Picture;
 
-constexpr const char* toolName = "mriview-export";
-constexpr int maxStackSlices = 32767;  // NIfTI-1 counts slices in 16 bits
+constexpr const char* kToolName = "mriview-export";
+constexpr int kMaxStackSlices = 32767;  // NIfTI-1 counts slices in 16 bits
 
 bool isFirstFileName(const fs::path& path) {
   std::string name = path.filename().string();
@@ -114,10 +114,10 @@ class Exporter {
       try {
         write(pairs::readPair(firstFiles[n]), *o_.format, target, baseName(firstFiles[n]));
         if (!o_.quiet)
-          err_ << toolName << ": " << n + 1 << "/" << firstFiles.size() << " "
+          err_ << kToolName << ": " << n + 1 << "/" << firstFiles.size() << " "
                << firstFiles[n].filename().string() << " -> " << target.string() << '\n';
       } catch (const std::exception& e) {
-        err_ << toolName << ": " << firstFiles[n].filename().string() << ": " << pairs::failureMessage(e)
+        err_ << kToolName << ": " << firstFiles[n].filename().string() << ": " << pairs::failureMessage(e)
              << '\n';
         failed.push_back(firstFiles[n].filename().string());
       }
@@ -138,10 +138,10 @@ class Exporter {
   int stack(const fs::path& input) {
     fs::path target(o_.output);
     Format format = formatFor(target);
-    if (format != Format::nifti && format != Format::niftiGz)
+    if (format != Format::Nifti && format != Format::NiftiGz)
       throw PairError("--stack writes a NIfTI volume: OUTPUT must end in .nii or .nii.gz");
     std::vector<fs::path> firstFiles = pairsIn(input);
-    if (firstFiles.size() > maxStackSlices)
+    if (firstFiles.size() > kMaxStackSlices)
       throw PairError(std::to_string(firstFiles.size()) +
                       " pairs are more than a NIfTI-1 volume holds (32767)");
     std::vector<Picture> slices;
@@ -149,7 +149,7 @@ class Exporter {
     for (const fs::path& im2 : firstFiles) try {
         slices.push_back(pairs::readPair(im2));
       } catch (const std::exception& e) {
-        err_ << toolName << ": " << im2.filename().string() << ": " << pairs::failureMessage(e) << '\n';
+        err_ << kToolName << ": " << im2.filename().string() << ": " << pairs::failureMessage(e) << '\n';
         complete = false;
       }
     if (!complete) throw PairError("nothing written: the stack needs every pair of " + input.string());
@@ -165,17 +165,17 @@ class Exporter {
                                    const std::string& name) {
     double pixel = o_.pixelMm.value_or(1);
     auto file = niftiFile(slices, {pixel, o_.sliceMm.value_or(pixel)}, "mriview " + name);
-    return format == Format::niftiGz ? gzipped(file) : file;
+    return format == Format::NiftiGz ? gzipped(file) : file;
   }
 
   void write(const Picture& picture, Format format, const fs::path& target, const std::string& name) {
     switch (format) {
-      case Format::nifti:
-      case Format::niftiGz:
+      case Format::Nifti:
+      case Format::NiftiGz:
         return pairs::writeFile(target, nifti({picture}, format, name), o_.force);
-      case Format::png:
+      case Format::Png:
         return pairs::writeFile(target, pngFile(picture), o_.force);
-      case Format::dicom: {
+      case Format::Dicom: {
         pairs::TemporaryFile file(target.parent_path());
         writeDicom(file.path(), picture, {"mriview " + name, o_.pixelMm});
         return file.place(target, o_.force);
@@ -193,10 +193,10 @@ class Exporter {
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
     Options o = parseOptions(args);
-    if (pairs::answeredHelpOrVersion(o.help, o.version, helpText, toolName, out)) return 0;
+    if (pairs::answeredHelpOrVersion(o.help, o.version, kHelpText, kToolName, out)) return 0;
     return Exporter(o, out, err).start();
   } catch (const std::exception& e) {
-    err << toolName << ": " << pairs::failureMessage(e) << '\n';
+    err << kToolName << ": " << pairs::failureMessage(e) << '\n';
     return 1;
   }
 }

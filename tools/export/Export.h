@@ -1,5 +1,5 @@
 #pragma once
-
+// mriview-export's run: a pair read and written in the format asked for.
 #include <ostream>
 #include <string>
 #include <vector>

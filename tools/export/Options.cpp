@@ -10,7 +10,7 @@ namespace exporter {
 
 using pairs::PairError;
 
-const char* const helpText = R"(Usage: mriview-export [OPTIONS] INPUT OUTPUT
+const char* const kHelpText = R"(Usage: mriview-export [OPTIONS] INPUT OUTPUT
 
 Writes the slices of the mriview slice viewer (pairs of data files NAME.IM2 and
 NAME.IM3) in formats that today's tools read, with the samples exactly as
@@ -75,7 +75,7 @@ double parseMillimetres(const std::string& text, const std::string& option) {
 
 Format parseFormat(const std::string& text) {
   std::string name = lowerCase(text.starts_with(".") ? text : "." + text);
-  for (Format f : {Format::nifti, Format::niftiGz, Format::png, Format::dicom})
+  for (Format f : {Format::Nifti, Format::NiftiGz, Format::Png, Format::Dicom})
     if (name == extensionOf(f)) return f;
   throw PairError("--format must be nii, nii.gz, png or dcm, not '" + text + "'");
 }
@@ -107,20 +107,20 @@ bool applyOption(const std::string& arg, pairs::Arguments& in, Options& o) {
 
 std::optional<Format> formatOfName(const std::string& name) {
   std::string lower = lowerCase(name);
-  for (Format f : {Format::niftiGz, Format::nifti, Format::png, Format::dicom})
+  for (Format f : {Format::NiftiGz, Format::Nifti, Format::Png, Format::Dicom})
     if (lower.size() > std::string(extensionOf(f)).size() && lower.ends_with(extensionOf(f))) return f;
   return std::nullopt;
 }
 
 const char* extensionOf(Format format) {
   switch (format) {
-    case Format::nifti:
+    case Format::Nifti:
       return ".nii";
-    case Format::niftiGz:
+    case Format::NiftiGz:
       return ".nii.gz";
-    case Format::png:
+    case Format::Png:
       return ".png";
-    case Format::dicom:
+    case Format::Dicom:
       return ".dcm";
   }
   return "";

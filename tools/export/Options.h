@@ -1,12 +1,12 @@
 #pragma once
-
+// What mriview-export is asked to do, read from its command line.
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace exporter {
 
-enum class Format { nifti, niftiGz, png, dicom };
+enum class Format { Nifti, NiftiGz, Png, Dicom };
 
 // From a file name's ending (.nii, .nii.gz, .png, .dcm, in any letter case).
 std::optional<Format> formatOfName(const std::string& name);
@@ -28,6 +28,6 @@ struct Options {
 // Throws PairError for anything it cannot make sense of.
 Options parseOptions(const std::vector<std::string>& args);
 
-extern const char* const helpText;
+extern const char* const kHelpText;
 
 }  // namespace exporter

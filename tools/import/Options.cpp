@@ -8,7 +8,7 @@
 
 namespace importer {
 
-const char* const helpText = R"(Usage: mriview-import [OPTIONS] INPUT [DIR/]NAME
+const char* const kHelpText = R"(Usage: mriview-import [OPTIONS] INPUT [DIR/]NAME
        mriview-import [OPTIONS] DICOM... [DIR/]NAME
        mriview-import --phantom [DIR/]NAME
 
@@ -121,10 +121,10 @@ double parseReal(const std::string& text, const std::string& option) {
 }
 
 Plane parsePlane(const std::string& text) {
-  static const std::map<std::string, Plane> planes{
-      {"axial", Plane::axial}, {"coronal", Plane::coronal}, {"sagittal", Plane::sagittal}};
-  auto found = planes.find(text);
-  if (found == planes.end())
+  static const std::map<std::string, Plane> kPlanes{
+      {"axial", Plane::Axial}, {"coronal", Plane::Coronal}, {"sagittal", Plane::Sagittal}};
+  auto found = kPlanes.find(text);
+  if (found == kPlanes.end())
     throw ImportError("--plane must be axial, coronal or sagittal, not '" + text + "'");
   return found->second;
 }

@@ -8,10 +8,10 @@
 namespace importer {
 namespace {
 
-constexpr const char* toolName = "mriview-import";
+constexpr const char* kToolName = "mriview-import";
 
 int failed(std::ostream& err, const std::string& message) {
-  err << toolName << ": " << message << '\n';
+  err << kToolName << ": " << message << '\n';
   return 1;
 }
 
@@ -20,7 +20,7 @@ int failed(std::ostream& err, const std::string& message) {
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
     Options o = parseOptions(args);
-    if (pairs::answeredHelpOrVersion(o.help, o.version, helpText, toolName, out)) return 0;
+    if (pairs::answeredHelpOrVersion(o.help, o.version, kHelpText, kToolName, out)) return 0;
     importPairs(o, out, err);
     return 0;
   } catch (const SeriesChoiceError& e) {

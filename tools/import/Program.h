@@ -15,6 +15,6 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 // Throws ImportError for anything it cannot make sense of.
 Options parseOptions(const std::vector<std::string>& args);
 
-extern const char* const helpText;
+extern const char* const kHelpText;
 
 }  // namespace importer

@@ -10,8 +10,8 @@
 namespace exporter {
 namespace {
 
-using pairs::pictureColumns;
-using pairs::pictureRows;
+using pairs::kPictureColumns;
+using pairs::kPictureRows;
 
 std::string newUid() {
   char uid[100];
@@ -55,8 +55,8 @@ void describe(DcmDataset& data, const DicomDetails& details) {
 void putPixels(DcmDataset& data, const pairs::Picture& picture) {
   put(data, DCM_PhotometricInterpretation, "MONOCHROME2");
   check(data.putAndInsertUint16(DCM_SamplesPerPixel, 1), "header");
-  check(data.putAndInsertUint16(DCM_Rows, pictureRows), "header");
-  check(data.putAndInsertUint16(DCM_Columns, pictureColumns), "header");
+  check(data.putAndInsertUint16(DCM_Rows, kPictureRows), "header");
+  check(data.putAndInsertUint16(DCM_Columns, kPictureColumns), "header");
   check(data.putAndInsertUint16(DCM_BitsAllocated, 16), "header");
   check(data.putAndInsertUint16(DCM_BitsStored, 16), "header");
   check(data.putAndInsertUint16(DCM_HighBit, 15), "header");

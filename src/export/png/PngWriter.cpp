@@ -7,8 +7,8 @@
 namespace exporter {
 namespace {
 
-using pairs::pictureColumns;
-using pairs::pictureRows;
+using pairs::kPictureColumns;
+using pairs::kPictureRows;
 
 void append(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
@@ -33,7 +33,7 @@ bool encode(png_bytep* rows, std::vector<unsigned char>* out) {
     return false;
   }
   png_set_write_fn(png, out, append, noFlush);
-  png_set_IHDR(png, info, pictureColumns, pictureRows, 16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, kPictureColumns, kPictureRows, 16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_write_image(png, rows);
@@ -47,8 +47,8 @@ void refuseNegative(const pairs::Picture& picture) {
   if (*lowest >= 0) return;
   auto at = lowest - picture.samples.begin();
   throw pairs::PairError(
-      "sample " + std::to_string(*lowest) + " at row " + std::to_string(at / pictureColumns) + ", column " +
-      std::to_string(at % pictureColumns) + " is negative and a PNG holds 0 to 65535 (.nii or .dcm keep it)");
+      "sample " + std::to_string(*lowest) + " at row " + std::to_string(at / kPictureColumns) + ", column " +
+      std::to_string(at % kPictureColumns) + " is negative and a PNG holds 0 to 65535 (.nii or .dcm keep it)");
 }
 
 }  // namespace
@@ -62,9 +62,9 @@ std::vector<unsigned char> pngFile(const pairs::Picture& picture) {
     bytes[2 * k] = static_cast<unsigned char>(v >> 8);
     bytes[2 * k + 1] = static_cast<unsigned char>(v & 0xFF);
   }
-  std::vector<png_bytep> rows(pictureRows);
-  for (int r = 0; r < pictureRows; ++r)
-    rows[r] = bytes.data() + static_cast<std::size_t>(r) * pictureColumns * 2;
+  std::vector<png_bytep> rows(kPictureRows);
+  for (int r = 0; r < kPictureRows; ++r)
+    rows[r] = bytes.data() + static_cast<std::size_t>(r) * kPictureColumns * 2;
   std::vector<unsigned char> file;
   if (!encode(rows.data(), &file)) throw pairs::PairError("PNG encoding failed");
   return file;

@@ -23,9 +23,9 @@ constexpr const char* kDataFolder = "/drive/MRIDATA/";
 
 // The page offers the three planes by the names the importer's --plane takes.
 importer::Plane planeNamed(const std::string& name) {
-  if (name == "coronal") return importer::Plane::coronal;
-  if (name == "sagittal") return importer::Plane::sagittal;
-  if (name == "axial") return importer::Plane::axial;
+  if (name == "coronal") return importer::Plane::Coronal;
+  if (name == "sagittal") return importer::Plane::Sagittal;
+  if (name == "axial") return importer::Plane::Axial;
   throw importer::ImportError("--plane must be axial, coronal or sagittal, not '" + name + "'");
 }
 
@@ -55,8 +55,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_volume_slices(const char* path, int32_t* 
                                                      int messageBytes) {
   try {
     const importer::Volume volume = importer::readInput({path}, importer::SeriesChoice{});
-    const importer::Plane planes[] = {importer::Plane::axial, importer::Plane::coronal,
-                                      importer::Plane::sagittal};
+    const importer::Plane planes[] = {importer::Plane::Axial, importer::Plane::Coronal,
+                                      importer::Plane::Sagittal};
     for (int i = 0; i < 3; ++i) counts[i] = importer::sliceCount(volume, planes[i]);
     return 0;
   } catch (const std::exception& e) {

@@ -13,7 +13,7 @@
 
 namespace importer {
 
-const char* const unrecognised = "not a NIfTI, Analyze, DICOM, PGM or PNG file";
+const char* const kUnrecognised = "not a NIfTI, Analyze, DICOM, PGM or PNG file";
 
 namespace {
 
@@ -80,9 +80,9 @@ PixelLayout layoutOf(DcmDataset& data) {
 }  // namespace
 
 void loadDicom(DcmFileFormat& file, const std::string& path, bool marked) {
-  static const Codecs codecs;
+  static const Codecs kCodecs;
   OFCondition status = file.loadFile(path.c_str());
-  if (status.bad() && !marked) throw ImportError(unrecognised);
+  if (status.bad() && !marked) throw ImportError(kUnrecognised);
   if (status == EC_StreamNotifyClient) throw ImportError("DICOM file is truncated");
   if (status.bad()) throw ImportError("DICOM file is damaged (its elements cannot be read)");
 }

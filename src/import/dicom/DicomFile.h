@@ -13,7 +13,7 @@ class DcmFileFormat;
 namespace importer {
 
 // What a file that no reader takes is told.
-extern const char* const unrecognised;
+extern const char* const kUnrecognised;
 
 struct FrameGeometry {
   bool located = false;                 // orientation and position both known

@@ -1,5 +1,5 @@
 #pragma once
-
+// The check of a DICOM image's claimed size against its pixel data and the memory there is.
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdatset.h>
 

@@ -12,8 +12,8 @@ namespace {
 
 using Vector = std::array<double, 3>;
 
-constexpr double sameCosine = 1e-3;  // direction cosines as scanners round them
-constexpr double samePositionMm = 0.01;
+constexpr double kSameCosine = 1e-3;  // direction cosines as scanners round them
+constexpr double kSamePositionMm = 0.01;
 
 Vector cross(const Vector& a, const Vector& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
@@ -48,7 +48,7 @@ void checkOrientations(const Stack& s) {
   const auto& first = s.geometry(s.images.front()).orientation;
   for (const SeriesImage& i : s.images)
     for (int k = 0; k < 6; ++k)
-      if (std::fabs(s.geometry(i).orientation[k] - first[k]) > sameCosine)
+      if (std::fabs(s.geometry(i).orientation[k] - first[k]) > kSameCosine)
         throw ImportError(s.name + " mixes orientations (its images lie in different planes)");
 }
 
@@ -58,11 +58,11 @@ std::vector<SeriesImage> pickPositions(const Stack& s, const Vector& normal, int
   std::vector<SeriesImage> sorted = s.images;
   std::sort(sorted.begin(), sorted.end(), [&](const SeriesImage& a, const SeriesImage& b) {
     double da = along(a), db = along(b);
-    return std::fabs(da - db) > samePositionMm ? da < db : s.earlier(a, b);
+    return std::fabs(da - db) > kSamePositionMm ? da < db : s.earlier(a, b);
   });
   std::vector<std::vector<SeriesImage>> positions;
   for (const SeriesImage& i : sorted) {
-    if (positions.empty() || std::fabs(along(i) - along(positions.back().front())) > samePositionMm)
+    if (positions.empty() || std::fabs(along(i) - along(positions.back().front())) > kSamePositionMm)
       positions.emplace_back();
     positions.back().push_back(i);
   }

@@ -20,10 +20,10 @@ T byteSwapped(T v) {
   return std::bit_cast<T>(bytes);
 }
 
-enum class HeaderKind { nifti1, nifti2, analyze };
+enum class HeaderKind { Nifti1, Nifti2, Analyze };
 
 struct NiftiHeader {
-  HeaderKind kind = HeaderKind::nifti1;
+  HeaderKind kind = HeaderKind::Nifti1;
   bool swapped = false;
   bool separateData = false;  // the voxels are in the .img beside the header
   std::array<std::int64_t, 8> dim{};
@@ -36,8 +36,8 @@ struct NiftiHeader {
   std::array<std::array<double, 4>, 3> srow{};
 };
 
-constexpr std::size_t nifti1HeaderBytes = 348;
-constexpr std::size_t nifti2HeaderBytes = 540;
+constexpr std::size_t kNifti1HeaderBytes = 348;
+constexpr std::size_t kNifti2HeaderBytes = 540;
 
 // How many header bytes the first four announce (348 or 540), 0 if neither.
 std::size_t announcedHeaderBytes(const unsigned char* first4);

@@ -156,7 +156,7 @@ std::optional<std::string> headerBesideImage(const std::string& path) {
 Volume readNifti(const std::string& path, int volumeIndex) {
   GzHandle file = open(path);
   NiftiHeader h = readHeader(file.get());
-  std::size_t headerBytes = h.kind == HeaderKind::nifti2 ? nifti2HeaderBytes : nifti1HeaderBytes;
+  std::size_t headerBytes = h.kind == HeaderKind::Nifti2 ? kNifti2HeaderBytes : kNifti1HeaderBytes;
   int rank = static_cast<int>(h.dim[0]);
   if (rank < 1 || rank > 7) throw ImportError("bad NIfTI dimension count " + std::to_string(rank));
   Volume v;

@@ -1,5 +1,5 @@
 #pragma once
-
+// The NIfTI and Analyze reader: one volume of a header and its voxels, compressed or not.
 #include <optional>
 #include <string>
 

@@ -1,5 +1,5 @@
 #pragma once
-
+// The PGM reader: a grey picture as a one-picture stack.
 #include <string>
 
 #include "volume/Volume.h"
