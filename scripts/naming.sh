@@ -6,7 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
 root=$PWD
-# The importer, the exporter and their pair files keep their own names until they move under src/.
 files="^$root/(src/|bench/|tests/|tools/)"
 log="$dir/naming.log"
 # Clang has no Shift-JIS execution character set; the names do not care.
