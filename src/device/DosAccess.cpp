@@ -8,6 +8,7 @@
 #include "device/Arguments.h"
 #include "device/PortAccess.h"
 #include "pc98/Dos.h"
+#include "pc98/DosProcess.h"
 #include "pc98/Machine.h"
 #include "pc98/Memory.h"
 
@@ -171,6 +172,8 @@ uint16_t DosAccess::findFirst(std::string_view pattern, int32_t attributes) {
 uint16_t DosAccess::findNext() {
   return machine_.dos().findNext(machine_.memory());
 }
+
+std::string DosAccess::programPath() const { return machine_.process().programPath(); }
 
 FoundEntry DosAccess::foundEntry() {
   namespace area = pc98::findArea;

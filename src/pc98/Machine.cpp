@@ -24,7 +24,7 @@
 namespace pc98 {
 
 namespace {
-// The program sits at A:\MRIVIEW.EXE, so there is always a drive A:.
+// The program is started from drive A: (MachineConfig::programPath), so there is always one.
 std::vector<DriveMapping> withDriveA(std::vector<DriveMapping> drives) {
   const bool named = std::any_of(drives.begin(), drives.end(),
                                  [](const DriveMapping& d) { return (d.letter & ~0x20) == 'A'; });
@@ -50,7 +50,7 @@ struct Machine::Components {
             [&machine] { machine.idle(); }),
         timer(ports),
         bios(machine, font),
-        process(keyboard, memory) {}
+        process(keyboard, memory, config.programPath) {}
 
   Host nullHost;
   Clock clock;

@@ -5,6 +5,7 @@
 // those it uses, so a change to one rebuilds what uses it and nothing else.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "pc98/DriveMapping.h"
@@ -35,6 +36,8 @@ struct MachineConfig {
   bool mouse = true;
   bool virtualClock = true;
   std::vector<DriveMapping> drives;  // empty: A: is the current directory
+  // Where MS-DOS tells the program it was started from; the data directory lies beside it.
+  std::string programPath = "A:\\MRIVIEW.EXE";
 };
 
 class Machine {
