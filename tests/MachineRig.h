@@ -1,7 +1,7 @@
 #pragma once
-// A machine and the host it reports to, held ahead of the program's layers that a fixture builds
+// A machine and the host it reports to, held ahead of the program's layers that a rig builds
 // on it (viewer/Program.h): the layers are made after the machine and gone before it. Beside it,
-// the fixtures' reach into machine memory, out of line (MachineRig.cpp), so that a fixture header
+// the rigs' reach into machine memory, out of line (MachineRig.cpp), so that a rig header
 // does not make every test depend on how memory is held.
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "pc98/Bios.h"
 #include "pc98/Clock.h"
 #include "pc98/DosProcess.h"

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "SelectorFixture.h"
+#include "SelectorRig.h"
 #include "device/DosAccess.h"
 #include "fileselect/DirScan.h"
 #include "pc98/Dos.h"

@@ -9,7 +9,7 @@
 #include "hardcopy/HardCopyRig.h"
 #include "pc98/Host.h"
 #include "pc98/Memory.h"
-#include "toolkit/ToolkitFixture.h"
+#include "toolkit/ToolkitRig.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "pc98/Console.h"
 #include "pc98/Host.h"
 #include "pc98/Keyboard.h"
-#include "toolkit/ToolkitFixture.h"
+#include "toolkit/ToolkitRig.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "pc98/DosTestFolder.h"
 #include "pc98/Host.h"
 #include "pc98/Screen.h"
-#include "plot/ScreenFixture.h"
+#include "plot/ScreenRig.h"
 #include "viewer/Program.h"
 
 namespace viewertest {
