@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "bench/ScreenFill.h"
+#include "frontend/common/ScreenGuide.h"
 #include "pc98/DisplayPicture.h"
 #include "pc98/Machine.h"
 
@@ -31,6 +32,14 @@ void BM_ComposeGraphicsOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ComposeGraphicsOnly)->Unit(benchmark::kMicrosecond);
+
+// The window's English panel reads the text screen at every frame it composes.
+void BM_GuideFullScreen(benchmark::State& state) {
+  pc98::Machine machine;
+  bench::fillScreen(machine, true);
+  for (auto _ : state) benchmark::DoNotOptimize(frontend::guideOf(machine));
+}
+BENCHMARK(BM_GuideFullScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

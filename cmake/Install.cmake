@@ -39,9 +39,13 @@ add_custom_target(mriview_dist ALL DEPENDS ${mriview_manuals} ${MRIVIEW_DIST_OUT
 install(FILES ${MRIVIEW_DIST_OUT}/copyright ${MRIVIEW_DIST_OUT}/changelog.gz
   ${PROJECT_SOURCE_DIR}/docs/HOST.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The samples sit in a folder MRIDATA/, so the installed share folder serves as drive A:.
+# The samples sit in a folder MRIDATA/, so the installed share folder serves as drive A:. What
+# they are (their README) is documentation, and goes with the rest of it; the demo script plays
+# on them (mriview --headless --script /usr/share/mriview/demo.script).
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/MRIDATA DESTINATION ${CMAKE_INSTALL_DATADIR}/mriview
-  FILES_MATCHING PATTERN "*.IM2" PATTERN "*.IM3" PATTERN "README")
+  FILES_MATCHING PATTERN "*.IM2" PATTERN "*.IM3")
+install(FILES ${PROJECT_SOURCE_DIR}/MRIDATA/README DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README.MRIDATA)
+install(FILES ${PROJECT_SOURCE_DIR}/scripts/demo.script DESTINATION ${CMAKE_INSTALL_DATADIR}/mriview)
 install(FILES ${MRIVIEW_DIST}/mriview.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${MRIVIEW_DIST}/mriview.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
@@ -63,5 +67,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The libraries come from the programs themselves (SHLIBDEPS, appended); the window's panel
+# reads its fonts from the fonts' own packages.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-unifont")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

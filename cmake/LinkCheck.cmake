@@ -5,9 +5,9 @@
 # mriview_check_links(TARGET...) writes what each target is built from and links; the test
 # build.links (cmake/CheckLinks.cmake) reads the sources afresh and compares.
 
-# The folder that each library's headers are included by.
+# The folder that each library's headers are included by; a folder inside another's comes first.
 set(MRIVIEW_LIBRARY_FOLDERS
-  pc98=mriview_pc98 graphics=mriview_graphics device=mriview_device plot=mriview_plot
+  disk/transfer=mriview_disk_transfer disk=mriview_disk pc98=mriview_pc98 graphics=mriview_graphics device=mriview_device plot=mriview_plot
   hardcopy=mriview_hardcopy toolkit=mriview_toolkit fileselect=mriview_fileselect
   viewer=mriview_viewer shared=mriview_shared frontend/common=mriview_frontend
   frontend/headless=mriview_headless frontend/window=mriview_window pairs=mriview_pairs

@@ -9,6 +9,8 @@ set -euo pipefail
 run_packages=(
   cmake ninja-build g++ pkg-config
   libpng-dev zlib1g-dev libsdl2-dev
+  # The window's English panel: its text in DejaVu Sans, the Japanese it explains in Unifont.
+  libsdl2-ttf-dev fonts-dejavu-core fonts-unifont
   unifont
   console-setup-linux
   libdcmtk-dev
@@ -39,6 +41,8 @@ test_packages=(
   poppler-utils
   # The web page: built with Emscripten, tested in Chromium.
   emscripten chromium
+  # Disk images made, filled and checked by the tools people use.
+  mtools dosfstools
 )
 
 packages=("${run_packages[@]}")

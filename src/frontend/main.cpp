@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   try {
     std::cerr << frontend::placeDriveA(options.drives, std::filesystem::current_path(),
                                        frontend::installedSamples());
+    std::cerr << frontend::drivesOffTheList(options.drives);
     if (options.headless) return frontend::runHeadless(options, viewer::runViewer);
 #ifdef MRIVIEW_HAVE_WINDOW
     return frontend::runWindow(options);

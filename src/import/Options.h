@@ -25,6 +25,8 @@ struct Options {
   bool force = false;
   bool quiet = false;
   bool phantom = false;
+  std::optional<std::string> to;          // IMAGE[:\FOLDER\]: the pairs go into a disk image
+  std::optional<std::string> newFloppy;   // an empty 2HD floppy image made
   bool help = false;
   bool version = false;
 };

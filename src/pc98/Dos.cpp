@@ -11,6 +11,8 @@
 #include <stdexcept>
 
 #include "pc98/Clock.h"
+#include "pc98/DosFolder.h"
+#include "pc98/ImageDrive.h"
 #include "pc98/Memory.h"
 #include "pc98/Sjis.h"
 
@@ -71,8 +73,21 @@ Dos::Dos(std::vector<DriveMapping> drives, Clock& clock) : clock_(clock), powerO
     const char letter = static_cast<char>(mapping.letter & ~0x20);
     const int drive = letter - 'A';
     if (drive < 0 || drive >= kDriveCount) throw std::invalid_argument("drive letter outside A to O");
-    if (drives_[drive]) throw std::invalid_argument(std::string("drive given twice: ") + letter);
-    drives_[drive].emplace(canonicalRoot(mapping.folder));
+    std::error_code ec;
+    const auto [image, partition] = imageAndPartition(mapping.folder);
+    std::vector<std::unique_ptr<DriveFiles>> held;
+    if (std::filesystem::is_regular_file(image, ec))
+      held = imageDrives(image, partition);
+    else
+      held.push_back(std::make_unique<DosFolder>(canonicalRoot(mapping.folder)));
+    for (size_t k = 0; k < held.size(); ++k) {
+      const int d = drive + static_cast<int>(k);
+      const char named = static_cast<char>('A' + d);
+      if (d >= kDriveCount)
+        throw std::invalid_argument(mapping.folder.string() + ": its partitions run past drive O:");
+      if (drives_[d]) throw std::invalid_argument(std::string("drive given twice: ") + named);
+      drives_[d] = std::move(held[k]);
+    }
     first = std::min(first, drive);
   }
   currentDrive_ = first == kDriveCount ? 0 : first;
@@ -95,7 +110,7 @@ DriveView Dos::driveView() const {
 uint16_t Dos::resolveFile(std::string_view dosName, FileSpot& spot) const {
   ResolvedPath path;
   if (const uint16_t error = resolvePath(dosName, PathUse::File, driveView(), path)) return error;
-  const DosFolder& drive = *drives_[path.drive];
+  const DriveFiles& drive = *drives_[path.drive];
   if (!path.named) return drive.walk(path.entries) ? dosError::kAccessDenied : dosError::kPathNotFound;
   spot.drive = &drive;
   spot.name = path.entries.back();
@@ -122,7 +137,7 @@ Dos::OpenFile* Dos::file(uint16_t handle) {
   return &files_[handle];
 }
 
-uint16_t Dos::openHost(const DosFolder& drive, const std::filesystem::path& path, int flags, uint8_t access,
+uint16_t Dos::openHost(const DriveFiles& drive, const std::filesystem::path& path, int flags, uint8_t access,
                        uint16_t& handle) {
   uint16_t slot = 0;
   if (const uint16_t error = freeHandle(slot)) return error;
@@ -294,7 +309,7 @@ uint16_t Dos::findFirst(Memory& memory, std::string_view pattern, uint8_t attrib
   if (!path.named) return dosError::kFileNotFound;
   const DosName wanted = path.entries.back();
   path.entries.pop_back();
-  const DosFolder& drive = *drives_[path.drive];
+  const DriveFiles& drive = *drives_[path.drive];
   const auto folder = drive.walk(path.entries);
   std::vector<HostEntry> entries;
   if (!folder || !drive.list(*folder, entries)) return dosError::kPathNotFound;
@@ -308,10 +323,11 @@ uint16_t Dos::findFirst(Memory& memory, std::string_view pattern, uint8_t attrib
     if (parent) dots.push_back(*parent);
     entries.insert(entries.begin(), dots.begin(), dots.end());
   }
-  const bool directories = attributes & dosAttribute::kDirectory;
+  // Folders, hidden and system entries only when their bits are asked for, as MS-DOS finds.
+  const uint8_t shown = attributes & (dosAttribute::kDirectory | dosAttribute::kHidden | dosAttribute::kSystem);
+  constexpr uint8_t kAskedFor = dosAttribute::kDirectory | dosAttribute::kHidden | dosAttribute::kSystem;
   for (auto& entry : entries) {
-    if (entry.name.matches(wanted) && (directories || !entry.isDirectory()))
-      found_.push_back(std::move(entry));
+    if (entry.name.matches(wanted) && (entry.attributes & kAskedFor & ~shown) == 0) found_.push_back(std::move(entry));
   }
   memory.write8(dta_ + findArea::kDrive, static_cast<uint8_t>(path.drive + 1));
   for (size_t i = 0; i < wanted.fcb.size(); ++i) memory.write8(dta_ + findArea::kPattern + i, wanted.fcb[i]);

@@ -10,14 +10,15 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "pc98/DosFolder.h"
 #include "pc98/DosPath.h"
+#include "pc98/DriveFiles.h"
 #include "pc98/DriveMapping.h"
 
 namespace pc98 {
@@ -59,7 +60,8 @@ class Dos {
   // The DTA before any 1Ah: offset 80h of a program segment prefix just below the program area.
   static constexpr uint32_t kDefaultDta = 0xFF80;
 
-  // Letters outside A–O or given twice are refused with std::invalid_argument. The current drive
+  // Letters outside A–O or given twice (an image's later partitions count) are refused with
+  // std::invalid_argument, an image that gives no drive with disk::ImageError. The current drive
   // is A: when mapped, else the first mapped letter.
   Dos(std::vector<DriveMapping> drives, Clock& clock);
   ~Dos();
@@ -98,7 +100,7 @@ class Dos {
   uint32_t dta() const { return dta_; }
   // 4Eh: every entry of the pattern's folder that matches, taken as a snapshot now: "." and ".."
   // first in a subdirectory, then the rest sorted by name. Directories only with attribute bit
-  // 10h; files always. Fills the work area at the DTA in `memory`; 2 when nothing matches.
+  // 10h; hidden and system files only with their bits; other files always. Fills the work area at the DTA in `memory`; 2 when nothing matches.
   uint16_t findFirst(Memory& memory, std::string_view pattern, uint8_t attributes);
   // 4Fh: the next entry of the snapshot, or 18.
   uint16_t findNext(Memory& memory);
@@ -112,7 +114,7 @@ class Dos {
 
   // Where a file name lies: its drive, its folder, its name there and its entry when it has one.
   struct FileSpot {
-    const DosFolder* drive = nullptr;
+    const DriveFiles* drive = nullptr;
     std::filesystem::path folder;
     DosName name;
     std::optional<HostEntry> entry;
@@ -123,12 +125,12 @@ class Dos {
   uint16_t resolveFile(std::string_view dosName, FileSpot& spot) const;
   uint16_t freeHandle(uint16_t& handle) const;
   OpenFile* file(uint16_t handle);
-  uint16_t openHost(const DosFolder& drive, const std::filesystem::path& path, int flags, uint8_t access,
+  uint16_t openHost(const DriveFiles& drive, const std::filesystem::path& path, int flags, uint8_t access,
                     uint16_t& handle);
   void fillFindArea(Memory& memory, const HostEntry& entry) const;
   int driveNumber(uint8_t drive) const;
 
-  std::array<std::optional<DosFolder>, kDriveCount> drives_;
+  std::array<std::unique_ptr<DriveFiles>, kDriveCount> drives_;
   std::array<std::vector<DosName>, kDriveCount> currentDirectories_;
   int currentDrive_ = 0;
   Clock& clock_;

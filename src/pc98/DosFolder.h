@@ -7,41 +7,18 @@
 // drive's open folder again (DriveRoot.h), so nothing swapped in meanwhile is followed.
 #include <sys/types.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "pc98/DosPath.h"
+#include "pc98/DriveFiles.h"
 #include "pc98/DriveRoot.h"
 
 namespace pc98 {
 
-namespace dosAttribute {
-constexpr uint8_t kReadOnly = 0x01;
-constexpr uint8_t kDirectory = 0x10;
-constexpr uint8_t kArchive = 0x20;
-}  // namespace dosAttribute
-
-struct DosStamp {
-  uint16_t time = 0;  // hour << 11 | minute << 5 | second / 2
-  uint16_t date = 0;  // (year - 1980) << 9 | month << 5 | day
-};
-
-// The DOS stamp of a host time in local time, held to 1980-01-01 … 2107-12-31.
-DosStamp dosStampOf(int64_t unixSeconds);
-
-struct HostEntry {
-  DosName name;
-  std::filesystem::path path;  // from the drive's folder, through no link
-  uint8_t attributes = 0;
-  DosStamp stamp;
-  uint32_t size = 0;
-  bool isDirectory() const { return attributes & dosAttribute::kDirectory; }
-};
-
 // A drive's folder. `root` must be canonical; every folder handed in is one this class gave out.
-class DosFolder {
+class DosFolder final : public DriveFiles {
  public:
   explicit DosFolder(std::filesystem::path root, DriveRoot::Walk walk = DriveRoot::Walk::Kernel)
       : root_(std::move(root)), opened_(root_, walk) {}
@@ -49,16 +26,16 @@ class DosFolder {
   // The visible entries of a folder, sorted by DOS name. Of host names that read as the same DOS
   // name (README.TXT and readme.txt) the first in host byte order wins. False when the folder
   // cannot be read.
-  bool list(const std::filesystem::path& folder, std::vector<HostEntry>& entries) const;
+  bool list(const std::filesystem::path& folder, std::vector<HostEntry>& entries) const override;
   // One visible entry by DOS name.
-  std::optional<HostEntry> find(const std::filesystem::path& folder, const DosName& name) const;
+  std::optional<HostEntry> find(const std::filesystem::path& folder, const DosName& name) const override;
   // The host folder of a directory path from the root, or nothing when a step is missing.
-  std::optional<std::filesystem::path> walk(const std::vector<DosName>& directories) const;
+  std::optional<std::filesystem::path> walk(const std::vector<DosName>& directories) const override;
   // The entry the stamp and attributes of a folder itself come from ("." and "..").
-  std::optional<HostEntry> describe(const std::filesystem::path& folder, const DosName& as) const;
+  std::optional<HostEntry> describe(const std::filesystem::path& folder, const DosName& as) const override;
   // A path this class gave out (or a new name in one of its folders), opened without following
   // any link; the descriptor, or -1 with errno set.
-  int open(const std::filesystem::path& path, int flags, mode_t mode = 0) const {
+  int open(const std::filesystem::path& path, int flags, mode_t mode = 0) const override {
     return opened_.open(path, flags, mode);
   }
 

@@ -10,7 +10,7 @@ mriview=$(realpath "$1")
 repo=$(realpath "$2")
 # shellcheck source=lib/xvfb.bash
 source "$(dirname "$0")/lib/xvfb.bash" "$mriview"
-need_tools Xvfb xdotool import compare
+need_tools Xvfb xdotool import compare identify
 start_xvfb 1024x768
 
 step 'key Return' 'RET'

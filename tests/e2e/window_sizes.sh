@@ -2,14 +2,15 @@
 # The window at any screen size, under Xvfb: a --scale too large for the screen opens at the
 # largest factor that fits and says so; --aspect 4:3 shows the 400 lines 480 tall while shots stay
 # 640 x 400; Alt+Enter covers the screen and comes back, with the picture centred and every key
-# reaching the program, both on a bare X server and under a window manager (openbox).
+# reaching the program, both on a bare X server and under a window manager (openbox). The English
+# panel is hidden first: these are the picture's sizes (window_panel.sh has the panel's).
 # Usage: window_sizes.sh MRIVIEW REPO
 set -uo pipefail
 mriview=$(realpath "$1")
 repo=$(realpath "$2")
 # shellcheck source=lib/xvfb.bash
 source "$(dirname "$0")/lib/xvfb.bash" "$mriview"
-need_tools Xvfb xdotool import compare convert
+need_tools Xvfb xdotool import compare convert identify
 start_xvfb 1024x768
 
 # The screens the window must show, from a headless run.
@@ -41,6 +42,7 @@ centred() {
 
 # --- a scale larger than the screen ---------------------------------------------------------------
 window_start big "${run[@]}" --scale 4
+panel_off
 wait_geometry 640x400 "--scale 4 on 1024 x 768"
 grep -q "^mriview: --scale 4 does not fit the screen's usable 1024 x 768; the window opens at scale 1$" \
   "$work/big.out" || fail "no line tells the smaller scale: $(cat "$work/big.out")"
@@ -54,6 +56,7 @@ window_end 143
 
 # --- the 4:3 picture ------------------------------------------------------------------------------
 window_start aspect "${run[@]}" --scale 1 --aspect 4:3
+panel_off
 wait_geometry 640x480 "--aspect 4:3"
 # Each of the 400 lines shown once or twice, as nearest-neighbour sampling does.
 convert "$work/menu.png" -sample '640x480!' "$work/menu-4x3.png"
@@ -63,6 +66,7 @@ window_end 143
 grep -q "does not fit" "$work/aspect.out" && fail "a fitting 4:3 window said it does not fit"
 # Twice that does not fit 768 lines (2 x 480 = 960).
 window_start aspect-big "${run[@]}" --aspect 4:3
+panel_off
 wait_geometry 640x480 "--aspect 4:3 at scale 2 on 1024 x 768"
 grep -q "the window opens at scale 1" "$work/aspect-big.out" || fail "no line tells the 4:3 window's scale"
 kill "$pid"
@@ -72,6 +76,7 @@ window_end 143
 fullscreen_round() {
   local name=$1
   window_start "$name" "${run[@]}" --scale 1
+  panel_off
   window_shows "$work/menu.png" "$work/$name-menu.png" || fail "$name: no menu"
   xdotool key --window "$window" alt+Return
   wait_geometry 1024x768 "$name: Alt+Enter"

@@ -12,7 +12,7 @@ repo="$(cd "$2" && pwd)"
 probe="$bin_dir/window_probe"
 # shellcheck source=lib/xvfb.bash
 source "$(dirname "$0")/lib/xvfb.bash" "$mriview"
-need_tools Xvfb xdotool import compare
+need_tools Xvfb xdotool import compare identify
 start_xvfb 1024x768
 
 

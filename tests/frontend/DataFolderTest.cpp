@@ -71,3 +71,27 @@ TEST_F(DataFolder, WithoutMridataTheSamplesAreOpenedOrOffered) {
 }
 
 }  // namespace
+
+TEST(DrivesOffTheList, NameTheLettersTheDriveListDoesNotReach) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  struct Case {
+    std::vector<pc98::DriveMapping> drives;
+    std::string off;  // what the line must name; empty: no line
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{{'A', dir}, {'B', dir}}, ""},
+      {{{'B', dir}}, ""},
+      {{{'C', dir}}, "A: to B: here), so it does not reach C:; typing the drive in the path field does (HOME, then C:)"},
+      {{{'A', dir}, {'D', dir}, {'E', dir}}, "A: to C: here), so it does not reach D: E:;"},
+  };
+  for (const Case& c : cases) {
+    const std::string said = frontend::drivesOffTheList(c.drives);
+    if (c.off.empty()) {
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_NE(said.find(c.off), std::string::npos) << said;
+      EXPECT_TRUE(said.ends_with("without a gap\n")) << said;
+    }
+  }
+}

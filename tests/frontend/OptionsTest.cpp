@@ -68,6 +68,14 @@ TEST(Options, ShortHelpIsHelp) {
   }
 }
 
+TEST(Options, DoubleDashEndsTheOptions) {
+  for (const auto& args : {std::vector<const char*>{"--"}, std::vector<const char*>{"--scale", "3", "--"}}) {
+    frontend::Options o;
+    std::string error;
+    EXPECT_TRUE(parse(args, o, error)) << error;
+  }
+}
+
 class BadOptions : public testing::TestWithParam<std::vector<const char*>> {};
 
 TEST_P(BadOptions, AreRefusedWithAMessage) {
@@ -87,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<const char*>{"--scale", "2x"}, std::vector<const char*>{"--aspect", "16:9"},
                     std::vector<const char*>{"--print-pdf"},
                     std::vector<const char*>{"--headless", "--record", "r.script"},
+                    std::vector<const char*>{"--", "file.im2"}, std::vector<const char*>{"--", "--scale", "3"},
                     std::vector<const char*>{"--drive", "P=/tmp"}, std::vector<const char*>{"--drive", "A"},
                     std::vector<const char*>{"--drive", "A=/no/such/folder"},
                     std::vector<const char*>{"--drive", "A=/tmp", "--drive", "a=/tmp"}));

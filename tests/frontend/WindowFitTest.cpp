@@ -48,3 +48,49 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+
+// A panel as wide as a tenth of the picture's height, as a stand-in for the window's own.
+constexpr int panelFor(int height) {
+  return height / 10 * 8;
+}
+
+TEST(WindowFitBeside, ThePanelCountsInTheWidthThatMustFit) {
+  // Scale 2 with its panel (1280 + 640) does not fit 1800; scale 1 (640 + 320) does.
+  constexpr auto kNarrow = frontend::fitWindowBeside(2, 400, 1800, 1000, panelFor);
+  EXPECT_EQ(kNarrow.scale, 1);
+  EXPECT_EQ(kNarrow.width, 960);
+  EXPECT_EQ(kNarrow.height, 400);
+  constexpr auto kWide = frontend::fitWindowBeside(2, 400, 1920, 1000, panelFor);
+  EXPECT_EQ(kWide.scale, 2);
+  EXPECT_EQ(kWide.width, 1920);
+  // Not even scale 1 with its panel: the picture's fraction and the panel beside it.
+  constexpr auto kTiny = frontend::fitWindowBeside(1, 400, 800, 600, panelFor);
+  EXPECT_EQ(kTiny.scale, 0);
+  EXPECT_LE(kTiny.width, 800);
+  // Without a panel it is the plain fit.
+  constexpr auto kNone = frontend::fitWindowBeside(4, 400, 1024, 768, [](int) { return 0; });
+  EXPECT_EQ(kNone.scale, 1);
+  EXPECT_EQ(kNone.width, 640);
+}
+
+TEST(WindowFitBeside, ThePanelNarrowsSoThatThePictureKeepsAWholeScale) {
+  struct Case {
+    int width, height, wanted, beside;
+  };
+  const Case cases[] = {
+      {978, 400, 338, 338},    // the window's own size
+      {1024, 768, 408, 384},   // full screen: scale 1 and a narrower panel
+      {1688, 800, 408, 408},   // scale 2 with the whole panel
+      {1400, 800, 408, 408},   // scale 2 does not leave 288: scale 1 with the whole panel
+      {700, 400, 338, 338},    // not even scale 1 with the least panel: half the window at most
+      {600, 400, 338, 300},
+      {1024, 768, 0, 0},       // hidden
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(frontend::panelBeside(c.width, c.height, 400, c.wanted, 288), c.beside)
+        << c.width << " x " << c.height;
+}
+
+}  // namespace

@@ -61,6 +61,8 @@ expect "coronal" mriview-import --plane c
 expect "axial coronal sagittal" mriview-import -p ""
 expect "" mriview-import --slice ""
 expect "--full-range" mriview-import --fu
+# Once, though a wrapped line of the help begins with it.
+expect "--series" mriview-import --ser
 if type _mriview_export &>/dev/null; then
   expect "nii nii.gz" mriview-export --format n
   expect "--stack" mriview-export --st

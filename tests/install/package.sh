@@ -32,7 +32,7 @@ dpkg-deb -x "$deb" "$root" || fail "dpkg-deb cannot unpack $deb"
 for file in usr/bin/mriview usr/bin/mriview-import usr/share/mriview/MRIDATA/PHANTOM.IM2 \
   usr/share/mriview/MRIDATA/PHANTOM.IM3 usr/share/applications/mriview.desktop \
   usr/share/icons/hicolor/scalable/apps/mriview.svg usr/share/doc/mriview/copyright \
-  usr/share/doc/mriview/HOST.md; do
+  usr/share/doc/mriview/HOST.md usr/share/doc/mriview/README.MRIDATA usr/share/mriview/demo.script; do
   [ -f "$root/$file" ] || fail "the package has no /$file"
 done
 for program in "$root"/usr/bin/*; do
@@ -57,9 +57,14 @@ else
   echo "note: apt has no package lists; the Depends were not resolved"
 fi
 if command -v lintian >/dev/null; then
-  lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
-  grep -v "running with root privileges" "$work/lintian.log"
+  # --display-info: the hardening tags are only informational.
+  lintian --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+  grep -v "running with root privileges\|^I: " "$work/lintian.log"
+  # Built with Debian's hardening flags: fortified functions, read-only relocations bound now.
+  grep -q "hardening-" "$work/lintian.log" && fail "lintian: $(grep "hardening-" "$work/lintian.log")"
+  grep -q "documentation-outside-usr-share-doc" "$work/lintian.log" && fail "lintian: documentation outside the doc folder"
 fi
+[ -e "$root/usr/share/mriview/MRIDATA/README" ] && fail "the samples' README is outside the doc folder"
 
 # The first sample chosen in the file list, and the main menu back.
 printf 'RET\nDOWN\nRET\nshot %s\n' "$work/installed.png" >"$work/installed.script"
@@ -84,4 +89,12 @@ cmp -s "$work/installed.png" "$work/built.png" ||
 grep -qF "looked for A:\\MRIDATA\\ in $work (drive A:)" "$work/named.out" &&
   grep -qF "the installed samples: --drive A=$root/usr/share/mriview" "$work/named.out" ||
   fail "with A: named: $(cat "$work/named.out")"
+# The installed demo plays on the installed samples to its end, with its screenshots.
+mkdir "$work/demo"
+(cd "$work/demo" && "$root/usr/bin/mriview" --headless --script "$root/usr/share/mriview/demo.script" \
+  --print-dir "$work/demo/pages") >"$work/demo.out" 2>&1
+status=$?
+[ "$status" = 0 ] || fail "the installed demo: status $status: $(cat "$work/demo.out")"
+[ -f "$work/demo/demo-11-end.png" ] && [ -f "$work/demo/pages/page-0001.png" ] ||
+  fail "the installed demo left no screenshots or page: $(ls "$work/demo")"
 echo "Debian package: ok ($(basename "$deb"), $(du -k "$deb" | cut -f1) KiB)"

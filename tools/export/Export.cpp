@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "disk/DiskImage.h"
+#include "disk/transfer/ImageTransfer.h"
 #include "export/dicom/DicomWriter.h"
 #include "export/nifti/NiftiWriter.h"
 #include "export/png/PngWriter.h"
@@ -194,6 +196,22 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   try {
     Options o = parseOptions(args);
     if (pairs::answeredHelpOrVersion(o.help, o.version, kHelpText, kToolName, out)) return 0;
+    // Pairs in a disk image are read from a scratch copy, named as the person named them.
+    if (const auto spot = disk::imageSpot(o.input, false)) {
+      disk::ScratchFolder scratch;
+      o.input = disk::copyOut(*spot, scratch.path()).string();
+      const std::string copied = o.input;
+      disk::SpotLines outLines(out, copied, spot->text), errLines(err, copied, spot->text);
+      std::ostream spotOut(&outLines), spotErr(&errLines);
+      return Exporter(o, spotOut, spotErr).start();
+    }
+    if (disk::imageSpot(o.input, true)) {
+      try {
+        disk::DiskImage::read(o.input);
+        throw PairError(o.input + " is a disk image: name a folder or a pair in it (" + o.input + ":\\MRIDATA\\)");
+      } catch (const disk::ImageError&) {
+      }
+    }
     return Exporter(o, out, err).start();
   } catch (const std::exception& e) {
     err << kToolName << ": " << pairs::failureMessage(e) << '\n';

@@ -18,7 +18,9 @@ stored: the 256 x 251 picture the viewer draws, rows 0-250, as signed 16-bit
 numbers. mriview-import --as-stored reads every one of them back into the same
 picture.
 
-INPUT is a pair (its NAME.IM2; NAME.IM3 must lie beside it) or a folder of pairs.
+INPUT is a pair (its NAME.IM2; NAME.IM3 must lie beside it) or a folder of pairs,
+also in a PC-98 disk image: IMAGE:\FOLDER\ or IMAGE:\FOLDER\NAME.IM2 (IMAGE:N:\...
+for partition N).
 OUTPUT names the file to write; its ending gives the format:
   .nii, .nii.gz  NIfTI-1, int16; one pair is a volume of one slice. Oriented
                  as mriview-import takes it back: an axial slice seen from the

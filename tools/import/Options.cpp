@@ -75,6 +75,14 @@ Options:
   -f, --force          replace existing files (otherwise they are never touched)
   -q, --quiet          no progress and no summary
       --phantom        write a synthetic test picture with known samples instead
+      --to IMAGE[:\FOLDER\]
+                       put the pairs into a PC-98 disk image (.hdm .fdi .d88
+                       .nfd .hdi .nhd; IMAGE:N:\FOLDER\ for partition N), in
+                       FOLDER (made when missing); the image is rewritten whole
+                       or not at all
+      --new-floppy IMAGE
+                       make an empty 2HD floppy image (.fdi: Anex86's, else raw
+                       sectors as .hdm), formatted as MS-DOS for the PC-98
   -h, --help           this text
       --version        the version
 
@@ -160,6 +168,10 @@ bool applyOption(const std::string& arg, pairs::Arguments& in, Options& o) {
     o.quiet = true;
   else if (arg == "--phantom")
     o.phantom = true;
+  else if (arg == "--to")
+    o.to = in.value(arg);
+  else if (arg == "--new-floppy")
+    o.newFloppy = in.value(arg);
   else if (arg == "-h" || arg == "--help")
     o.help = true;
   else if (arg == "--version")
@@ -178,6 +190,11 @@ void checkCombinations(const Options& o) {
                       " exclude each other");
   if (o.slice && *o.slice < 0) throw ImportError("--slice must not be negative");
   if (o.volume && *o.volume < 0) throw ImportError("--volume must not be negative");
+  if (o.newFloppy && (!o.output.empty() || !o.inputs.empty() || o.phantom))
+    throw ImportError("--new-floppy makes an empty floppy image and takes nothing else");
+  if (o.newFloppy) return;
+  if (o.to && o.output.find('/') != std::string::npos)
+    throw ImportError("with --to, NAME is the pair's name alone: the folder goes in --to IMAGE:\\FOLDER\\");
   if (o.output.empty())
     throw ImportError(o.phantom ? "--phantom needs [DIR/]NAME" : "needs INPUT and [DIR/]NAME (see --help)");
 }

@@ -20,4 +20,8 @@ std::optional<std::filesystem::path> installedSamples();
 std::string placeDriveA(std::vector<pc98::DriveMapping>& drives, const std::filesystem::path& currentDir,
                         const std::optional<std::filesystem::path>& samples);
 
+// The drive list of the file selector shows one line for each drive from A: on, so a lettered
+// drive past that count is reached only by typing it: what to tell the person, or empty.
+std::string drivesOffTheList(const std::vector<pc98::DriveMapping>& drives);
+
 }  // namespace frontend

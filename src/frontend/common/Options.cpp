@@ -4,6 +4,9 @@
 #include <charconv>
 #include <string_view>
 
+#include "disk/DiskImage.h"
+#include "pc98/ImageDrive.h"
+
 namespace frontend {
 
 namespace {
@@ -15,8 +18,18 @@ class Parser {
   Parser(int argc, const char* const* argv, Options& options) : argc_(argc), argv_(argv), options_(options) {}
 
   bool run(std::string& error) {
+    bool optionsEnded = false;
     for (index_ = 1; index_ < argc_; ++index_) {
       std::string_view arg = argv_[index_];
+      // "--" ends the options, as everywhere; the viewer takes no arguments after it either.
+      if (!optionsEnded && arg == "--") {
+        optionsEnded = true;
+        continue;
+      }
+      if (optionsEnded) {
+        error = "unexpected argument " + std::string(arg) + " (the viewer takes no file names)";
+        return false;
+      }
       std::optional<std::string_view> inlineValue;
       if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
         inlineValue = arg.substr(eq + 1);
@@ -95,8 +108,19 @@ class Parser {
       if (d.letter == letter) return fail(std::string("--drive: drive ") + letter + ": is given twice");
     const std::filesystem::path folder = text.substr(2);
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec))
-      return fail("--drive: " + folder.string() + " is not a directory");
+    if (std::filesystem::is_directory(folder, ec)) {
+      options_.drives.push_back({letter, std::filesystem::absolute(folder, ec)});
+      return true;
+    }
+    const auto [image, partition] = pc98::imageAndPartition(folder);
+    if (!std::filesystem::is_regular_file(image, ec))
+      return fail("--drive: " + folder.string() + " is not a directory (nor a disk image)");
+    // Read once here, so that a damaged or foreign image is named before the program starts.
+    try {
+      pc98::imageDrives(image, partition);
+    } catch (const disk::ImageError& e) {
+      return fail(std::string("--drive ") + letter + ": " + e.what());
+    }
     options_.drives.push_back({letter, std::filesystem::absolute(folder, ec)});
     return true;
   }
@@ -148,6 +172,8 @@ std::string usageText() {
          "An MRI slice viewer for the PC-9801, on a stand-in machine.\n"
          "\n"
          "  --drive X=DIR          DOS drive X: (A to O) is the folder DIR; repeatable (A: is .)\n"
+         "                         or a PC-98 disk image, read only: X=IMAGE gives each MS-DOS\n"
+         "                         partition a drive from X: on, X=IMAGE:N partition N alone\n"
          "  --headless             no window; virtual clock; input from --script\n"
          "  --script FILE          input script (- = standard input); in a window it is replayed first\n"
          "  --printer FILE         append every byte sent to the printer to FILE\n"

@@ -18,6 +18,11 @@ void HeadlessRunner::idle(pc98::Machine& machine) {
 }
 
 int runHeadless(const Options& options, const ProgramEntry& entry) {
+  // Without a script the run still goes as far as the program gets on its own (the start-up
+  // check), but a person who forgot the script hears why it stops at the first key it waits for.
+  if (!options.script)
+    std::cerr << "mriview: --headless needs --script FILE for its keys; without one the run ends where the "
+                 "program first waits for a key (status 3)\n";
   Script script;
   std::string error;
   if (!loadScript(options.script, script, error)) {

@@ -9,6 +9,7 @@
 #include "frontend/common/Dump.h"
 #include "frontend/common/Run.h"
 #include "frontend/web/Bridge.h"
+#include "frontend/common/TextRows.h"
 #include "frontend/web/TextRows.h"
 #include "pc98/Bios.h"
 #include "pc98/CharacterGenerator.h"
@@ -232,7 +233,7 @@ void WebHost::present(const pc98::Machine& machine, uint64_t nowMs) {
   toRgba(*frame_, *rgba_);
   mv_present(bytesOf(*rgba_), pc98::kScreenWidth, pc98::kScreenHeight);
   shownAtMs_ = nowMs;
-  std::string text = textRowsUtf8(machine);
+  std::string text = frontend::textRowsUtf8(machine);
   if (text != shownText_) {
     shownText_ = std::move(text);
     mv_screen_text(shownText_.c_str());

@@ -6,10 +6,12 @@
 #include <optional>
 #include <string_view>
 
+#include "frontend/common/DataFolder.h"
 #include "frontend/common/PrintPages.h"
 #include "frontend/window/WindowHost.h"
 #include "frontend/window/WindowQuiet.h"
 #include "frontend/window/WindowSignals.h"
+#include "pc98/CharacterGenerator.h"
 #include "pc98/Clock.h"
 #include "pc98/Machine.h"
 #include "viewer/Main.h"
@@ -44,8 +46,31 @@ class SdlSession {
   bool ok_ = false;
 };
 
+// Which display the environment names, and what SDL had to open it with: what a person needs to
+// see to mend it.
+std::string displayTried() {
+  const char* x = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  std::string named;
+  if (x && *x) named += std::string("DISPLAY=") + x;
+  if (wayland && *wayland) named += (named.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wayland;
+  if (named.empty()) named = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (showsNothing(driver)) continue;
+    drivers += (drivers.empty() ? "" : ", ") + std::string(driver);
+  }
+  if (const char* chosen = SDL_getenv("SDL_VIDEODRIVER")) drivers = chosen;
+  return named + "; SDL's video drivers tried: " + (drivers.empty() ? "none" : drivers);
+}
+
 int noDisplay(const std::string& why) {
-  std::cerr << "mriview: no display for a window (" << why << "); run it with --headless --script FILE\n";
+  std::string demo = "FILE";
+  if (const auto samples = installedSamples(); samples && std::filesystem::exists(*samples / "demo.script"))
+    demo = (*samples / "demo.script").string() + " (the demo), or a script of yours";
+  std::cerr << "mriview: no display for a window (" << why << "; " << displayTried()
+            << "); run it with --headless --script " << demo << '\n';
   return kExitHostError;
 }
 
@@ -62,7 +87,7 @@ int runWindow(const Options& options, const ProgramEntry& entry) {
   SdlSession sdl;
   if (!sdl.ok()) return noDisplay(SDL_GetError());
   if (showsNothing(SDL_GetCurrentVideoDriver()))
-    return noDisplay(std::string("only SDL's ") + SDL_GetCurrentVideoDriver() + " video driver");
+    return noDisplay(std::string("only SDL's ") + SDL_GetCurrentVideoDriver() + " video driver started");
   WindowDisplay display;
   std::string note;
   if (!display.open(options.scale, options.monitorAspect, error, note)) return noDisplay(error);

@@ -7,6 +7,7 @@
 
 #include "frontend/window/WindowFit.h"
 #include "frontend/window/WindowManager.h"
+#include "pc98/Screen.h"
 
 namespace frontend {
 
@@ -39,11 +40,15 @@ bool WindowDisplay::open(int scale, bool monitorAspect, std::string& error, std:
     error = SDL_GetError();
     return false;
   }
+  panel_ = std::make_unique<WindowPanel>();
+  std::string panelError;
+  const bool panelOpen = panel_->open(panelError);
   SDL_SetWindowMinimumSize(window_.get(), pc98::kScreenWidth / 4, pictureHeight_ / 4);
   place(scale, note);
   SDL_ShowWindow(window_.get());
   // A window manager's frame is known once the window is shown; the window and its frame fit.
   place(scale, note);
+  if (!panelOpen) note += "mriview: the window has no English panel: " + panelError + "\n";
   shown_ = std::make_unique<pc98::ScreenPixels>();
   return true;
 }
@@ -54,7 +59,8 @@ void WindowDisplay::place(int scale, std::string& note) {
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
-    SDL_SetWindowSize(window_.get(), pc98::kScreenWidth * scale, pictureHeight_ * scale);
+    SDL_SetWindowSize(window_.get(), pc98::kScreenWidth * scale + panelWidth(pictureHeight_ * scale),
+                      pictureHeight_ * scale);
     SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     return;
   }
@@ -62,7 +68,8 @@ void WindowDisplay::place(int scale, std::string& note) {
   if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) != 0)
     top = left = bottom = right = 0;
   usable = {usable.x + left, usable.y + top, usable.w - left - right, usable.h - top - bottom};
-  const WindowFit fit = fitWindow(scale, pictureHeight_, usable.w, usable.h);
+  const WindowFit fit = fitWindowBeside(scale, pictureHeight_, usable.w, usable.h,
+                                        [this](int height) { return panelWidth(height); });
   SDL_SetWindowSize(window_.get(), fit.width, fit.height);
   SDL_SetWindowPosition(window_.get(), usable.x + (usable.w - fit.width) / 2,
                         usable.y + (usable.h - fit.height) / 2);
@@ -71,7 +78,7 @@ void WindowDisplay::place(int scale, std::string& note) {
   note = "mriview: --scale " + std::to_string(scale) + " does not fit the screen's usable " +
          std::to_string(usable.w) + " x " + std::to_string(usable.h) + "; the window opens at " +
          (fit.scale ? "scale " + std::to_string(fit.scale)
-                    : std::to_string(fit.width) + " x " + std::to_string(fit.height)) +
+                    : std::to_string(fit.width - panelWidth(fit.height)) + " x " + std::to_string(fit.height)) +
          "\n";
 }
 
@@ -83,9 +90,17 @@ void WindowDisplay::show(const pc98::ScreenPixels& screen) {
   stale_ = false;
 }
 
+int WindowDisplay::panelWidth(int pictureHeight) const {
+  return panelShown() ? WindowPanel::widthFor(pictureHeight) : 0;
+}
+
 void WindowDisplay::draw() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  // The panel takes its strip on the right; the picture is fitted into the rest, so the two
+  // never overlap.
+  const int beside = panelBeside(width, height, pictureHeight_, panelWidth(height), WindowPanel::kLeastWidth);
+  width -= beside;
   double scale =
       std::min(static_cast<double>(width) / pc98::kScreenWidth, static_cast<double>(height) / pictureHeight_);
   if (scale >= 1) scale = static_cast<int>(scale);
@@ -94,6 +109,7 @@ void WindowDisplay::draw() {
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
   SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+  if (beside > 0) panel_->draw(renderer_.get(), SDL_Rect{width, 0, beside, height});
   SDL_RenderPresent(renderer_.get());
 }
 
@@ -125,8 +141,24 @@ void WindowDisplay::toggleByHand() {
   fullByHand_ = true;
 }
 
+void WindowDisplay::describe(const ScreenGuide& guide) {
+  if (panel_ && panel_->follow(guide) && panel_->shown()) stale_ = true;
+}
+
+void WindowDisplay::togglePanel() {
+  if (!panel_ || !panel_->available()) return;
+  SDL_Window* window = window_.get();
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  const int before = panelWidth(height);
+  panel_->toggle();
+  stale_ = true;
+  const bool full = fullByHand_ || (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED));
+  if (!full) SDL_SetWindowSize(window, width - before + panelWidth(height), height);
+}
+
 void WindowDisplay::setTitle(const std::string& title) {
-  SDL_SetWindowTitle(window_.get(), title.c_str());
+  setWindowTitle(window_.get(), title);
 }
 
 }  // namespace frontend

@@ -26,4 +26,28 @@ constexpr WindowFit fitWindow(int scale, int pictureHeight, int usableWidth, int
   return {usableHeight * pc98::kScreenWidth / pictureHeight, usableHeight, 0};
 }
 
+// The same with something `besideFor(height)` pixels wide beside the picture (the English panel):
+// the picture keeps the whole factor that fits with it; the width returned includes it.
+template <class Beside>
+constexpr WindowFit fitWindowBeside(int scale, int pictureHeight, int usableWidth, int usableHeight,
+                                    Beside besideFor) {
+  for (int fits = scale; fits >= 1; --fits)
+    if (pc98::kScreenWidth * fits + besideFor(pictureHeight * fits) <= usableWidth &&
+        pictureHeight * fits <= usableHeight)
+      return {pc98::kScreenWidth * fits + besideFor(pictureHeight * fits), pictureHeight * fits, fits};
+  WindowFit fit = fitWindow(1, pictureHeight, usableWidth - besideFor(pictureHeight), usableHeight);
+  fit.width += besideFor(fit.height);
+  return fit;
+}
+
+// How wide the panel is drawn in a window `width` x `height` (resized, full screen): `wanted`, or
+// narrower down to `least` where that lets the picture keep a whole factor (a picture shrunk
+// below scale 1 for the panel's sake would smear every glyph).
+constexpr int panelBeside(int width, int height, int pictureHeight, int wanted, int least) {
+  if (wanted <= 0) return 0;
+  for (int fits = std::min(width / pc98::kScreenWidth, height / pictureHeight); fits >= 1; --fits)
+    if (width - pc98::kScreenWidth * fits >= least) return std::min(wanted, width - pc98::kScreenWidth * fits);
+  return std::min(wanted, width / 2);
+}
+
 }  // namespace frontend

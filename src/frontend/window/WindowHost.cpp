@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "frontend/common/Blink.h"
+#include "frontend/common/ScreenGuide.h"
 #include "pc98/Bios.h"
 #include "pc98/Clock.h"
 #include "pc98/Host.h"
@@ -17,6 +18,8 @@ namespace {
 
 // While the program is busy with input it has been given, the screen follows at about 60 Hz.
 constexpr uint64_t kFrameMs = 16;
+
+constexpr SDL_Keycode kPanelKey = SDLK_F11;
 
 bool inputQueued() {
   SDL_Event event;
@@ -141,6 +144,10 @@ bool WindowHost::handle(const SDL_Event& event, pc98::Machine& machine) {
         if (!event.key.repeat) display_.toggleFullscreen();
         return false;
       }
+      if (event.key.keysym.sym == kPanelKey) {
+        if (!event.key.repeat) togglePanel();
+        return false;
+      }
       break;
     default:
       break;
@@ -154,6 +161,19 @@ bool WindowHost::handle(const SDL_Event& event, pc98::Machine& machine) {
 void WindowHost::compose(const pc98::Machine& machine, uint64_t nowMs) {
   const bool visible = blinkVisible(nowMs);
   pc98::composeScreen(machine, visible, *frame_, visible);
+  follow(guideOf(machine));
+}
+
+void WindowHost::follow(const ScreenGuide& guide) {
+  display_.describe(guide);
+  if (guide.screen == screenInTitle_) return;
+  screenInTitle_ = guide.screen;
+  updateTitle();
+}
+
+void WindowHost::togglePanel() {
+  display_.togglePanel();
+  updateTitle();
 }
 
 void WindowHost::showIfDue(pc98::Machine& machine) {
@@ -177,7 +197,8 @@ void WindowHost::pagePrinted(const std::filesystem::path& file) {
 void WindowHost::updateTitle() {
   capturedInTitle_ = input_.captured();
   lostInTitle_ = outputs_.lastLost();
-  std::string title = "mriview";
+  std::string title = "mriview \u2014 " + std::string(screenName(screenInTitle_));
+  title += std::string(" - ") + kPanelKeyName + (display_.panelShown() ? " hides" : " shows") + " the English panel";
   if (!lostInTitle_.empty()) title += " - output lost: " + lostInTitle_;
   if (capturedInTitle_) title += " - mouse captured (Ctrl+F10 frees it)";
   if (!lastPage_.empty()) title += " - printed " + lastPage_;

@@ -13,6 +13,7 @@
 #include "frontend/common/Outputs.h"
 #include "frontend/common/Player.h"
 #include "frontend/common/Recorder.h"
+#include "frontend/common/ScreenGuide.h"
 #include "frontend/window/WindowBuzzer.h"
 #include "frontend/window/WindowDisplay.h"
 #include "frontend/window/WindowInput.h"
@@ -52,6 +53,9 @@ class WindowHost : public pc98::Host {
   void compose(const pc98::Machine& machine, uint64_t nowMs);
   void showIfDue(pc98::Machine& machine);
   void updateTitle();
+  // The English panel and the title follow the screen the program shows.
+  void follow(const ScreenGuide& guide);
+  void togglePanel();
 
   WindowDisplay& display_;
   WindowBuzzer& buzzer_;
@@ -66,6 +70,7 @@ class WindowHost : public pc98::Host {
   std::string lastPage_;
   std::string lostInTitle_;
   bool capturedInTitle_ = false;
+  Screen screenInTitle_ = Screen::Starting;
 };
 
 }  // namespace frontend

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "frontend/common/HostInput.h"
+#include "pc98/Keyboard.h"
 
 namespace frontend {
 

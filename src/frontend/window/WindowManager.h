@@ -1,5 +1,7 @@
 #pragma once
 // What the desktop around the window can do.
+#include <string>
+
 struct SDL_Window;
 
 namespace frontend {
@@ -9,5 +11,8 @@ namespace frontend {
 // goes unanswered, while SDL already takes the window for screen-sized. Other video systems
 // answer it themselves.
 bool fullscreenIsAnswered(SDL_Window* window);
+
+// The window's title, in UTF-8 whatever the program's locale.
+void setWindowTitle(SDL_Window* window, const std::string& utf8);
 
 }  // namespace frontend

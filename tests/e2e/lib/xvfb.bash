@@ -83,15 +83,30 @@ window_start() {
 
 # Reads the window back until it shows the expected picture; blinking text and the cursor show
 # in every other phase, and the program may still be working: window_shows EXPECTED GOT
+# The picture is the window's top left, of the expected one's size: the English panel beside it
+# is left out (window_panel.sh looks at it).
 window_shows() {
-  local expected=$1 got=$2
+  local expected=$1 got=$2 size
+  size=$(identify -format '%wx%h' "$expected")
   for _ in $(seq 150); do
-    import -window "$window" -depth 8 -define png:color-type=2 "$got" 2>/dev/null &&
+    import -window "$window" -crop "$size+0+0" +repage -depth 8 -define png:color-type=2 "$got" 2>/dev/null &&
       [ "$(compare -metric AE "$expected" "$got" null: 2>&1)" = "0" ] && return 0
     sleep 0.2
   done
   echo "differing pixels: $(compare -metric AE "$expected" "$got" null: 2>&1)" >&2
   return 1
+}
+
+# Hides the English panel (F11), for tests of the window's own size: panel_off
+panel_off() {
+  local title
+  xdotool key --window "$window" F11
+  for _ in $(seq 100); do
+    title=$(xdotool getwindowname "$window")
+    case "$title" in *"F11 shows the English panel"*) return 0 ;; esac
+    sleep 0.1
+  done
+  fail "F11 did not hide the panel: $title"
 }
 
 # Waits for a window program's end and checks its status: window_end STATUS

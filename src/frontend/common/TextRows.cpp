@@ -1,13 +1,13 @@
-#include "frontend/web/TextRows.h"
+#include "frontend/common/TextRows.h"
 
 #include "pc98/Console.h"
 #include "pc98/Machine.h"
 #include "pc98/Memory.h"
 #include "pc98/Sjis.h"
 
-namespace web {
+namespace frontend {
 
-std::string textRowsUtf8(const pc98::Machine& machine) {
+std::string textRowsUtf8(const pc98::Machine& machine, bool reversedOnly) {
   const auto& memory = machine.memory();
   std::string rows;
   for (int row = 0; row < machine.console().lines(); ++row) {
@@ -15,7 +15,9 @@ std::string textRowsUtf8(const pc98::Machine& machine) {
     for (int column = 0; column < pc98::Console::kColumns; ++column) {
       const int cell = row * pc98::Console::kColumns + column;
       const uint16_t code = memory.read16(pc98::AddressMap::kTextCodes + 2 * cell);
-      const bool shown = memory.read8(pc98::AddressMap::kTextAttributes + 2 * cell) & 0x01;
+      const uint8_t effects = memory.read8(pc98::AddressMap::kTextAttributes + 2 * cell);
+      const bool shown = (effects & pc98::attribute::kShown) &&
+                         (!reversedOnly || (effects & pc98::attribute::kReverse));
       if (!shown) {
         sjis += ' ';
       } else if ((code & 0xFF00) == 0) {
@@ -35,4 +37,4 @@ std::string textRowsUtf8(const pc98::Machine& machine) {
   return rows;
 }
 
-}  // namespace web
+}  // namespace frontend
