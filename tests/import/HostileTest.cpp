@@ -187,11 +187,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 #if defined(__SANITIZE_ADDRESS__)  // GCC
-constexpr bool sanitized = true;
+constexpr bool kSanitized = true;
 #elif defined(__has_feature)  // clang
 constexpr bool kSanitized = __has_feature(address_sanitizer);
 #else
-constexpr bool sanitized = false;
+constexpr bool kSanitized = false;
 #endif
 
 // 256 MiB of zeros that the file does hold, under a limit that leaves less than that.
