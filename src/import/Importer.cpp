@@ -68,8 +68,9 @@ class Exporter {
   }
 
   void slices() {
-    Volume volume = readInput(o_.inputs, {o_.volume.value_or(0), o_.series});
+    Volume volume = readInput(o_.inputs, {o_.volume.value_or(0), o_.series, o_.component});
     std::string input = inputName(o_.inputs);
+    for (const std::string& note : volume.notes) err_ << kToolName << ": " << input << ": " << note << '\n';
     if (volume.planar && o_.plane)
       throw ImportError(input + ": --plane applies to oriented volumes only (this image has no position)");
     if (volume.planar && o_.volume)
@@ -89,9 +90,18 @@ class Exporter {
   }
 
  private:
-  Mapping mappingFor(const Volume& volume) const {
+  // The range chosen on the command line, else the window the file states, else the percentiles.
+  Mapping mappingFor(const Volume& volume) {
     Mapping mapping{{}, o_.fullRange ? kFullSpan : kStartWindowSpan, volume.inverted};
-    if (!o_.asStored) mapping.range = o_.range.value_or(percentileRange(volume.voxels));
+    if (o_.asStored) return mapping;
+    if (o_.range || o_.window) {
+      mapping.range = o_.range ? *o_.range : *o_.window;
+    } else if (volume.fileWindow && !o_.fullRange) {
+      mapping.range = {(*volume.fileWindow)[0], (*volume.fileWindow)[1]};
+      rangeSource_ = ", the file's display window";
+    } else {
+      mapping.range = fieldRange(volume);
+    }
     return mapping;
   }
 
@@ -170,7 +180,7 @@ class Exporter {
       text << ", samples as stored";
     else
       text << ", values " << mapping.range.low << " to " << mapping.range.high << " as " << mapping.span.low
-           << " to " << mapping.span.high;
+           << " to " << mapping.span.high << rangeSource_;
     return text.str();
   }
 
@@ -182,6 +192,7 @@ class Exporter {
   const Options& o_;
   std::ostream& out_;
   std::ostream& err_;
+  std::string rangeSource_;
 };
 
 }  // namespace

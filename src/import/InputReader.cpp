@@ -7,8 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "import/mgh/MghReader.h"
 #include "import/nifti/NiftiHeader.h"
 #include "import/nifti/NiftiReader.h"
+#include "import/jpeg/JpegReader.h"
+#include "import/nrrd/NrrdReader.h"
+#include "import/parrec/ParRecReader.h"
+#include "import/tiff/TiffReader.h"
 #include "import/pgm/PgmReader.h"
 #include "import/png/PngReader.h"
 
@@ -17,7 +22,7 @@ namespace {
 
 // DICOM stands for anything else too: its reader tells a file without the marker that fails from
 // damage.
-enum class Format { Nifti, Pgm, Png, Dicom };
+enum class Format { Nifti, Mgh, Nrrd, Tiff, Jpeg, Pgm, Png, Dicom };
 
 constexpr int kDicomMarkerAt = 128;
 
@@ -44,16 +49,30 @@ Format detect(const std::string& path) {
   if (in.gcount() == sizeof start && std::memcmp(start + kDicomMarkerAt, "DICM", 4) == 0) return Format::Dicom;
   if (start[0] == 'P' && (start[1] == '5' || start[1] == '2')) return Format::Pgm;
   if (in.gcount() >= 8 && std::memcmp(start, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::Png;
+  if (looksLikeMgh(path)) return Format::Mgh;
+  if (looksLikeNrrd(path)) return Format::Nrrd;
+  if (looksLikeTiff(path)) return Format::Tiff;
+  if (looksLikeJpeg(path)) return Format::Jpeg;
   return looksLikeNifti(path) ? Format::Nifti : Format::Dicom;
 }
 
 Volume readFile(const std::string& path, const SeriesChoice& choice) {
-  if (auto header = headerBesideImage(path)) return readNifti(*header, choice.volume);
+  if (auto header = headerBesideImage(path)) return readNifti(*header, choice.volume, choice.component);
+  if (auto par = parHeaderOf(path)) return readParRec(*par, choice.volume);
   Format format = detect(path);
   if (choice.series && format != Format::Dicom) throw ImportError("--series applies to DICOM only");
+  if (choice.component && format != Format::Nifti) throw ImportError("--component applies to NIfTI only");
   switch (format) {
     case Format::Nifti:
-      return readNifti(path, choice.volume);
+      return readNifti(path, choice.volume, choice.component);
+    case Format::Mgh:
+      return readMgh(path, choice.volume);
+    case Format::Nrrd:
+      return readNrrd(path, choice.volume);
+    case Format::Tiff:
+      return readTiff(path);
+    case Format::Jpeg:
+      return readJpeg(path);
     case Format::Pgm:
       return readPgm(path);
     case Format::Png:

@@ -15,8 +15,10 @@ struct Options {
   std::optional<Plane> plane;
   std::optional<int> slice;
   std::optional<int> volume;
+  std::optional<int> component;
   std::optional<int> series;
   std::optional<IntensityRange> range;
+  std::optional<IntensityRange> window;  // --window CENTRE WIDTH, as its low and high ends
   bool asStored = false;
   bool fullRange = false;
   bool all = false;

@@ -45,10 +45,10 @@ std::vector<std::string> positionalArguments(const std::vector<std::string>& arg
 }
 
 // --help and --version, answered alike by every tool; true when one of them was.
-inline bool answeredHelpOrVersion(bool help, bool version, std::string_view helpText, std::string_view tool,
+inline bool answeredHelpOrVersion(bool help, bool version, std::string_view kHelpText, std::string_view tool,
                                   std::ostream& out) {
   if (help)
-    out << helpText;
+    out << kHelpText;
   else if (version)
     out << tool << ' ' << MRIVIEW_VERSION << '\n';
   return help || version;

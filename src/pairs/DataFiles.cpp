@@ -73,6 +73,12 @@ DataFilePair layoutPicture(const Picture& picture) {
       int below = kSecondFileFirstRow + r;
       putSample(pair.im3, r, c, below < kPictureRows ? picture.at(below, c) : std::int16_t{0});
     }
+  if (picture.undrawn.size() == static_cast<std::size_t>(kUndrawnSamples))
+    for (int c = 0; c < kPictureColumns; ++c) {
+      for (int r = kPictureRows - kSecondFileFirstRow; r < kFileRows; ++r)
+        putSample(pair.im3, r, c, picture.undrawn[(r - (kPictureRows - kSecondFileFirstRow)) * kPictureColumns + c]);
+      putSample(pair.im2, kFileRows - 1, c, picture.undrawn[kUndrawnSamples - kPictureColumns + c]);
+    }
   return pair;
 }
 

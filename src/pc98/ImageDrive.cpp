@@ -2,24 +2,30 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
 #include <cstdlib>
 
 namespace pc98 {
 
 namespace {
 
-// A descriptor on an unnamed file that holds `bytes`, or -1 with errno set.
-int anonymousFile(const std::vector<uint8_t>& bytes) {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-  const int fd = ::memfd_create("mriview-image-file", MFD_CLOEXEC);
+// A descriptor on a file of its own that holds `bytes`, or -1 with errno set. Linux makes it
+// nameless; the page's file system can only stat an open file by its name, so there each file of
+// the image keeps one copy of its own, made again at each open.
+int fileHolding(const std::vector<uint8_t>& bytes, [[maybe_unused]] const std::string& key) {
+#if defined(__EMSCRIPTEN__)
+  ::mkdir("/tmp", 0700);
+  ::mkdir("/tmp/mriview-image", 0700);
+  std::string name = "/tmp/mriview-image/";
+  for (char c : key) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
 #else
-  char name[] = "/tmp/mriview-image-XXXXXX";
-  const int fd = ::mkstemp(name);
-  if (fd >= 0) ::unlink(name);
+  const int fd = ::memfd_create("mriview-image-file", MFD_CLOEXEC);
 #endif
   if (fd < 0) return -1;
   size_t put = 0;
@@ -168,7 +174,7 @@ int ImageDrive::open(const std::filesystem::path& path, int flags, mode_t) const
       errno = EISDIR;
       return -1;
     }
-    return anonymousFile(volume_.read(*entry));
+    return fileHolding(volume_.read(*entry), std::to_string(reinterpret_cast<uintptr_t>(this)) + path.string());
   } catch (const disk::ImageError&) {
     errno = EIO;
     return -1;

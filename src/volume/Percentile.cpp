@@ -1,7 +1,9 @@
 #include "volume/Percentile.h"
 
 #include <bit>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 namespace importer {
@@ -45,7 +47,7 @@ class RankSelector {
   static constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
 
  public:
-  explicit RankSelector(const std::vector<T>& voxels) : voxels_(voxels), top_(histogram(0, 0)) {
+  RankSelector(const std::vector<T>& voxels, std::vector<std::uint64_t> left) : voxels_(voxels), left_(std::move(left)), top_(histogram(0, 0)) {
     for (std::size_t n : top_) count_ += n;
   }
 
@@ -71,19 +73,38 @@ class RankSelector {
     for (T v : voxels_) {
       if (!K::counted(v)) continue;
       std::uint64_t key = K::key(v);
+      if (!left_.empty() && std::find(left_.begin(), left_.end(), key) != left_.end()) continue;
       if (known == 0 || key >> (K::kBits - known) == prefix) ++hist[(key >> shift) & (kDigits - 1)];
     }
     return hist;
   }
 
   const std::vector<T>& voxels_;
+  std::vector<std::uint64_t> left_;  // keys left out
   std::vector<std::size_t> top_;
   std::size_t count_ = 0;
 };
 
+// The keys of out-of-field values: the padding value where the type holds it exactly, and a signed
+// integer type's lowest value, which no scanner measures but many write outside the field.
 template <typename T>
-IntensityRange range(const std::vector<T>& stored, const Voxels& voxels, double lowQ, double highQ) {
-  RankSelector<T> select(stored);
+std::vector<std::uint64_t> paddingKeys(std::optional<double> padding) {
+  std::vector<std::uint64_t> keys;
+  if constexpr (std::is_integral_v<T>) {
+    if (padding && *padding == std::round(*padding) && *padding >= std::numeric_limits<T>::lowest() &&
+        *padding <= std::numeric_limits<T>::max())
+      keys.push_back(Keys<T>::key(static_cast<T>(*padding)));
+    if constexpr (std::is_signed_v<T>) keys.push_back(Keys<T>::key(std::numeric_limits<T>::lowest()));
+  } else if (padding && std::isfinite(*padding)) {
+    keys.push_back(Keys<T>::key(static_cast<T>(*padding)));
+  }
+  return keys;
+}
+
+template <typename T>
+IntensityRange range(const std::vector<T>& stored, const Voxels& voxels, double lowQ, double highQ,
+                     std::vector<std::uint64_t> left = {}) {
+  RankSelector<T> select(stored, std::move(left));
   std::size_t n = select.count();
   if (n == 0) return {};
   // A negative slope turns the order round.
@@ -105,6 +126,21 @@ IntensityRange range(const std::vector<T>& stored, const Voxels& voxels, double 
 IntensityRange percentileRange(const Voxels& voxels, double lowQuantile, double highQuantile) {
   return std::visit([&](const auto& stored) { return range(stored, voxels, lowQuantile, highQuantile); },
                     voxels.stored);
+}
+
+}  // namespace importer
+
+namespace importer {
+
+IntensityRange fieldRange(const Volume& volume) {
+  return std::visit(
+      [&](const auto& stored) {
+        using T = typename std::decay_t<decltype(stored)>::value_type;
+        IntensityRange r = range(stored, volume.voxels, 0.005, 0.995, paddingKeys<T>(volume.padding));
+        // A volume of nothing but padding still gets a range.
+        return r.high > r.low ? r : range(stored, volume.voxels, 0.005, 0.995);
+      },
+      volume.voxels.stored);
 }
 
 }  // namespace importer

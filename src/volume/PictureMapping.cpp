@@ -95,8 +95,19 @@ Picture makePicture(const Slice& slice, const Mapping& mapping) {
 }
 
 Picture storedPicture(const Slice& slice) {
+  // Every stored sample of a pair, as mriview-export writes a pair whose undrawn rows hold data.
+  if (slice.width == kPictureColumns && slice.height == pairs::kStoredRows) {
+    Picture picture;
+    picture.undrawn.resize(pairs::kUndrawnSamples);
+    for (int y = 0; y < slice.height; ++y)
+      for (int x = 0; x < slice.width; ++x)
+        (y < kPictureRows ? picture.at(y, x) : picture.undrawn[(y - kPictureRows) * kPictureColumns + x]) =
+            storedSample(slice.at(x, y));
+    picture.settleUndrawn();
+    return picture;
+  }
   if (slice.width > kPictureColumns || slice.height > kPictureRows)
-    throw ImportError("--as-stored needs a slice of at most 256 x 251 pixels, not " +
+    throw ImportError("--as-stored needs a slice of at most 256 x 251 pixels (or a whole pair's 256 x 256), not " +
                       std::to_string(slice.width) + " x " + std::to_string(slice.height));
   int column = (kPictureColumns - slice.width) / 2, row = (kPictureRows - slice.height) / 2;
   Picture picture;

@@ -64,6 +64,8 @@ Slice extractSlice(const Volume& volume, Plane plane, int index, bool neurologic
     down = walkFor(volume, axes.row);
   }
   int normal = sliceAxis(volume, plane);
+  // Slices are numbered toward the right, the front and the top, whichever way the file stores them.
+  if (!volume.planar && volume.axes[normal].sign < 0) index = volume.dims[normal] - 1 - index;
   Slice s;
   s.width = volume.dims[across.axis];
   s.height = volume.dims[down.axis];

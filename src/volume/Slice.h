@@ -35,7 +35,8 @@ int sliceCount(const Volume& volume, Plane plane);
 
 // Axial and coronal pictures are seen from the feet and from the front, with the patient's right on
 // the left of the picture unless neurological; coronal and sagittal pictures have the top of the head
-// at the top, sagittal ones the face on the left.
+// at the top, sagittal ones the face on the left. index counts from the patient's left, back and
+// feet (the stack's order for planar input).
 Slice extractSlice(const Volume& volume, Plane plane, int index, bool neurological);
 
 }  // namespace importer

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"missingInput", {"@/nothing.nii", "@/SLICE"}, "no such file"},
         Refusal{
             "seriesOfANifti", {"@/vol.nii", "@/SLICE", "--series", "2"}, "--series applies to DICOM only"},
-        Refusal{"unknownFormat", {"@/junk.bin", "@/SLICE"}, "not a NIfTI, Analyze, DICOM, PGM or PNG file"},
+        Refusal{"unknownFormat", {"@/junk.bin", "@/SLICE"}, "not a NIfTI, Analyze, FreeSurfer, NRRD, PAR/REC, DICOM, TIFF, JPEG, PGM or PNG file"},
         Refusal{"unsupportedType", {"@/complex.nii", "@/SLICE"}, "unsupported NIfTI data type 32"},
         Refusal{"truncated", {"@/short.nii", "@/SLICE"}, "truncated"},
         Refusal{"planeOnAPicture", {"@/image.pgm", "@/SLICE", "--plane", "coronal"}, "oriented volumes only"},
@@ -221,7 +221,8 @@ TEST(Help, DocumentsEveryOption) {
   EXPECT_EQ(result.status, 0);
   for (const char* option :
        {"--plane", "--slice", "--all", "--range", "--volume", "--neurological", "--force", "--quiet",
-        "--phantom", "--as-stored", "--full-range", "500 to 2500", "--series", "DICM", "8.3", "IM3"})
+        "--phantom", "--as-stored", "--full-range", "500 to 2500", "--series", "DICM", "8.3", "IM3",
+        "--window", "--component"})
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 

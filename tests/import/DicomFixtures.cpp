@@ -160,6 +160,12 @@ void writeEnhancedDicom(const std::string& path, const DicomFields& s,
     item(shared, DCM_PixelMeasuresSequence).putAndInsertString(DCM_PixelSpacing, s.pixelSpacing);
   item(shared, DCM_PlaneOrientationSequence)
       .putAndInsertString(DCM_ImageOrientationPatient, s.orientation.c_str());
+  if (!s.sharedWindow.empty()) {
+    DcmItem& voi = item(shared, DCM_FrameVOILUTSequence);
+    std::string centre = s.sharedWindow.substr(0, s.sharedWindow.find('\\'));
+    voi.putAndInsertString(DCM_WindowCenter, centre.c_str());
+    voi.putAndInsertString(DCM_WindowWidth, s.sharedWindow.substr(centre.size() + 1).c_str());
+  }
   for (std::size_t f = 0; f < frames.size(); ++f) {
     DcmItem& own = item(d, DCM_PerFrameFunctionalGroupsSequence, -2);
     item(own, DCM_PlanePositionSequence)

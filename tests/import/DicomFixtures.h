@@ -24,6 +24,8 @@ struct DicomFields {
   int seriesNumber = 0;
   std::string description{};
   int instance = 0;
+  // An enhanced image's display window (its shared VOI macro), "CENTRE\\WIDTH"; left out when empty.
+  std::string sharedWindow{};
 };
 
 // pixel(row, column) is the stored value; a colour image repeats it in every sample.

@@ -70,7 +70,7 @@ TEST(DicomSeries, FolderIsCutInItsOwnPlaneByDefault) {
 }
 
 // Axial pictures: patient's right on the left (slice 0), anterior at the top (column 0 of the
-// sagittal images); axial slice 0 is the images' top row.
+// sagittal images); axial slice 0 lies nearest the feet: the images' bottom row.
 TEST(DicomSeries, SagittalSeriesReslicedToAxial) {
   ScratchDir dir;
   writeSagittalSeries(dir.path().string());
@@ -83,7 +83,7 @@ TEST(DicomSeries, SagittalSeriesReslicedToAxial) {
   EXPECT_NE(result.out.find("axial slice 0 of 0-2"), std::string::npos) << result.out;
   std::vector<int> expected;
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 3; ++c) expected.push_back(coded(c, 0, r));
+    for (int c = 0; c < 3; ++c) expected.push_back(coded(c, 2, r));
   EXPECT_EQ(middle(dir / "OUT.IM2", 3, 4), expected);
 }
 
@@ -227,6 +227,18 @@ TEST(EnhancedDicom, FramesSortedRescaledAndSpaced) {
   for (auto [k, frame, slope, intercept] : {std::tuple{0, 1, 1, 0}, {1, 2, 3, -5}, {2, 0, 2, 10}})
     EXPECT_EQ(v.voxels.value(voxels[v.index(3, 2, k)]), coded(frame, 2, 3) * slope + intercept)
         << "slice " << k;
+}
+
+// An enhanced image states its window in its functional groups, not in the dataset itself.
+TEST(EnhancedDicom, WindowFromTheSharedGroups) {
+  ScratchDir dir;
+  DicomFields fields = sliceSpec(kAxialCosines, "", 1);
+  fields.sharedWindow = "1000\\400";
+  testing::writeEnhancedDicom(dir / "enhanced.dcm", fields, {{"0\\0\\0", "1", "0"}, {"0\\0\\3", "1", "0"}},
+                              [](int f, int r, int c) { return coded(f, r, c); });
+  Volume v = readInput({dir / "enhanced.dcm"}, {});
+  ASSERT_TRUE(v.fileWindow);
+  EXPECT_EQ(*v.fileWindow, (std::array<double, 2>{800, 1200}));
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DicomRefusals,
                                                    [](const ScratchDir&, const std::string& p) {
                                                      writeBytes(p, std::vector<unsigned char>(400, 'x'));
                                                    },
-                                                   "not a NIfTI, Analyze, DICOM, PGM or PNG file"}),
+                                                   "not a NIfTI, Analyze, FreeSurfer, NRRD, PAR/REC, DICOM, TIFF, JPEG, PGM or PNG file"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -111,9 +111,11 @@ class Exporter {
     fs::path dir = outputFolder();
     std::vector<fs::path> firstFiles = pairsIn(input);
     std::vector<std::string> failed;
+    series_ = newDicomSeries();
     for (std::size_t n = 0; n < firstFiles.size(); ++n) {
       fs::path target = inFolder(dir, firstFiles[n]);
       try {
+        instance_ = static_cast<int>(n) + 1;
         write(pairs::readPair(firstFiles[n]), *o_.format, target, baseName(firstFiles[n]));
         if (!o_.quiet)
           err_ << kToolName << ": " << n + 1 << "/" << firstFiles.size() << " "
@@ -139,9 +141,13 @@ class Exporter {
 
   int stack(const fs::path& input) {
     fs::path target(o_.output);
-    Format format = formatFor(target);
-    if (format != Format::Nifti && format != Format::NiftiGz)
-      throw PairError("--stack writes a NIfTI volume: OUTPUT must end in .nii or .nii.gz");
+    std::error_code error;
+    // A DICOM stack is a folder: one series of located slices.
+    bool dicom = o_.format == Format::Dicom && fs::is_directory(target, error);
+    Format format = dicom ? Format::Dicom : formatFor(target);
+    if (format != Format::Nifti && format != Format::NiftiGz && !dicom)
+      throw PairError("--stack writes a NIfTI volume (OUTPUT ending in .nii or .nii.gz) or, with --format dcm, "
+                      "a DICOM series into the folder OUTPUT");
     std::vector<fs::path> firstFiles = pairsIn(input);
     if (firstFiles.size() > kMaxStackSlices)
       throw PairError(std::to_string(firstFiles.size()) +
@@ -155,6 +161,10 @@ class Exporter {
         complete = false;
       }
     if (!complete) throw PairError("nothing written: the stack needs every pair of " + input.string());
+    if (dicom) {
+      located_ = true;
+      return folder(input);
+    }
     pairs::writeFile(target, nifti(slices, format, input.filename().string()), o_.force);
     if (!o_.quiet)
       out_ << target.string() << ": " << slices.size() << " slices, "
@@ -179,7 +189,10 @@ class Exporter {
         return pairs::writeFile(target, pngFile(picture), o_.force);
       case Format::Dicom: {
         pairs::TemporaryFile file(target.parent_path());
-        writeDicom(file.path(), picture, {"mriview " + name, o_.pixelMm});
+        // A folder is one series: its description is the folder's, each file an instance of it.
+        writeDicom(file.path(), picture,
+                   {"mriview " + (series_ ? fs::path(o_.input).filename().string() : name), o_.pixelMm,
+                    series_.value_or(newDicomSeries()), instance_, sliceMm()});
         return file.place(target, o_.force);
       }
     }
@@ -188,6 +201,15 @@ class Exporter {
   const Options& o_;
   std::ostream& out_;
   std::ostream& err_;
+  // A folder's slices are located when --spacing says they are a volume, or for --stack.
+  std::optional<double> sliceMm() const {
+    if (!series_ || !(located_ || o_.sliceMm)) return std::nullopt;
+    return o_.sliceMm.value_or(o_.pixelMm.value_or(1));
+  }
+
+  std::optional<DicomSeriesIds> series_;  // a folder's
+  bool located_ = false;
+  int instance_ = 1;
 };
 
 }  // namespace

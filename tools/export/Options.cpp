@@ -40,12 +40,18 @@ Options:
   -t, --format FMT     nii, nii.gz, png or dcm, for an OUTPUT folder
       --stack          the pairs of the INPUT folder, in name order, become the
                        slices of one NIfTI volume OUTPUT (.nii or .nii.gz),
-                       slice 0 at the bottom; nothing is written if any pair
-                       cannot be read
+                       slice 0 at the bottom, or with --format dcm and a
+                       folder OUTPUT one DICOM series of located slices;
+                       nothing is written if any pair cannot be read
       --pixel MM       the picture's pixel size in millimetres (default 1; the
                        pairs do not record it); written into NIfTI and DICOM
       --spacing MM     the distance between stacked slices in millimetres
-                       (default: the pixel size)
+                       (default: the pixel size); with a folder to DICOM, the
+                       pairs are taken as the slices of one volume, in name
+                       order from the bottom, and each file gets its position
+                       and orientation (without it they are a plain stack).
+                       A folder to DICOM is one study and one series, its
+                       files numbered in name order
   -f, --force          replace existing files (otherwise they are never touched)
   -q, --quiet          no progress and no summary
   -h, --help           this text

@@ -25,14 +25,25 @@ INPUT is told apart by its contents:
             left at increasing x, as its tools store it
   DICOM     monochrome images (8, 12 or 16 bits; uncompressed, JPEG, JPEG-LS
             and RLE through DCMTK, JPEG 2000 lossless and lossy through OpenJPEG);
-            rescale applied (an enhanced image's per frame). A file, several
-            files or folders (searched through; files without DICOM's "DICM"
-            marker, and those holding no monochrome image, are passed over)
-            make up series: each series' images are stacked by their position
-            along the slice normal into an oriented volume, cut by default in
-            the plane they were taken in. Images at the same position (echoes,
-            time points) are volumes (--volume). Images without a position
-            are stacked in instance order and shown as stored
+            rescale applied (an enhanced image's per frame); Siemens mosaics
+            unpacked into their slices. A file, several files, folders
+            (searched through; files without DICOM's "DICM" marker that
+            DCMTK cannot read as ACR-NEMA, and those holding no monochrome
+            image, are passed over), a DICOMDIR (the files it lists) or a
+            .zip archive (read without unpacking) make up series: each
+            series' images are stacked by their position along the slice
+            normal into an oriented volume, cut by default in the plane they
+            were taken in;
+            a missing slice is kept empty and named on standard error. Images
+            at the same position (echoes, time points) are volumes (--volume).
+            Images without a position are stacked in instance order and shown
+            as stored
+  FreeSurfer .mgh or .mgz; uchar, short, int, float; frames are volumes
+  NRRD      .nrrd, or a .nhdr with its data (through Teem); one value a voxel
+  PAR/REC   Philips' .PAR with its .REC (either may be named); the images at
+            each slice are volumes (--volume)
+  TIFF      grey pages of 8 or 16 bits, a stack of them shown as stored
+  JPEG      grey, shown as stored
   PGM       binary (P5) or plain (P2), 8 or 16 bits
   PNG       grey, 1 to 16 bits (alpha ignored)
 NAME is an MS-DOS (8.3) name of 1 to 8 letters, digits or !#$%&'()-@^_`{}~ (a trailing
@@ -42,8 +53,11 @@ current directory), which must exist.
 Options:
   -p, --plane PLANE    axial, coronal or sagittal; oriented volumes only
                        (default: axial, or the plane a DICOM series lies in)
-  -s, --slice N        the slice, from 0, counted along the file's own axis
-                       nearest to the plane's normal (default: the middle one)
+  -s, --slice N        the slice, from 0, counted from the patient's feet
+                       (axial), back (coronal) or left (sagittal), whichever
+                       way the file stores them (default: the middle one).
+                       DICOM slices lie at their positions: a missing slice
+                       is kept as an empty one and named on standard error
   -a, --all            every slice of the plane; NAME is then a prefix and the
                        files are NAME followed by the slice number with at least
                        3 digits (BRAIN000.IM2, BRAIN001.IM2, ...), so the prefix
@@ -55,10 +69,18 @@ Options:
       --one-folder     with --all: every pair in DIR, even beyond what the file
                        list shows
   -r, --range LOW HIGH map LOW..HIGH (the file's units) linearly onto the samples
-                       500..2500; default: the 0.5th to the 99.5th percentile of
-                       the whole volume, so every slice of it gets the same
-                       mapping. Values beyond go on linearly, clamped to 0..4095
-      --full-range     map onto 0..4095 instead of 500..2500
+                       500..2500; default: the display window the file states
+                       (DICOM's window centre and width, the first of several;
+                       NIfTI's cal_min..cal_max when set and cal_max is above
+                       cal_min), else the 0.5th to the 99.5th percentile of the
+                       whole volume leaving out padding (DICOM's pixel padding
+                       value, a signed type's lowest value), so every slice of
+                       it gets the same mapping. Values beyond go on linearly,
+                       clamped to 0..4095
+      --window C W     the same for the window of centre C and width W, i.e. the
+                       range C-W/2..C+W/2 (CT: --window 40 80 for the brain)
+      --full-range     map onto 0..4095 instead of 500..2500 (and by default
+                       from the percentiles, not the file's window)
       --as-stored      take the samples unchanged: whole numbers from -32768 to
                        32767 (scaling of the file applied), no mapping, no
                        clamping, no inversion, placed pixel for pixel (voxel sizes
@@ -66,6 +88,9 @@ Options:
                        as those mriview-export writes
       --volume N       the volume of a 4-D NIfTI series, or of the images at
                        each position of a DICOM series, from 0 (default 0)
+      --component N    the component of a 5-D NIfTI image (vectors, tensors:
+                       its fifth dimension), from 0; without it the first is
+                       taken and standard error says so
       --series N       the DICOM series numbered N; with several series and no
                        --series, they are listed (number, description, image
                        count) on standard output. Numbers are the series'
@@ -145,6 +170,8 @@ bool applyOption(const std::string& arg, pairs::Arguments& in, Options& o) {
     o.slice = parseInt(in.value(arg), arg);
   else if (arg == "--volume")
     o.volume = parseInt(in.value(arg), arg);
+  else if (arg == "--component")
+    o.component = parseInt(in.value(arg), arg);
   else if (arg == "--series")
     o.series = parseInt(in.value(arg), arg);
   else if (arg == "-r" || arg == "--range") {
@@ -152,6 +179,11 @@ bool applyOption(const std::string& arg, pairs::Arguments& in, Options& o) {
     double high = parseReal(in.value(arg), arg);
     if (!(high > low)) throw ImportError(arg + " needs LOW below HIGH");
     o.range = IntensityRange{low, high};
+  } else if (arg == "--window") {
+    double centre = parseReal(in.value(arg), arg);
+    double width = parseReal(in.value(arg), arg);
+    if (!(width > 0)) throw ImportError(arg + " needs a WIDTH above 0");
+    o.window = IntensityRange{centre - width / 2, centre + width / 2};
   } else if (arg == "--full-range")
     o.fullRange = true;
   else if (arg == "--as-stored")
@@ -185,9 +217,10 @@ void checkCombinations(const Options& o) {
   if (o.help || o.version) return;
   if (o.all && o.slice) throw ImportError("--slice and --all exclude each other");
   if (o.oneFolder && !o.all) throw ImportError("--one-folder goes with --all");
-  if (o.asStored && (o.range || o.fullRange))
-    throw ImportError(std::string("--as-stored and ") + (o.range ? "--range" : "--full-range") +
-                      " exclude each other");
+  if (o.asStored && (o.range || o.window || o.fullRange))
+    throw ImportError(std::string("--as-stored and ") +
+                      (o.range ? "--range" : o.window ? "--window" : "--full-range") + " exclude each other");
+  if (o.range && o.window) throw ImportError("--range and --window exclude each other");
   if (o.slice && *o.slice < 0) throw ImportError("--slice must not be negative");
   if (o.volume && *o.volume < 0) throw ImportError("--volume must not be negative");
   if (o.newFloppy && (!o.output.empty() || !o.inputs.empty() || o.phantom))

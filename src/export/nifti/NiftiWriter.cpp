@@ -34,12 +34,12 @@ void setOrientation(nifti_1_header& h, Spacing s) {
   std::memcpy(h.srow_z, rows[2], sizeof h.srow_z);
 }
 
-nifti_1_header header(int slices, Spacing s, const std::string& description) {
+nifti_1_header header(int slices, int rows, Spacing s, const std::string& description) {
   nifti_1_header h{};
   h.sizeof_hdr = sizeof h;
   h.dim[0] = 3;
   h.dim[1] = kPictureColumns;
-  h.dim[2] = kPictureRows;
+  h.dim[2] = static_cast<short>(rows);
   h.dim[3] = static_cast<short>(slices);
   for (int i = 4; i < 8; ++i) h.dim[i] = 1;
   h.datatype = DT_INT16;
@@ -61,14 +61,22 @@ nifti_1_header header(int slices, Spacing s, const std::string& description) {
 
 std::vector<unsigned char> niftiFile(const std::vector<pairs::Picture>& slices, Spacing spacing,
                                      const std::string& description) {
-  nifti_1_header h = header(static_cast<int>(slices.size()), spacing, description);
+  // A slice with undrawn samples makes every slice as tall as a pair's stored rows.
+  bool stored = std::any_of(slices.begin(), slices.end(), [](const pairs::Picture& p) { return !p.undrawn.empty(); });
+  nifti_1_header h = header(static_cast<int>(slices.size()), stored ? pairs::kStoredRows : kPictureRows, spacing,
+                            description);
   std::vector<unsigned char> file(kDataOffset, 0);
   std::memcpy(file.data(), &h, sizeof h);
   // Samples little-endian, as the header itself is on this machine.
   static_assert(std::endian::native == std::endian::little);
   for (const pairs::Picture& p : slices) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(p.samples.data());
-    file.insert(file.end(), bytes, bytes + p.samples.size() * sizeof(std::int16_t));
+    std::vector<std::int16_t> samples = p.samples;
+    if (stored) {
+      std::vector<std::int16_t> undrawn = p.undrawn.empty() ? p.defaultUndrawn() : p.undrawn;
+      samples.insert(samples.end(), undrawn.begin(), undrawn.end());
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(samples.data());
+    file.insert(file.end(), bytes, bytes + samples.size() * sizeof(std::int16_t));
   }
   return file;
 }

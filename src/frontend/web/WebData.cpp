@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "disk/DiskImage.h"
 #include "import/Importer.h"
 #include "import/InputReader.h"
 #include "pairs/Failure.h"
 #include "pc98/DosPath.h"
+#include "pc98/ImageDrive.h"
 #include "pc98/Sjis.h"
 #include "volume/Slice.h"
 
@@ -65,10 +67,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_volume_slices(const char* path, int32_t* 
   }
 }
 
-// mriview-import --plane PLANE --slice SLICE PATH A:\MRIDATA\NAME; its exit status, with what it
-// said in `message`.
-extern "C" EMSCRIPTEN_KEEPALIVE int mv_import(const char* path, const char* plane, int slice,
-                                              const char* name, char* message, int messageBytes) {
+// mriview-import --plane PLANE --slice SLICE [--force] PATH A:\MRIDATA\NAME; its exit status, with
+// what it said in `message`.
+extern "C" EMSCRIPTEN_KEEPALIVE int mv_import(const char* path, const char* plane, int slice, const char* name,
+                                              int force, char* message, int messageBytes) {
   std::ostringstream out, err;
   // The page's files start with Emscripten's umask of 777, which would leave the importer's new
   // files unreadable; a shell's usual one instead.
@@ -80,6 +82,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_import(const char* path, const char* plan
     options.output = std::string(kDataFolder) + name;
     options.plane = planeNamed(plane);
     options.slice = slice;
+    options.force = force != 0;
     importer::importPairs(options, out, err);
   } catch (const std::exception& e) {
     err << "mriview-import: " << pairs::failureMessage(e) << '\n';
@@ -87,4 +90,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_import(const char* path, const char* plan
   }
   copyOut(status == 0 ? out.str() : err.str(), message, messageBytes);
   return status;
+}
+
+// Whether a file is a disk image that can be drive B: 0 and what it holds, else 1 and why not.
+extern "C" EMSCRIPTEN_KEEPALIVE int mv_disk_image(const char* path, char* out, int outBytes) {
+  try {
+    const size_t volumes = pc98::imageDrives(path).size();
+    const auto image = disk::DiskImage::read(path);
+    copyOut(std::string(disk::containerName(image.container())) + " image, " + std::to_string(volumes) +
+                (volumes == 1 ? " MS-DOS volume" : " MS-DOS volumes"),
+            out, outBytes);
+    return 0;
+  } catch (const disk::ImageError& e) {
+    copyOut(e.what(), out, outBytes);
+    return 1;
+  }
 }

@@ -45,6 +45,8 @@ void readNifti1(const Fields& f, NiftiHeader& h) {
   h.slope = f.f32(112);
   h.inter = f.f32(116);
   if (h.kind == HeaderKind::Analyze) return;
+  h.calMax = f.f32(124);
+  h.calMin = f.f32(128);
   h.qformCode = f.get<std::int16_t>(252);
   h.sformCode = f.get<std::int16_t>(254);
   for (int i = 0; i < 3; ++i) h.quaternion[i] = f.f32(256 + 4 * i);
@@ -65,6 +67,8 @@ void readNifti2(const Fields& f, NiftiHeader& h) {
   h.voxOffset = static_cast<double>(f.get<std::int64_t>(168));
   h.slope = f.f64(176);
   h.inter = f.f64(184);
+  h.calMax = f.f64(192);
+  h.calMin = f.f64(200);
   h.qformCode = f.get<std::int32_t>(344);
   h.sformCode = f.get<std::int32_t>(348);
   for (int i = 0; i < 3; ++i) h.quaternion[i] = f.f64(352 + 8 * i);

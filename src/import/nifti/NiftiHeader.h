@@ -31,6 +31,7 @@ struct NiftiHeader {
   std::array<double, 8> pixdim{};
   double voxOffset = 0;
   double slope = 0, inter = 0;
+  double calMin = 0, calMax = 0;  // the display range, in scaled units; unset when equal
   int qformCode = 0, sformCode = 0;
   std::array<double, 3> quaternion{};  // b, c, d
   std::array<std::array<double, 4>, 3> srow{};
