@@ -7,7 +7,7 @@
 
 # The folder that each library's headers are included by; a folder inside another's comes first.
 set(MRIVIEW_LIBRARY_FOLDERS
-  disk/transfer=mriview_disk_transfer disk=mriview_disk pc98=mriview_pc98 graphics=mriview_graphics device=mriview_device plot=mriview_plot
+  disk/transfer=mriview_disk_transfer disk=mriview_disk cli=mriview_cli pc98=mriview_pc98 graphics=mriview_graphics device=mriview_device plot=mriview_plot
   hardcopy=mriview_hardcopy toolkit=mriview_toolkit fileselect=mriview_fileselect
   viewer=mriview_viewer shared=mriview_shared frontend/common=mriview_frontend
   frontend/headless=mriview_headless frontend/window=mriview_window pairs=mriview_pairs

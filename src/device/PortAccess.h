@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "pc98/Screen.h"
+
 namespace pc98 {
 class Machine;
 class Memory;
@@ -40,6 +42,11 @@ class PortAccess {
   // hence inline.
   uint8_t peekPlane(int plane, int32_t offset) const {
     return planes_[static_cast<std::size_t>(plane & 3)][static_cast<uint16_t>(offset)];
+  }
+  // The 80 bytes of screen row 0–399 of plane 0–3 of the drawing page: what peekPlane reads
+  // one by one.
+  const uint8_t* planeRow(int plane, int32_t row) const {
+    return planes_[static_cast<std::size_t>(plane & 3)] + pc98::kPlaneRowBytes * row;
   }
   pc98::Glyph fontPattern(int32_t code);
 

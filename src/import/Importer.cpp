@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "import/DataFiles.h"
 #include "import/FileList.h"
 #include "import/InputReader.h"
 #include "import/Phantom.h"
+#include "pairs/DataFiles.h"
 #include "volume/Percentile.h"
 
 namespace importer {
@@ -56,14 +56,14 @@ std::string numbered(const std::string& prefix, int slice, int digits) {
   return prefix + std::string(digits - number.size(), '0') + number;
 }
 
-class Exporter {
+class Importer {
  public:
-  Exporter(const Options& o, std::ostream& out, std::ostream& err) : o_(o), out_(out), err_(err) {}
+  Importer(const Options& o, std::ostream& out, std::ostream& err) : o_(o), out_(out), err_(err) {}
 
   void phantom() {
     Target t = splitOutput(o_.output);
-    PairPaths paths = resolvePair(t.dir, dosBaseName(t.name), o_.force);
-    writePair(paths, layoutPicture(makePhantom()));
+    pairs::PairPaths paths = pairs::resolvePair(t.dir, pairs::dosBaseName(t.name), o_.force);
+    pairs::writePair(paths, pairs::layoutPicture(makePhantom()));
     report(paths, "phantom");
   }
 
@@ -84,7 +84,7 @@ class Exporter {
       throw ImportError(input + ": slice " + std::to_string(slice) + " out of range (" + planeName(plane) +
                         " slices 0 to " + std::to_string(count - 1) + ")");
     Target t = splitOutput(o_.output);
-    PairPaths paths = resolvePair(t.dir, dosBaseName(t.name), o_.force);
+    pairs::PairPaths paths = pairs::resolvePair(t.dir, pairs::dosBaseName(t.name), o_.force);
     write(volume, plane, slice, mapping, paths);
     report(paths, describe(volume, plane, slice, count, mapping));
   }
@@ -108,7 +108,7 @@ class Exporter {
   void every(const Volume& volume, Plane plane, const Mapping& mapping, int count) {
     Target t = splitOutput(o_.output);
     int digits = digitsFor(count - 1);
-    std::string prefix = dosBaseName(t.name);
+    std::string prefix = pairs::dosBaseName(t.name);
     if (prefix.size() + digits > 8)
       throw ImportError("'" + t.name + "' is too long for --all: at most " + std::to_string(8 - digits) +
                         " characters leave room for the slice number");
@@ -120,11 +120,11 @@ class Exporter {
     if (o_.asStored)
       for (int s = 0; s < count; ++s) storedPicture(extractSlice(volume, plane, s, o_.neurological));
     for (const Batch& batch : batches) checkFolder(batch, name);
-    std::vector<PairPaths> paths;
+    std::vector<pairs::PairPaths> paths;
     for (const Batch& batch : batches) {
       if (!batch.folder.empty()) fs::create_directory(batch.dir);
       for (int s = batch.first; s <= batch.last; ++s)
-        paths.push_back(resolvePair(batch.dir, name(s), o_.force));
+        paths.push_back(pairs::resolvePair(batch.dir, name(s), o_.force));
     }
     for (int s = 0; s < count; ++s) {
       write(volume, plane, s, mapping, paths[s]);
@@ -142,10 +142,10 @@ class Exporter {
     if (!batch.folder.empty() && !o_.force)
       throw ImportError(batch.dir.string() + " exists (use --force to write into it)");
     if (!fs::is_directory(batch.dir, error)) throw ImportError(batch.dir.string() + " is not a folder");
-    for (int s = batch.first; s <= batch.last; ++s) resolvePair(batch.dir, name(s), o_.force);
+    for (int s = batch.first; s <= batch.last; ++s) pairs::resolvePair(batch.dir, name(s), o_.force);
   }
 
-  static std::string shownName(const std::vector<Batch>& batches, int slice, const PairPaths& paths) {
+  static std::string shownName(const std::vector<Batch>& batches, int slice, const pairs::PairPaths& paths) {
     std::string file = paths.im2.filename().string();
     for (const Batch& b : batches)
       if (!b.folder.empty() && slice >= b.first && slice <= b.last) return b.folder + "/" + file;
@@ -162,9 +162,11 @@ class Exporter {
     return text.str();
   }
 
-  void write(const Volume& volume, Plane plane, int slice, const Mapping& mapping, const PairPaths& paths) {
+  void write(const Volume& volume, Plane plane, int slice, const Mapping& mapping,
+             const pairs::PairPaths& paths) {
     Slice cut = extractSlice(volume, plane, slice, o_.neurological);
-    writePair(paths, layoutPicture(o_.asStored ? storedPicture(cut) : makePicture(cut, mapping)));
+    pairs::writePair(paths,
+                     pairs::layoutPicture(o_.asStored ? storedPicture(cut) : makePicture(cut, mapping)));
   }
 
   // A picture without a position is one image of a stack; a lone slice is named by its plane.
@@ -184,7 +186,7 @@ class Exporter {
     return text.str();
   }
 
-  void report(const PairPaths& paths, const std::string& what) {
+  void report(const pairs::PairPaths& paths, const std::string& what) {
     if (!o_.quiet)
       out_ << paths.im2.string() << ", " << paths.im3.filename().string() << ": " << what << '\n';
   }
@@ -198,11 +200,11 @@ class Exporter {
 }  // namespace
 
 void importPairs(const Options& o, std::ostream& out, std::ostream& err) {
-  Exporter exporter(o, out, err);
+  Importer importer(o, out, err);
   if (o.phantom)
-    exporter.phantom();
+    importer.phantom();
   else
-    exporter.slices();
+    importer.slices();
 }
 
 }  // namespace importer

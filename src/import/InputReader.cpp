@@ -1,21 +1,20 @@
 #include "import/InputReader.h"
 
-#include <zlib.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "import/GzFile.h"
+#include "import/jpeg/JpegReader.h"
 #include "import/mgh/MghReader.h"
 #include "import/nifti/NiftiHeader.h"
 #include "import/nifti/NiftiReader.h"
-#include "import/jpeg/JpegReader.h"
 #include "import/nrrd/NrrdReader.h"
 #include "import/parrec/ParRecReader.h"
-#include "import/tiff/TiffReader.h"
 #include "import/pgm/PgmReader.h"
 #include "import/png/PngReader.h"
+#include "import/tiff/TiffReader.h"
 
 namespace importer {
 namespace {
@@ -27,17 +26,19 @@ enum class Format { Nifti, Mgh, Nrrd, Tiff, Jpeg, Pgm, Png, Dicom };
 constexpr int kDicomMarkerAt = 128;
 
 // A NIfTI or Analyze header starts with its own size (348, or 540 for NIfTI-2), in either byte order, and
-// may be gzip-compressed; gzread passes plain files through.
+// may be gzip-compressed.
 bool looksLikeNifti(const std::string& path) {
-  gzFile f = gzopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
+  GzHandle f = GzFile::open(path);
+  if (!f) return false;
   unsigned char b[4]{};
-  bool whole = gzread(f, b, 4) == 4;
-  gzclose(f);
-  return whole && announcedHeaderBytes(b) != 0;
+  try {
+    return f->read(b, 4) == 4 && announcedHeaderBytes(b) != 0;
+  } catch (const ImportError&) {
+    return false;
+  }
 }
 
-// DICOM's marker comes first: a Part-10 preamble is free bytes and may well start with 348.
+// DICOM's marker comes first: the DICOM file preamble is free bytes and may well start with 348.
 Format detect(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) throw ImportError("no such file");
@@ -46,7 +47,8 @@ Format detect(const std::string& path) {
   in.read(start, sizeof start);
   if (!in.is_open()) throw ImportError("cannot open: " + std::string(std::strerror(errno)));
   if (in.gcount() < 2) throw ImportError("file is empty or too short");
-  if (in.gcount() == sizeof start && std::memcmp(start + kDicomMarkerAt, "DICM", 4) == 0) return Format::Dicom;
+  if (in.gcount() == sizeof start && std::memcmp(start + kDicomMarkerAt, "DICM", 4) == 0)
+    return Format::Dicom;
   if (start[0] == 'P' && (start[1] == '5' || start[1] == '2')) return Format::Pgm;
   if (in.gcount() >= 8 && std::memcmp(start, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::Png;
   if (looksLikeMgh(path)) return Format::Mgh;
@@ -80,7 +82,7 @@ Volume readFile(const std::string& path, const SeriesChoice& choice) {
     case Format::Dicom:
       break;
   }
-  return readDicomSeries({path}, choice);
+  return readDicom({path}, choice);
 }
 
 }  // namespace
@@ -95,7 +97,7 @@ Volume readInput(const std::vector<std::string>& inputs, const SeriesChoice& cho
   try {
     std::error_code error;
     if (inputs.size() > 1 || std::filesystem::is_directory(inputs.front(), error))
-      return readDicomSeries(inputs, choice);
+      return readDicom(inputs, choice);
     return readFile(inputs.front(), choice);
   } catch (const SeriesChoiceError& e) {
     throw SeriesChoiceError(name + ": " + e.what(), e.listing);

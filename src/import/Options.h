@@ -1,5 +1,6 @@
 #pragma once
-// What mriview-import is asked to do, read from its command line.
+// What one import is asked for, whoever asks (the program's command line, the page's form).
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,10 +28,6 @@ struct Options {
   bool force = false;
   bool quiet = false;
   bool phantom = false;
-  std::optional<std::string> to;          // IMAGE[:\FOLDER\]: the pairs go into a disk image
-  std::optional<std::string> newFloppy;   // an empty 2HD floppy image made
-  bool help = false;
-  bool version = false;
 };
 
 }  // namespace importer

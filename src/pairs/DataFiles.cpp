@@ -76,7 +76,8 @@ DataFilePair layoutPicture(const Picture& picture) {
   if (picture.undrawn.size() == static_cast<std::size_t>(kUndrawnSamples))
     for (int c = 0; c < kPictureColumns; ++c) {
       for (int r = kPictureRows - kSecondFileFirstRow; r < kFileRows; ++r)
-        putSample(pair.im3, r, c, picture.undrawn[(r - (kPictureRows - kSecondFileFirstRow)) * kPictureColumns + c]);
+        putSample(pair.im3, r, c,
+                  picture.undrawn[(r - (kPictureRows - kSecondFileFirstRow)) * kPictureColumns + c]);
       putSample(pair.im2, kFileRows - 1, c, picture.undrawn[kUndrawnSamples - kPictureColumns + c]);
     }
   return pair;

@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "pairs/Layout.h"
+
 namespace pairs {
 
-constexpr int kPictureColumns = 256;
-constexpr int kPictureRows = 251;
 // Every sample a pair stores: the picture, then the second file's rows 124-127 and the first
 // file's row 127, which the viewer never draws.
 constexpr int kStoredRows = 256;

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
 namespace pc98 {
@@ -103,7 +103,8 @@ bool ImageDrive::list(const std::filesystem::path& folder, std::vector<HostEntry
       found.push_back(hostEntryOf(e, name, folder / name.text()));
     }
     // Sorted as a folder drive lists; of two entries of one name the first in the directory wins.
-    std::stable_sort(found.begin(), found.end(), [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
     found.erase(std::unique(found.begin(), found.end(),
                             [](const HostEntry& a, const HostEntry& b) { return a.name == b.name; }),
                 found.end());
@@ -174,7 +175,8 @@ int ImageDrive::open(const std::filesystem::path& path, int flags, mode_t) const
       errno = EISDIR;
       return -1;
     }
-    return fileHolding(volume_.read(*entry), std::to_string(reinterpret_cast<uintptr_t>(this)) + path.string());
+    return fileHolding(volume_.read(*entry),
+                       std::to_string(reinterpret_cast<uintptr_t>(this)) + path.string());
   } catch (const disk::ImageError&) {
     errno = EIO;
     return -1;
@@ -186,7 +188,8 @@ std::pair<std::filesystem::path, int> imageAndPartition(const std::filesystem::p
   const size_t colon = text.rfind(':');
   if (colon == std::string::npos || colon + 1 == text.size()) return {spec, 0};
   const std::string digits = text.substr(colon + 1);
-  if (digits.size() > 2 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (digits.size() > 2 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return {spec, 0};
   std::error_code ec;
   // A file whose own name ends in ":N" is that file.
@@ -202,14 +205,16 @@ std::vector<std::unique_ptr<DriveFiles>> imageDrives(const std::filesystem::path
     try {
       disk::FatVolume(disk->disk().subspan(volume.offset), volume.bpb).check();
     } catch (const disk::ImageError& e) {
-      throw disk::ImageError(image.string() + (disk->volumes().size() > 1 ? ":" + std::to_string(volume.number) : "") +
-                             ": " + e.what());
+      throw disk::ImageError(image.string() +
+                             (disk->volumes().size() > 1 ? ":" + std::to_string(volume.number) : "") + ": " +
+                             e.what());
     }
     drives.push_back(std::make_unique<ImageDrive>(disk, volume));
   }
   if (drives.empty()) {
     std::string numbers;
-    for (const auto& volume : disk->volumes()) numbers += (numbers.empty() ? "" : ", ") + std::to_string(volume.number);
+    for (const auto& volume : disk->volumes())
+      numbers += (numbers.empty() ? "" : ", ") + std::to_string(volume.number);
     throw disk::ImageError(image.string() + ": no MS-DOS partition " + std::to_string(partition) +
                            " (its MS-DOS partitions: " + numbers + ")");
   }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 
+#include "pairs/Layout.h"
 #include "shared/Text.h"
 
 namespace pc98 {
@@ -38,11 +39,13 @@ class HardCopy;
 
 namespace viewer {
 
+class RowMapper;
+
 inline constexpr std::size_t kHalfSamples = 32520;
 inline constexpr std::size_t kHalfBytes = 2 * kHalfSamples;
-inline constexpr std::size_t kLutEntries = 4096;
-inline constexpr std::size_t kRowSamples = 256;
-inline constexpr int32_t kDrawnRows = 251;
+inline constexpr std::size_t kLutEntries = pairs::kLargestSample + 1;
+inline constexpr std::size_t kRowSamples = pairs::kPictureColumns;
+inline constexpr int32_t kDrawnRows = pairs::kPictureRows;
 
 // Samples of one half, little-endian, sample k at byte 2k.
 using ImageHalf = std::span<uint8_t, kHalfBytes>;
@@ -158,7 +161,7 @@ class Viewer {
 
   LoadOutcome readHalf(shared::Text name, ImageHalf half, int32_t& status);
   static int32_t largestSample(ConstImageHalf half, std::size_t count);
-  void drawRow(ConstImageHalf half, int32_t row, ConstColorLut table, int32_t x1, int32_t y);
+  void drawRow(ConstImageHalf half, int32_t row, const RowMapper& mapper, int32_t x1, int32_t y);
   void drawLabel(int32_t x1, int32_t t, int64_t value);
   void numberField(int32_t row, int32_t& value, int32_t& result);
   void buttonKeys(int32_t& result);

@@ -1,5 +1,6 @@
 #pragma once
-// The volume's axes turned to the patient's, from the file's index-to-patient matrix.
+// A volume's index axes put in the patient's frame from its file's index-to-mm matrix.
+
 #include <array>
 
 #include "volume/Volume.h"

@@ -1,10 +1,11 @@
 #include "volume/Percentile.h"
 
-#include <bit>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
+
+#include "shared/BitCast.h"
 
 namespace importer {
 namespace {
@@ -21,15 +22,16 @@ struct Keys {
   static constexpr Bits kSign = Bits{1} << (kBits - 1);
 
   static std::uint64_t key(T value) {
-    auto b = std::bit_cast<Bits>(value);
+    auto b = shared::bitCast<Bits>(value);
     if constexpr (std::is_floating_point_v<T>) return b & kSign ? Bits(~b) : Bits(b | kSign);
     if constexpr (std::is_signed_v<T>) return Bits(b ^ kSign);
     return b;
   }
   static T value(std::uint64_t key) {
     auto b = static_cast<Bits>(key);
-    if constexpr (std::is_floating_point_v<T>) return std::bit_cast<T>(b & kSign ? Bits(b & ~kSign) : Bits(~b));
-    if constexpr (std::is_signed_v<T>) return std::bit_cast<T>(Bits(b ^ kSign));
+    if constexpr (std::is_floating_point_v<T>)
+      return shared::bitCast<T>(b & kSign ? Bits(b & ~kSign) : Bits(~b));
+    if constexpr (std::is_signed_v<T>) return shared::bitCast<T>(Bits(b ^ kSign));
     return b;
   }
   static bool counted(T value) {
@@ -47,7 +49,8 @@ class RankSelector {
   static constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
 
  public:
-  RankSelector(const std::vector<T>& voxels, std::vector<std::uint64_t> left) : voxels_(voxels), left_(std::move(left)), top_(histogram(0, 0)) {
+  RankSelector(const Samples<T>& voxels, std::vector<std::uint64_t> left)
+      : voxels_(voxels), left_(std::move(left)), top_(histogram(0, 0)) {
     for (std::size_t n : top_) count_ += n;
   }
 
@@ -79,7 +82,7 @@ class RankSelector {
     return hist;
   }
 
-  const std::vector<T>& voxels_;
+  const Samples<T>& voxels_;
   std::vector<std::uint64_t> left_;  // keys left out
   std::vector<std::size_t> top_;
   std::size_t count_ = 0;
@@ -102,7 +105,7 @@ std::vector<std::uint64_t> paddingKeys(std::optional<double> padding) {
 }
 
 template <typename T>
-IntensityRange range(const std::vector<T>& stored, const Voxels& voxels, double lowQ, double highQ,
+IntensityRange range(const Samples<T>& stored, const Voxels& voxels, double lowQ, double highQ,
                      std::vector<std::uint64_t> left = {}) {
   RankSelector<T> select(stored, std::move(left));
   std::size_t n = select.count();

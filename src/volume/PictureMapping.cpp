@@ -107,8 +107,9 @@ Picture storedPicture(const Slice& slice) {
     return picture;
   }
   if (slice.width > kPictureColumns || slice.height > kPictureRows)
-    throw ImportError("--as-stored needs a slice of at most 256 x 251 pixels (or a whole pair's 256 x 256), not " +
-                      std::to_string(slice.width) + " x " + std::to_string(slice.height));
+    throw ImportError(
+        "--as-stored needs a slice of at most 256 x 251 pixels (or a whole pair's 256 x 256), not " +
+        std::to_string(slice.width) + " x " + std::to_string(slice.height));
   int column = (kPictureColumns - slice.width) / 2, row = (kPictureRows - slice.height) / 2;
   Picture picture;
   for (int y = 0; y < slice.height; ++y)

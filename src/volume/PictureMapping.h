@@ -8,10 +8,10 @@
 
 namespace importer {
 
-using pairs::Picture;
 using pairs::kPictureColumns;
 using pairs::kPictureRows;
-constexpr int kMaxCount = 4095;
+using pairs::Picture;
+constexpr int kMaxCount = pairs::kLargestSample;
 
 // Input values, in the file's units, that a mapping puts at the ends of its span.
 struct IntensityRange {

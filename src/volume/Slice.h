@@ -1,5 +1,6 @@
 #pragma once
-// The three planes and the 2-D cut of a volume along one of them.
+// The slices of a volume in the three planes, cut without copying its voxels.
+
 #include <cstddef>
 
 #include "volume/Volume.h"

@@ -1,4 +1,4 @@
-#include "ExportFixtures.h"
+#include "export/ExportFixtures.h"
 
 #include <sstream>
 

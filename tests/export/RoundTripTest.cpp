@@ -1,7 +1,7 @@
 // Pairs out to each format and back through mriview-import --as-stored, byte for byte.
 #include <gtest/gtest.h>
 
-#include "ExportFixtures.h"
+#include "export/ExportFixtures.h"
 
 namespace exporter {
 namespace {

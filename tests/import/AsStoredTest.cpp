@@ -1,7 +1,7 @@
 // --as-stored: the file's own samples, unchanged, or a refusal that writes nothing.
 #include <gtest/gtest.h>
 
-#include "ImportFixtures.h"
+#include "import/ImportFixtures.h"
 
 namespace importer {
 namespace {

@@ -1,4 +1,4 @@
-#include "DicomFixtures.h"
+#include "import/DicomFixtures.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "DicomFixtures.h"
-#include "ImportFixtures.h"
+#include "import/DicomFixtures.h"
+#include "import/ImportFixtures.h"
 
 namespace importer {
 namespace {
@@ -105,34 +105,36 @@ void truncate(const std::string& path, std::size_t keep) {
   writeBytes(path, bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DicomRefusals,
-                         ::testing::Values(BadFile{"colour",
-                                                   [](const ScratchDir&, const std::string& p) {
-                                                     DicomFields rgb;
-                                                     rgb.bitsAllocated = rgb.bitsStored = 8;
-                                                     rgb.photometric = "RGB";
-                                                     rgb.samplesPerPixel = 3;
-                                                     testing::writeDicom(p, rgb, ramp);
-                                                   },
-                                                   "DICOM image is not monochrome (RGB)"},
-                                           BadFile{"truncatedInThePixels",
-                                                   [](const ScratchDir&, const std::string& p) {
-                                                     testing::writeDicom(p, {}, ramp);
-                                                     truncate(p, 4000);
-                                                   },
-                                                   "DICOM file is truncated"},
-                                           BadFile{"truncatedInTheHeader",
-                                                   [](const ScratchDir&, const std::string& p) {
-                                                     testing::writeDicom(p, {}, ramp);
-                                                     truncate(p, 150);
-                                                   },
-                                                   "DICOM file is truncated"},
-                                           BadFile{"unrecognised",
-                                                   [](const ScratchDir&, const std::string& p) {
-                                                     writeBytes(p, std::vector<unsigned char>(400, 'x'));
-                                                   },
-                                                   "not a NIfTI, Analyze, FreeSurfer, NRRD, PAR/REC, DICOM, TIFF, JPEG, PGM or PNG file"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DicomRefusals,
+    ::testing::Values(
+        BadFile{"colour",
+                [](const ScratchDir&, const std::string& p) {
+                  DicomFields rgb;
+                  rgb.bitsAllocated = rgb.bitsStored = 8;
+                  rgb.photometric = "RGB";
+                  rgb.samplesPerPixel = 3;
+                  testing::writeDicom(p, rgb, ramp);
+                },
+                "DICOM image is not monochrome (RGB)"},
+        BadFile{"truncatedInThePixels",
+                [](const ScratchDir&, const std::string& p) {
+                  testing::writeDicom(p, {}, ramp);
+                  truncate(p, 4000);
+                },
+                "DICOM file is truncated"},
+        BadFile{"truncatedInTheHeader",
+                [](const ScratchDir&, const std::string& p) {
+                  testing::writeDicom(p, {}, ramp);
+                  truncate(p, 150);
+                },
+                "DICOM file is truncated"},
+        BadFile{"unrecognised",
+                [](const ScratchDir&, const std::string& p) {
+                  writeBytes(p, std::vector<unsigned char>(400, 'x'));
+                },
+                "not a NIfTI, Analyze, FreeSurfer, NRRD, PAR/REC, DICOM, TIFF, JPEG, PGM or PNG file"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace importer

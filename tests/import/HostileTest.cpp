@@ -9,8 +9,8 @@
 #include <cstring>
 #include <limits>
 
-#include "DicomFixtures.h"
-#include "ImportFixtures.h"
+#include "import/DicomFixtures.h"
+#include "import/ImportFixtures.h"
 
 namespace importer {
 namespace {
@@ -87,36 +87,37 @@ TEST_P(NonFiniteOrientation, CountsAsAbsent) {
   EXPECT_EQ(coronalPair(volumeFile(GetParam().edit)), GetParam().asQform ? qform : stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NonFiniteOrientation,
-    ::testing::Values(NonFinite{"nanSformToQform",
-                                [](auto& f) {
-                                  patch<float>(f, kSrowX, kNan);
-                                  turnedQform(f);
-                                },
-                                true},
-                      NonFinite{"infSformToStored", [](auto& f) { patch<float>(f, kSrowX + 20, kInf); }, false},
-                      NonFinite{"nanQuaternion",
-                                [](auto& f) {
-                                  patch<std::int16_t>(f, kSformCode, 0);
-                                  turnedQform(f);
-                                  patch<float>(f, kQuaternB, kNan);
-                                },
-                                false},
-                      NonFinite{"nanVoxelSizeOfQform",
-                                [](auto& f) {
-                                  patch<std::int16_t>(f, kSformCode, 0);
-                                  turnedQform(f);
-                                  patch<float>(f, kPixdim + 8, kNan);
-                                },
-                                false},
-                      NonFinite{"nanVoxelSizeAsStored",
-                                [](auto& f) {
-                                  patch<std::int16_t>(f, kSformCode, 0);
-                                  patch<float>(f, kPixdim + 4, kNan);
-                                },
-                                false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NonFiniteOrientation,
+                         ::testing::Values(NonFinite{"nanSformToQform",
+                                                     [](auto& f) {
+                                                       patch<float>(f, kSrowX, kNan);
+                                                       turnedQform(f);
+                                                     },
+                                                     true},
+                                           NonFinite{"infSformToStored",
+                                                     [](auto& f) { patch<float>(f, kSrowX + 20, kInf); },
+                                                     false},
+                                           NonFinite{"nanQuaternion",
+                                                     [](auto& f) {
+                                                       patch<std::int16_t>(f, kSformCode, 0);
+                                                       turnedQform(f);
+                                                       patch<float>(f, kQuaternB, kNan);
+                                                     },
+                                                     false},
+                                           NonFinite{"nanVoxelSizeOfQform",
+                                                     [](auto& f) {
+                                                       patch<std::int16_t>(f, kSformCode, 0);
+                                                       turnedQform(f);
+                                                       patch<float>(f, kPixdim + 8, kNan);
+                                                     },
+                                                     false},
+                                           NonFinite{"nanVoxelSizeAsStored",
+                                                     [](auto& f) {
+                                                       patch<std::int16_t>(f, kSformCode, 0);
+                                                       patch<float>(f, kPixdim + 4, kNan);
+                                                     },
+                                                     false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Claim {
   const char* name;

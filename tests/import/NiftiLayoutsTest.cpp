@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "ImportFixtures.h"
+#include "import/ImportFixtures.h"
 
 namespace importer {
 namespace {

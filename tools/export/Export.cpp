@@ -8,7 +8,6 @@
 #include "export/dicom/DicomWriter.h"
 #include "export/nifti/NiftiWriter.h"
 #include "export/png/PngWriter.h"
-#include "pairs/Arguments.h"
 #include "pairs/Failure.h"
 #include "pairs/PairReader.h"
 #include "pairs/Placement.h"
@@ -146,8 +145,9 @@ class Exporter {
     bool dicom = o_.format == Format::Dicom && fs::is_directory(target, error);
     Format format = dicom ? Format::Dicom : formatFor(target);
     if (format != Format::Nifti && format != Format::NiftiGz && !dicom)
-      throw PairError("--stack writes a NIfTI volume (OUTPUT ending in .nii or .nii.gz) or, with --format dcm, "
-                      "a DICOM series into the folder OUTPUT");
+      throw PairError(
+          "--stack writes a NIfTI volume (OUTPUT ending in .nii or .nii.gz) or, with --format dcm, "
+          "a DICOM series into the folder OUTPUT");
     std::vector<fs::path> firstFiles = pairsIn(input);
     if (firstFiles.size() > kMaxStackSlices)
       throw PairError(std::to_string(firstFiles.size()) +
@@ -217,7 +217,7 @@ class Exporter {
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
     Options o = parseOptions(args);
-    if (pairs::answeredHelpOrVersion(o.help, o.version, kHelpText, kToolName, out)) return 0;
+    if (cli::answeredHelpOrVersion(kProgram, o.help, o.version, out)) return 0;
     // Pairs in a disk image are read from a scratch copy, named as the person named them.
     if (const auto spot = disk::imageSpot(o.input, false)) {
       disk::ScratchFolder scratch;
@@ -230,7 +230,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (disk::imageSpot(o.input, true)) {
       try {
         disk::DiskImage::read(o.input);
-        throw PairError(o.input + " is a disk image: name a folder or a pair in it (" + o.input + ":\\MRIDATA\\)");
+        throw PairError(o.input + " is a disk image: name a folder or a pair in it (" + o.input +
+                        ":\\MRIDATA\\)");
       } catch (const disk::ImageError&) {
       }
     }

@@ -1,5 +1,6 @@
 #pragma once
-// mriview-export's run: a pair read and written in the format asked for.
+// mriview-export's run: its command line, the pairs it reads and the files it writes.
+
 #include <ostream>
 #include <string>
 #include <vector>

@@ -1,8 +1,11 @@
 #pragma once
-// What mriview-export is asked to do, read from its command line.
+// mriview-export's command line: the output's format and its options.
+
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "cli/CommandLine.h"
 
 namespace exporter {
 
@@ -28,6 +31,7 @@ struct Options {
 // Throws PairError for anything it cannot make sense of.
 Options parseOptions(const std::vector<std::string>& args);
 
-extern const char* const kHelpText;
+// The options, from which --help is written.
+extern const cli::Program kProgram;
 
 }  // namespace exporter

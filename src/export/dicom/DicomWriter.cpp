@@ -39,9 +39,9 @@ std::string number(double value) {
 // rows toward the back, slices upward.
 void place(DcmDataset& data, double pixelMm, double sliceMm, int slice) {
   put(data, DCM_ImageOrientationPatient, "1\\0\\0\\0\\1\\0");
-  put(data, DCM_ImagePositionPatient, number(-(kPictureColumns - 1) / 2.0 * pixelMm) + "\\" +
-                                          number(-(kPictureRows - 1) / 2.0 * pixelMm) + "\\" +
-                                          number(slice * sliceMm));
+  put(data, DCM_ImagePositionPatient,
+      number(-(kPictureColumns - 1) / 2.0 * pixelMm) + "\\" + number(-(kPictureRows - 1) / 2.0 * pixelMm) +
+          "\\" + number(slice * sliceMm));
   put(data, DCM_SliceThickness, number(sliceMm));
   put(data, DCM_SpacingBetweenSlices, number(sliceMm));
 }
@@ -59,9 +59,9 @@ void describe(DcmDataset& data, const DicomDetails& details) {
   put(data, DCM_StudyID, "1");
   put(data, DCM_SeriesNumber, "1");
   put(data, DCM_InstanceNumber, std::to_string(details.instance));
-  for (const DcmTagKey& tag : {DCM_PatientName, DCM_PatientID, DCM_PatientBirthDate, DCM_PatientSex,
-                               DCM_ReferringPhysicianName, DCM_AccessionNumber, DCM_PatientOrientation,
-                               DCM_Laterality})
+  for (const DcmTagKey& tag :
+       {DCM_PatientName, DCM_PatientID, DCM_PatientBirthDate, DCM_PatientSex, DCM_ReferringPhysicianName,
+        DCM_AccessionNumber, DCM_PatientOrientation, DCM_Laterality})
     put(data, tag, "");
   if (details.sliceMm) place(data, details.pixelMm.value_or(1), *details.sliceMm, details.instance - 1);
   put(data, DCM_Modality, "MR");

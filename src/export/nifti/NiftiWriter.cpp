@@ -62,9 +62,10 @@ nifti_1_header header(int slices, int rows, Spacing s, const std::string& descri
 std::vector<unsigned char> niftiFile(const std::vector<pairs::Picture>& slices, Spacing spacing,
                                      const std::string& description) {
   // A slice with undrawn samples makes every slice as tall as a pair's stored rows.
-  bool stored = std::any_of(slices.begin(), slices.end(), [](const pairs::Picture& p) { return !p.undrawn.empty(); });
-  nifti_1_header h = header(static_cast<int>(slices.size()), stored ? pairs::kStoredRows : kPictureRows, spacing,
-                            description);
+  bool stored =
+      std::any_of(slices.begin(), slices.end(), [](const pairs::Picture& p) { return !p.undrawn.empty(); });
+  nifti_1_header h = header(static_cast<int>(slices.size()), stored ? pairs::kStoredRows : kPictureRows,
+                            spacing, description);
   std::vector<unsigned char> file(kDataOffset, 0);
   std::memcpy(file.data(), &h, sizeof h);
   // Samples little-endian, as the header itself is on this machine.

@@ -45,9 +45,10 @@ void refuseNegative(const std::vector<std::int16_t>& samples) {
   auto lowest = std::min_element(samples.begin(), samples.end());
   if (*lowest >= 0) return;
   auto at = lowest - samples.begin();
-  throw pairs::PairError(
-      "sample " + std::to_string(*lowest) + " at row " + std::to_string(at / kPictureColumns) + ", column " +
-      std::to_string(at % kPictureColumns) + " is negative and a PNG holds 0 to 65535 (.nii or .dcm keep it)");
+  throw pairs::PairError("sample " + std::to_string(*lowest) + " at row " +
+                         std::to_string(at / kPictureColumns) + ", column " +
+                         std::to_string(at % kPictureColumns) +
+                         " is negative and a PNG holds 0 to 65535 (.nii or .dcm keep it)");
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_volume_slices(const char* path, int32_t* 
 
 // mriview-import --plane PLANE --slice SLICE [--force] PATH A:\MRIDATA\NAME; its exit status, with
 // what it said in `message`.
-extern "C" EMSCRIPTEN_KEEPALIVE int mv_import(const char* path, const char* plane, int slice, const char* name,
-                                              int force, char* message, int messageBytes) {
+extern "C" EMSCRIPTEN_KEEPALIVE int mv_import(const char* path, const char* plane, int slice,
+                                              const char* name, int force, char* message, int messageBytes) {
   std::ostringstream out, err;
   // The page's files start with Emscripten's umask of 777, which would leave the importer's new
   // files unreadable; a shell's usual one instead.

@@ -11,7 +11,6 @@
 #include <dcmtk/dcmjpls/djdecode.h>
 #include <dcmtk/oflog/oflog.h>
 
-
 #include "import/dicom/DicomFrames.h"
 #include "import/dicom/DicomMosaic.h"
 #include "import/dicom/DicomSize.h"
@@ -19,7 +18,8 @@
 
 namespace importer {
 
-const char* const kUnrecognised = "not a NIfTI, Analyze, FreeSurfer, NRRD, PAR/REC, DICOM, TIFF, JPEG, PGM or PNG file";
+const char* const kUnrecognised =
+    "not a NIfTI, Analyze, FreeSurfer, NRRD, PAR/REC, DICOM, TIFF, JPEG, PGM or PNG file";
 
 namespace {
 

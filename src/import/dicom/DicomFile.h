@@ -16,12 +16,12 @@ namespace importer {
 extern const char* const kUnrecognised;
 
 struct FrameGeometry {
-  bool located = false;                 // orientation and position both known
-  std::array<double, 6> orientation{};  // row, then column direction cosines (patient LPS)
-  std::array<double, 3> position{};     // of the first pixel, mm
-  double rowMm = 0, columnMm = 0;       // spacing of rows and of columns; 0 when not given
-  double sliceMm = 0;                   // spacing between slices, else thickness; 0 when neither
-  double slope = 1, intercept = 0;      // the frame's own rescale (functional groups)
+  bool located = false;                         // orientation and position both known
+  std::array<double, 6> orientation{};          // row, then column direction cosines (patient LPS)
+  std::array<double, 3> position{};             // of the first pixel, mm
+  double rowMm = 0, columnMm = 0;               // spacing of rows and of columns; 0 when not given
+  double sliceMm = 0;                           // spacing between slices, else thickness; 0 when neither
+  double slope = 1, intercept = 0;              // the frame's own rescale (functional groups)
   std::optional<std::array<double, 2>> window;  // the first VOI window: centre, width
 };
 
@@ -46,9 +46,9 @@ struct DicomFileInfo {
   int instance = 0;
   int rows = 0, columns = 0;
   PixelLayout layout;
-  bool modalityLut = false;  // values through a lookup table, not a rescale
-  bool inverted = false;     // MONOCHROME1
-  std::optional<double> padding;                // Pixel Padding Value, a stored sample
+  bool modalityLut = false;       // values through a lookup table, not a rescale
+  bool inverted = false;          // MONOCHROME1
+  std::optional<double> padding;  // Pixel Padding Value, a stored sample
   std::vector<FrameGeometry> frames;
   MosaicLayout mosaic;  // rows, columns and frames above are then the tiles'
 };

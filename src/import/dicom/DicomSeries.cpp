@@ -65,9 +65,10 @@ auto naming(const std::string& name, Step step) {
 // A file ID's components are DICOM's own (capitals, digits, underscores), so none leads out of the
 // folder the DICOMDIR lies in.
 bool plainComponent(const std::string& c) {
-  return !c.empty() && c.size() <= 8 &&
-         std::all_of(c.begin(), c.end(), [](char ch) { return std::isupper(static_cast<unsigned char>(ch)) ||
-                                                             std::isdigit(static_cast<unsigned char>(ch)) || ch == '_'; });
+  return !c.empty() && c.size() <= 8 && std::all_of(c.begin(), c.end(), [](char ch) {
+    return std::isupper(static_cast<unsigned char>(ch)) || std::isdigit(static_cast<unsigned char>(ch)) ||
+           ch == '_';
+  });
 }
 
 // The files a DICOMDIR lists, beside it; empty when the file is no DICOMDIR.

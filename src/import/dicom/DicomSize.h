@@ -1,5 +1,6 @@
 #pragma once
-// The check of a DICOM image's claimed size against its pixel data and the memory there is.
+// The size a DICOM image claims, checked against what its file holds and what memory allows.
+
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdatset.h>
 

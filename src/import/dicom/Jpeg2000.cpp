@@ -3,10 +3,15 @@
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdatset.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
-#include <gdcmImageReader.h>
-#include <gdcmTrace.h>
+#include <dlfcn.h>
 
+#include <filesystem>
+#include <mutex>
+
+#include "import/dicom/Gdcm.h"
 #include "volume/Volume.h"
+
+extern "C" __attribute__((weak)) const importer::GdcmFunctions* mriviewGdcmFunctions();
 
 namespace importer {
 
@@ -22,21 +27,39 @@ bool isJpeg2000(const DcmDataset& data) {
   }
 }
 
+const GdcmFunctions& gdcm() {
+  static std::once_flag once;
+  static const GdcmFunctions* functions = nullptr;
+  static std::string reason;
+  std::call_once(once, [] {
+    if (&mriviewGdcmFunctions != nullptr) {
+      functions = mriviewGdcmFunctions();
+      return;
+    }
+    // Beside this module.
+    Dl_info self{};
+    if (dladdr(reinterpret_cast<void*>(&isJpeg2000), &self) == 0 || self.dli_fname == nullptr) {
+      reason = "this program's place is unknown";
+      return;
+    }
+    const std::filesystem::path module = std::filesystem::path(self.dli_fname).parent_path() / "mriview_import_gdcm.so";
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+      reason = dlerror();
+      return;
+    }
+    using Entry = const GdcmFunctions* (*)();
+    if (auto entry = reinterpret_cast<Entry>(dlsym(handle, "mriviewGdcmFunctions")))
+      functions = entry();
+    else
+      reason = module.string() + " has no GDCM functions";
+  });
+  if (functions == nullptr) throw ImportError("GDCM cannot be loaded: " + reason);
+  return *functions;
+}
+
 PixelLayout decodeJpeg2000(const std::string& path, char* out, std::size_t bytes) {
-  // GDCM reports to standard error unless told not to; its failures come back as false here.
-  gdcm::Trace::WarningOff();
-  gdcm::Trace::ErrorOff();
-  gdcm::Trace::DebugOff();
-  gdcm::ImageReader reader;
-  reader.SetFileName(path.c_str());
-  if (!reader.Read()) throw ImportError("JPEG 2000 pixel data cannot be read");
-  const gdcm::Image& image = reader.GetImage();
-  if (image.GetBufferLength() != bytes || !image.GetBuffer(out))
-    throw ImportError("JPEG 2000 pixel data cannot be decoded");
-  // The codestream's own layout, which may differ from the header's.
-  const gdcm::PixelFormat& format = image.GetPixelFormat();
-  return {format.GetBitsAllocated(), format.GetBitsStored(), format.GetHighBit(),
-          format.GetPixelRepresentation() == 1};
+  return gdcm().decodeJpeg2000File(path, out, bytes);
 }
 
 }  // namespace importer

@@ -1,12 +1,12 @@
 #include "import/mgh/MghReader.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "import/GzFile.h"
+#include "shared/BitCast.h"
 #include "volume/Orientation.h"
 
 namespace importer {
@@ -19,12 +19,12 @@ T bigEndian(const unsigned char* at) {
   using Bits = std::conditional_t<sizeof(T) == 2, std::uint16_t, std::uint32_t>;
   Bits b = 0;
   for (std::size_t k = 0; k < sizeof(T); ++k) b = static_cast<Bits>(b << 8 | at[k]);
-  return std::bit_cast<T>(b);
+  return shared::bitCast<T>(b);
 }
 
 template <typename T>
-void readFrame(gzFile file, std::size_t count, Voxels& out) {
-  std::vector<T>& data = out.store<T>(count);
+void readFrame(GzFile* file, std::size_t count, Voxels& out) {
+  Samples<T>& data = out.store<T>(count);
   std::size_t bytes = count * sizeof(T);
   if (readSome(file, reinterpret_cast<unsigned char*>(data.data()), bytes) != bytes)
     throw ImportError("file is truncated");
@@ -56,7 +56,7 @@ bool endsWith(std::string name, const char* ending) {
 
 bool looksLikeMgh(const std::string& path) {
   if (!endsWith(path, ".mgh") && !endsWith(path, ".mgz")) return false;
-  GzHandle file(gzopen(path.c_str(), "rb"));
+  GzHandle file = GzFile::open(path);
   unsigned char start[4]{};
   return file && readSome(file.get(), start, 4) == 4 && bigEndian<std::int32_t>(start) == 1;
 }
@@ -64,7 +64,8 @@ bool looksLikeMgh(const std::string& path) {
 Volume readMgh(const std::string& path, int volumeIndex) {
   GzHandle file = openGz(path);
   std::array<unsigned char, kHeaderBytes> h{};
-  if (readSome(file.get(), h.data(), h.size()) != h.size()) throw ImportError("FreeSurfer header is truncated");
+  if (readSome(file.get(), h.data(), h.size()) != h.size())
+    throw ImportError("FreeSurfer header is truncated");
   auto whole = [&](std::size_t at) { return bigEndian<std::int32_t>(h.data() + at); };
   auto real = [&](std::size_t at) { return static_cast<double>(bigEndian<float>(h.data() + at)); };
   Volume v;

@@ -1,7 +1,6 @@
 #include "import/nifti/NiftiHeader.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -20,8 +19,8 @@ class Fields {
     std::memcpy(&v, &bytes_[at], sizeof v);
     return swapped_ ? byteSwapped(v) : v;
   }
-  double f32(std::size_t at) const { return std::bit_cast<float>(get<std::uint32_t>(at)); }
-  double f64(std::size_t at) const { return std::bit_cast<double>(get<std::uint64_t>(at)); }
+  double f32(std::size_t at) const { return shared::bitCast<float>(get<std::uint32_t>(at)); }
+  double f64(std::size_t at) const { return shared::bitCast<double>(get<std::uint64_t>(at)); }
   bool magic(std::size_t at, const char* text, std::size_t size) const {
     return std::memcmp(&bytes_[at], text, size) == 0;
   }

@@ -5,19 +5,19 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <vector>
 
+#include "shared/BitCast.h"
 #include "volume/Orientation.h"
 
 namespace importer {
 
 template <typename T>
 T byteSwapped(T v) {
-  auto bytes = std::bit_cast<std::array<unsigned char, sizeof(T)>>(v);
+  auto bytes = shared::bitCast<std::array<unsigned char, sizeof(T)>>(v);
   std::reverse(bytes.begin(), bytes.end());
-  return std::bit_cast<T>(bytes);
+  return shared::bitCast<T>(bytes);
 }
 
 enum class HeaderKind { Nifti1, Nifti2, Analyze };

@@ -1,7 +1,5 @@
 #include "import/nifti/NiftiReader.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -42,8 +40,8 @@ int bytesPerVoxel(int datatype) {
 }
 
 template <typename T>
-void readTyped(gzFile file, bool swapped, std::size_t count, Voxels& out) {
-  std::vector<T>& data = out.store<T>(count);
+void readTyped(GzFile* file, bool swapped, std::size_t count, Voxels& out) {
+  Samples<T>& data = out.store<T>(count);
   std::size_t bytes = count * sizeof(T);
   if (readSome(file, reinterpret_cast<unsigned char*>(data.data()), bytes) != bytes)
     throw ImportError("file is truncated");
@@ -52,7 +50,7 @@ void readTyped(gzFile file, bool swapped, std::size_t count, Voxels& out) {
       for (T& x : data) x = byteSwapped(x);
 }
 
-void readVoxels(gzFile file, const NiftiHeader& h, std::size_t count, Voxels& out) {
+void readVoxels(GzFile* file, const NiftiHeader& h, std::size_t count, Voxels& out) {
   switch (h.datatype) {
     case 2:
       return readTyped<std::uint8_t>(file, h.swapped, count, out);
@@ -73,7 +71,7 @@ void readVoxels(gzFile file, const NiftiHeader& h, std::size_t count, Voxels& ou
   }
 }
 
-NiftiHeader readHeader(gzFile file) {
+NiftiHeader readHeader(GzFile* file) {
   std::vector<unsigned char> bytes(4);
   if (readSome(file, bytes.data(), 4) != 4) throw ImportError("not a NIfTI or Analyze file");
   std::size_t size = announcedHeaderBytes(bytes.data());
@@ -140,8 +138,9 @@ Volume readNifti(const std::string& path, int volumeIndex, std::optional<int> co
     throw ImportError("volume " + std::to_string(volumeIndex) + " out of range (the file has " +
                       std::to_string(volumes) + ", from 0)");
   if (components > 1 && !component)
-    v.notes.push_back("component " + std::to_string(volumeIndex / times) + " of " + std::to_string(components) +
-                      " taken (0 to " + std::to_string(components - 1) + "; --component N for another)");
+    v.notes.push_back("component " + std::to_string(volumeIndex / times) + " of " +
+                      std::to_string(components) + " taken (0 to " + std::to_string(components - 1) +
+                      "; --component N for another)");
   std::size_t voxelBytes = bytesPerVoxel(h.datatype);
   std::size_t count = checkedVoxelCount(v.dims);
   double firstByte = h.separateData ? 0 : static_cast<double>(headerBytes);

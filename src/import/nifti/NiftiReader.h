@@ -1,5 +1,7 @@
 #pragma once
-// The NIfTI and Analyze reader: one volume of a header and its voxels, compressed or not.
+// NIfTI-1, NIfTI-2 and Analyze 7.5 images: Analyze's header is NIfTI-1's without the magic,
+// so one reader serves all three.
+
 #include <optional>
 #include <string>
 

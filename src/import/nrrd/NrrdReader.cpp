@@ -29,7 +29,7 @@ std::string teemError() {
 template <typename T>
 void copyVolume(const Nrrd& n, std::size_t count, int volumeIndex, Voxels& out) {
   const T* data = static_cast<const T*>(n.data) + static_cast<std::size_t>(volumeIndex) * count;
-  std::vector<T>& store = out.store<T>(count);
+  Samples<T>& store = out.store<T>(count);
   std::memcpy(store.data(), data, count * sizeof(T));
 }
 
@@ -59,12 +59,15 @@ Volume readNrrd(const std::string& path, int volumeIndex) {
   // Teem reports its reading on standard error unless told not to.
   nrrdStateVerboseIO = 0;
   std::unique_ptr<Nrrd, NrrdNuker> n(nrrdNew());
-  if (nrrdLoad(n.get(), path.c_str(), nullptr) != 0) throw ImportError("NRRD file cannot be read: " + teemError());
+  if (nrrdLoad(n.get(), path.c_str(), nullptr) != 0)
+    throw ImportError("NRRD file cannot be read: " + teemError());
   unsigned int axes[NRRD_DIM_MAX];
   if (nrrdRangeAxesGet(n.get(), axes) != 0)
-    throw ImportError("NRRD file holds several values a voxel (colours, vectors, tensors), not a grey volume");
+    throw ImportError(
+        "NRRD file holds several values a voxel (colours, vectors, tensors), not a grey volume");
   unsigned int dim = n->dim;
-  if (dim < 2 || dim > 4) throw ImportError("NRRD file of " + std::to_string(dim) + " dimensions (2 to 4 are read)");
+  if (dim < 2 || dim > 4)
+    throw ImportError("NRRD file of " + std::to_string(dim) + " dimensions (2 to 4 are read)");
   Volume v;
   for (unsigned int k = 0; k < 3; ++k) {
     std::size_t size = k < dim ? n->axis[k].size : 1;
@@ -84,7 +87,8 @@ Volume readNrrd(const std::string& path, int volumeIndex) {
     bool directed = oriented && k < dim && std::isfinite(axis.spaceDirection[0]);
     double spacing = k < dim && std::isfinite(axis.spacing) && axis.spacing > 0 ? axis.spacing : 1.0;
     // Without a space the axes are taken as stored, the first toward the right.
-    for (int a = 0; a < 3; ++a) m[a][k] = directed ? axis.spaceDirection[a] * signs[a] : (a == int(k) ? spacing : 0);
+    for (int a = 0; a < 3; ++a)
+      m[a][k] = directed ? axis.spaceDirection[a] * signs[a] : (a == int(k) ? spacing : 0);
   }
   orient(v, m);
   std::size_t count = checkedVoxelCount(v.dims);

@@ -28,7 +28,8 @@ std::optional<std::string> beside(const std::string& path, const std::string& en
   std::error_code error;
   fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
   for (const auto& entry : fs::directory_iterator(dir, error))
-    if (lower(entry.path().stem().string()) == lower(stem) && lower(entry.path().extension().string()) == ending)
+    if (lower(entry.path().stem().string()) == lower(stem) &&
+        lower(entry.path().extension().string()) == ending)
       return (p.parent_path() / entry.path().filename()).string();
   return std::nullopt;
 }
@@ -72,7 +73,8 @@ Header parse(const std::string& path) {
     std::istringstream row(line);
     std::vector<double> v;
     for (double x; row >> x;) v.push_back(x);
-    if (v.size() < 30) throw ImportError("PAR image line with " + std::to_string(v.size()) + " values (30 or more expected)");
+    if (v.size() < 30)
+      throw ImportError("PAR image line with " + std::to_string(v.size()) + " values (30 or more expected)");
     Image i;
     i.slice = static_cast<int>(v[0]);
     i.echo = static_cast<int>(v[1]);
@@ -117,7 +119,8 @@ Matrix orientation(const Header& h, const Image& first) {
       {3, {{{0, 0, 1}, {0, -1, 0}, {1, 0, 0}}}},
   };
   auto found = kToPsl.find(first.orientation);
-  if (found == kToPsl.end()) throw ImportError("PAR slice orientation " + std::to_string(first.orientation) + " unknown");
+  if (found == kToPsl.end())
+    throw ImportError("PAR slice orientation " + std::to_string(first.orientation) + " unknown");
   constexpr double kDegree = 3.14159265358979323846 / 180;
   double x = h.angulation[0] * kDegree, y = h.angulation[1] * kDegree, z = h.angulation[2] * kDegree;
   Matrix3 mx{{{1, 0, 0}, {0, std::cos(x), -std::sin(x)}, {0, std::sin(x), std::cos(x)}}};
@@ -136,7 +139,9 @@ Matrix orientation(const Header& h, const Image& first) {
 
 std::optional<std::string> parHeaderOf(const std::string& path) {
   std::string ending = lower(fs::path(path).extension().string());
-  std::optional<std::string> par = ending == ".par" ? std::optional(path) : ending == ".rec" ? beside(path, ".par") : std::nullopt;
+  std::optional<std::string> par = ending == ".par"   ? std::optional(path)
+                                   : ending == ".rec" ? beside(path, ".par")
+                                                      : std::nullopt;
   if (!par || !startsAsPar(*par)) return std::nullopt;
   return par;
 }
@@ -147,9 +152,11 @@ Volume readParRec(const std::string& parPath, int volumeIndex) {
   if (!recPath) throw ImportError("no .REC file beside the .PAR");
   const Image& first = h.images.front();
   for (const Image& i : h.images)
-    if (i.columns != first.columns || i.rows != first.rows || i.bits != first.bits || i.orientation != first.orientation)
+    if (i.columns != first.columns || i.rows != first.rows || i.bits != first.bits ||
+        i.orientation != first.orientation)
       throw ImportError("PAR images differ in size, sample size or orientation");
-  if (first.bits != 8 && first.bits != 16) throw ImportError("PAR images of " + std::to_string(first.bits) + " bits");
+  if (first.bits != 8 && first.bits != 16)
+    throw ImportError("PAR images of " + std::to_string(first.bits) + " bits");
   if (first.columns <= 0 || first.rows <= 0) throw ImportError("PAR images without a size");
   // The images at each slice, in the order of their volumes.
   std::map<int, std::vector<const Image*>> bySlice;
@@ -179,9 +186,9 @@ Volume readParRec(const std::string& parPath, int volumeIndex) {
   checkMemoryFor(count * (sharedScale ? sample : sizeof(float)), v.dims);
   std::ifstream rec(*recPath, std::ios::binary);
   std::vector<unsigned char> bytes(frame * sample);
-  std::vector<std::uint16_t>* wide = nullptr;
-  std::vector<std::uint8_t>* narrow = nullptr;
-  std::vector<float>* values = nullptr;
+  Samples<std::uint16_t>* wide = nullptr;
+  Samples<std::uint8_t>* narrow = nullptr;
+  Samples<float>* values = nullptr;
   if (!sharedScale)
     values = &v.voxels.store<float>(count);
   else if (sample == 2)
@@ -193,12 +200,14 @@ Volume readParRec(const std::string& parPath, int volumeIndex) {
     const Image& image = *images[volumeIndex];
     std::uint64_t at = static_cast<std::uint64_t>(image.index) * bytes.size();
     if (image.index < 0 || error || at + bytes.size() > recBytes)
-      throw ImportError("the .REC file is truncated (image " + std::to_string(image.index) + " lies beyond it)");
+      throw ImportError("the .REC file is truncated (image " + std::to_string(image.index) +
+                        " lies beyond it)");
     rec.seekg(static_cast<std::streamoff>(at));
     rec.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!rec) throw ImportError("the .REC file cannot be read");
     for (std::size_t n = 0; n < frame; ++n) {
-      std::uint16_t raw = sample == 2 ? static_cast<std::uint16_t>(bytes[2 * n] | bytes[2 * n + 1] << 8) : bytes[n];
+      std::uint16_t raw =
+          sample == 2 ? static_cast<std::uint16_t>(bytes[2 * n] | bytes[2 * n + 1] << 8) : bytes[n];
       std::size_t to = k * frame + n;
       if (values)
         (*values)[to] = static_cast<float>(raw * image.slope + image.intercept);

@@ -1,5 +1,6 @@
 #pragma once
-// The PGM reader: a grey picture as a one-picture stack.
+// Netpbm grey maps.
+
 #include <string>
 
 #include "volume/Volume.h"

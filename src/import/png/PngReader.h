@@ -1,5 +1,6 @@
 #pragma once
-// The PNG reader (libpng): a grey picture as a one-picture stack.
+// Grey PNG pictures, through libpng (png/PngAbsent.cpp in a build without it).
+
 #include <string>
 
 #include "volume/Volume.h"

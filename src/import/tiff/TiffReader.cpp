@@ -41,10 +41,12 @@ Page describe(TIFF* t, int page) {
     throw ImportError(which + " is in colour (" + std::to_string(samples) +
                       " samples a pixel); a grey picture is needed");
   p.bits = static_cast<int>(field<std::uint16_t>(t, TIFFTAG_BITSPERSAMPLE, 1));
-  std::uint16_t format = static_cast<std::uint16_t>(field<std::uint16_t>(t, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_UINT));
+  std::uint16_t format =
+      static_cast<std::uint16_t>(field<std::uint16_t>(t, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_UINT));
   if ((p.bits != 8 && p.bits != 16) || (format != SAMPLEFORMAT_UINT && format != SAMPLEFORMAT_INT))
     throw ImportError(which + " has " + std::to_string(p.bits) + "-bit samples" +
-                      (format == SAMPLEFORMAT_IEEEFP ? " in floating point" : "") + " (8 and 16-bit integers are read)");
+                      (format == SAMPLEFORMAT_IEEEFP ? " in floating point" : "") +
+                      " (8 and 16-bit integers are read)");
   if (TIFFIsTiled(t)) throw ImportError(which + " is stored in tiles (pictures stored in strips are read)");
   p.isSigned = format == SAMPLEFORMAT_INT;
   p.whiteIsZero = photometric == PHOTOMETRIC_MINISWHITE;
@@ -54,11 +56,12 @@ Page describe(TIFF* t, int page) {
 template <typename T>
 void readPages(TIFF* t, const Page& first, int pages, Voxels& out) {
   std::size_t frame = static_cast<std::size_t>(first.width) * first.height;
-  std::vector<T>& store = out.store<T>(frame * pages);
+  Samples<T>& store = out.store<T>(frame * pages);
   for (int page = 0; page < pages; ++page) {
     TIFFSetDirectory(t, static_cast<tdir_t>(page));
     for (std::uint32_t row = 0; row < first.height; ++row)
-      if (TIFFReadScanline(t, store.data() + page * frame + static_cast<std::size_t>(row) * first.width, row, 0) < 0)
+      if (TIFFReadScanline(t, store.data() + page * frame + static_cast<std::size_t>(row) * first.width, row,
+                           0) < 0)
         throw ImportError("TIFF page " + std::to_string(page) + " is damaged or truncated");
   }
 }
@@ -74,8 +77,10 @@ Volume readTiff(const std::string& path) {
   int pages = 1;
   while (TIFFReadDirectory(t.get())) {
     Page p = describe(t.get(), pages);
-    if (p.width != first.width || p.height != first.height || p.bits != first.bits || p.isSigned != first.isSigned)
-      throw ImportError("TIFF stack mixes page sizes or sample types (pages 0 and " + std::to_string(pages) + ")");
+    if (p.width != first.width || p.height != first.height || p.bits != first.bits ||
+        p.isSigned != first.isSigned)
+      throw ImportError("TIFF stack mixes page sizes or sample types (pages 0 and " + std::to_string(pages) +
+                        ")");
     ++pages;
   }
   Volume v;

@@ -48,7 +48,8 @@ std::vector<unsigned char> ZipArchive::read(const std::string& name, std::uint64
     throw ImportError("no such file in the archive");
   std::uint64_t size = std::min<std::uint64_t>(stat.size, limit);
   // No DICOM file a scanner writes comes near this; a larger size is damage or a bomb.
-  if (size > (std::uint64_t{1} << 32)) throw ImportError("file in the archive is too large (" + sizeText(size) + ")");
+  if (size > (std::uint64_t{1} << 32))
+    throw ImportError("file in the archive is too large (" + sizeText(size) + ")");
   zip_file_t* file = zip_fopen(handle(archive_), name.c_str(), 0);
   if (file == nullptr)
     throw ImportError(std::string("cannot unpack it from the archive: ") + zip_strerror(handle(archive_)));

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "ImportFixtures.h"
+#include "import/ImportFixtures.h"
 
 namespace importer {
 namespace {
