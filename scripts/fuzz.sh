@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer harnesses with clang and runs each for a bounded time:
+# Builds the libFuzzer harnesses with clang and runs them side by side for a bounded time:
 #   scripts/fuzz.sh [SECONDS_EACH]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +19,9 @@ if "$dir/fuzz/sanitizer_vptr_probe" >/dev/null 2>"$dir/vptr-probe.log" ||
 fi
 # Leaks inside the libraries that are not ours to free (scripts/lsan.supp).
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# All at once, each on a core of its own; their findings (crash-*, leak-*) go to the build folder.
+mkdir -p "$dir/artifacts"
+pids=()
 for t in $targets; do
   corpus="$dir/corpus/$t"
   mkdir -p "$corpus"
@@ -28,9 +31,14 @@ for t in $targets; do
   [ -d "fuzz/corpus/$t" ] && seeds=("fuzz/corpus/$t")
   # -print_funcs=0: naming each newly covered function demangles it through the C++ library, whose
   # buffers the sanitizer's symbolizer keeps where the leak check cannot see them.
-  # A crashing input is kept in the build folder (crash-..., leak-...).
   "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=0 -print_funcs=0 \
-    -artifact_prefix="$dir/" "$corpus" "${seeds[@]}" \
-    2>"$dir/$t.log" ||
-    { tail -40 "$dir/$t.log" >&2; exit 1; }
+    -artifact_prefix="$dir/artifacts/$t-" "$corpus" "${seeds[@]}" 2>"$dir/$t.log" &
+  pids+=($!)
 done
+failed=0
+set -- $targets
+for pid in "${pids[@]}"; do
+  wait "$pid" || { echo "== $1 failed" >&2; tail -40 "$dir/$1.log" >&2; failed=1; }
+  shift
+done
+exit "$failed"
