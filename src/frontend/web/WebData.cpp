@@ -49,8 +49,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_dos_name(const char* utf8, char* out, int
   return 1;
 }
 
-// The slices of the volume at `path` in counts[0..2] (axial, coronal, sagittal); 0, or 1 with
-// the reason in `message`.
+// The slices of the volume at `path` in counts[0..2] (axial, coronal, sagittal), and in counts[3]
+// 1 for a picture without a position, which has no planes to choose; 0, or 1 with the reason in
+// `message`.
 extern "C" EMSCRIPTEN_KEEPALIVE int mv_volume_slices(const char* path, int32_t* counts, char* message,
                                                      int messageBytes) {
   try {
@@ -58,6 +59,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_volume_slices(const char* path, int32_t* 
     const importer::Plane planes[] = {importer::Plane::axial, importer::Plane::coronal,
                                       importer::Plane::sagittal};
     for (int i = 0; i < 3; ++i) counts[i] = importer::sliceCount(volume, planes[i]);
+    counts[3] = volume.planar ? 1 : 0;
     return 0;
   } catch (const std::exception& e) {
     copyOut(e.what(), message, messageBytes);
@@ -65,8 +67,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_volume_slices(const char* path, int32_t* 
   }
 }
 
-// mriview-import --plane PLANE --slice SLICE PATH A:\MRIDATA\NAME; its exit status, with what it
-// said in `message`.
+// mriview-import [--plane PLANE] --slice SLICE PATH A:\MRIDATA\NAME (no plane when PLANE is
+// empty); its exit status, with what it said in `message`.
 extern "C" EMSCRIPTEN_KEEPALIVE int mv_import(const char* path, const char* plane, int slice,
                                               const char* name, char* message, int messageBytes) {
   std::ostringstream out, err;
@@ -78,7 +80,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_import(const char* path, const char* plan
     importer::Options options;
     options.inputs = {path};
     options.output = std::string(kDataFolder) + name;
-    options.plane = planeNamed(plane);
+    if (*plane) options.plane = planeNamed(plane);
     options.slice = slice;
     importer::importPairs(options, out, err);
   } catch (const std::exception& e) {

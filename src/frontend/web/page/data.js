@@ -1,6 +1,7 @@
 // The person's own data: slice files chosen or dropped on the page, NIfTI volumes turned into a
 // pair by the importer (the same code as mriview-import) with a choice of plane and slice.
 import { dataFolder } from './drive.js';
+import { clearInputs, importerModule, mirrorPair, needsImporter, placeInputs } from './dicom.js';
 
 const volumePath = '/import/volume.nii';
 const planes = ['axial', 'coronal', 'sagittal'];
@@ -65,13 +66,19 @@ export class PersonalData {
   // Files chosen or dropped: pairs go in, a volume opens the import form.
   async add(files) {
     const messages = [];
+    const importable = [];  // DICOM files (one series) and PNG pictures, for the importer module
     for (const file of files) {
+      if (await needsImporter(file)) {
+        importable.push(file);
+        continue;
+      }
       try {
         messages.push(await this.#addOne(file));
       } catch (error) {
         messages.push(`${file.name}: ${error.message}`);
       }
     }
+    if (importable.length) messages.push(await this.#openImportable(importable).catch((error) => error.message));
     this.#say(messages.filter(Boolean).join('\n'));
     this.list();
   }
@@ -97,18 +104,33 @@ export class PersonalData {
     let bytes = new Uint8Array(await file.arrayBuffer());
     if (bytes[0] === 0x1F && bytes[1] === 0x8B) bytes = await gunzip(bytes);
     this.#module.FS.writeFile(volumePath, bytes);
-    const counts = this.#module._malloc(12);
+    return this.#chooseSlice(this.#module, volumePath, file.name);
+  }
+
+  async #openImportable(files) {
+    const module = await importerModule();
+    const name = files.length > 1 ? `${files[0].name} and ${files.length - 1} more` : files[0].name;
+    return this.#chooseSlice(module, await placeInputs(module, files), name);
+  }
+
+  // The volume at `path` in `module` (the program, or the importer module) offered slice by slice.
+  #chooseSlice(module, path, name) {
+    const counts = module._malloc(16);
     try {
-      const answer = callWithText(this.#module, 'mv_volume_slices', [volumePath, counts]);
-      if (answer.status) return `${file.name}: ${answer.text}`;
-      this.#volume = { name: file.name, counts: [...this.#module.HEAP32.subarray(counts >> 2, (counts >> 2) + 3)] };
+      const answer = callWithText(module, 'mv_volume_slices', [path, counts]);
+      if (answer.status) return `${name}: ${answer.text.replaceAll(`${path}: `, '')}`;
+      const [axial, coronal, sagittal, planar] = module.HEAP32.subarray(counts >> 2, (counts >> 2) + 4);
+      this.#volume = { name, module, path, counts: [axial, coronal, sagittal], planar: planar === 1 };
     } finally {
-      this.#module._free(counts);
+      module._free(counts);
     }
     const [axial, coronal, sagittal] = this.#volume.counts;
-    this.#ui.volume.textContent =
-      `${file.name}: ${axial} axial, ${coronal} coronal and ${sagittal} sagittal slices. Choose one:`;
-    this.#ui.name.value = suggestedName(file.name);
+    // A picture without a position has no planes: the importer takes it as it is.
+    this.#ui.plane.disabled = this.#volume.planar;
+    const pictures = axial === 1 ? 'one picture' : `${axial} pictures`;
+    this.#ui.volume.textContent = this.#volume.planar ? `${name}: ${pictures} without a position. Choose one:`
+      : `${name}: ${axial} axial, ${coronal} coronal and ${sagittal} sagittal slices. Choose one:`;
+    this.#ui.name.value = suggestedName(name);
     this.#ui.form.hidden = false;
     this.#planeChosen();
     return '';
@@ -122,18 +144,21 @@ export class PersonalData {
 
   async #import() {
     const name = this.#ui.name.value.trim().toUpperCase();
-    const answer = callWithText(this.#module, 'mv_import',
-                                [volumePath, this.#ui.plane.value, Number(this.#ui.slice.value), name]);
+    const { module, path } = this.#volume;
+    if (module !== this.#module) mirrorPair(module, this.#drive, this.#module.FS, name);
+    const plane = this.#volume.planar ? '' : this.#ui.plane.value;
+    const answer = callWithText(module, 'mv_import', [path, plane, Number(this.#ui.slice.value), name]);
     this.#say(answer.text.replaceAll(`${dataFolder}/`, 'A:\\MRIDATA\\').trim());
     if (answer.status) return;
-    await this.#drive.keepWritten(`${name}.IM2`);
-    await this.#drive.keepWritten(`${name}.IM3`);
+    await this.#drive.keepWritten(`${name}.IM2`, module.FS);
+    await this.#drive.keepWritten(`${name}.IM3`, module.FS);
     this.#closeImport();
     this.list();
   }
 
   #closeImport() {
     this.#ui.form.hidden = true;
+    if (this.#volume && this.#volume.module !== this.#module) clearInputs(this.#volume.module);
     this.#volume = null;
     this.#module.FS.writeFile(volumePath, new Uint8Array());
   }
