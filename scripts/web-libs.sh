@@ -2,20 +2,19 @@
 # The importer's outside libraries compiled to WebAssembly, for the page's second module (DICOM and
 # PNG): zlib, libpng, OpenJPEG and DCMTK (the modules the importer uses, with its JPEG, JPEG-LS
 # and RLE codecs) from Debian's source packages, with Debian's Emscripten:
-#   scripts/web-libs.sh [PREFIX]        (default build/web-libs/prefix)
-# Built once: a library whose source version is already installed in PREFIX is left as it is.
+#   scripts/web-libs.sh [PREFIX]        (default build/web-libs/prefix; sources and trees beside it)
+# Built once: a library built into PREFIX is left as it is (remove the folder to build again).
 # Fetching the sources needs a deb-src entry for the mirror the system's packages come from; this
 # adds one when there is none (as root, or through sudo), and apt-get source needs dpkg-dev.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 prefix=${1:-$root/build/web-libs/prefix}
-work=$root/build/web-libs
+work=$(dirname "$prefix")
 mkdir -p "$work/src" "$prefix"
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
-# In the order they need each other.
 packages=(zlib libpng1.6 openjpeg2 dcmtk)
 
 sudo=""
@@ -129,16 +128,32 @@ done
 # dpkg-source unpacks what apt-get source fetches.
 scripts/deps.sh dpkg-dev emscripten
 have_deb_src || add_deb_src
-for package in "${packages[@]}"; do
+declare -A versions
+for package in "${need[@]}"; do
   version=$(version_of "$package")
   if [ -z "$version" ]; then
     $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
     version=$(version_of "$package")
   fi
   [ -n "$version" ] || { echo "mriview: no source package $package" >&2; exit 1; }
-  [ "$(built "$package")" = "$version" ] && continue
+  versions[$package]=$version
+done
+
+build_package() {
+  local package=$1
+  [ -n "$(built "$package")" ] && return 0
+  local version=${versions[$package]}
   echo "mriview: building $package $version for the page (once)" >&2
+  local source
   source=$(unpack "$package" "$version")
   build_one "$package" "$source"
   echo "$version" >"$prefix/.built-$package"
-done
+}
+
+# zlib first, which the others take; DCMTK, the longest, beside libpng and OpenJPEG.
+build_package zlib
+build_package dcmtk &
+dcmtk=$!
+build_package libpng1.6
+build_package openjpeg2
+wait "$dcmtk"

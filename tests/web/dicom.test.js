@@ -112,12 +112,21 @@ test('the first screen fetches no importer; DICOM files, a series and a PNG give
   await page.close();
 });
 
-test('a DICOM file the importer refuses says why, in the form of the page', async () => {
+test('DICOM files the importer refuses say why, in the page\'s terms', async () => {
   const page = await openPage(session.browser.context, session.server.url);
-  await drop(page, [join(scannerFiles, 'MR_truncated.dcm')]);
-  await page.waitForFunction(() => /MR_truncated\.dcm: /.test(document.querySelector('#data-message').textContent));
-  const message = await page.locator('#data-message').innerText();
-  assert.doesNotMatch(message, /\/import\//, message);
-  assert.equal(await page.locator('#import').isHidden(), true);
+  const refused = [
+    { files: [join(scannerFiles, 'MR_truncated.dcm')], says: /^MR_truncated\.dcm: \S/ },
+    { files: [join(scannerFiles, 'MR_small.dcm'), join(scannerFiles, 'CT_small.dcm')],
+      says: /^MR_small\.dcm and 1 more: holds 2 series; add the files of one series at a time$/ },
+  ];
+  for (const { files, says } of refused) {
+    await page.evaluate(() => { document.querySelector('#data-message').textContent = ''; });
+    await drop(page, files);
+    await page.waitForFunction(() => document.querySelector('#data-message').textContent !== '');
+    const message = await page.locator('#data-message').innerText();
+    assert.match(message, says);
+    assert.doesNotMatch(message, /\/import\//, message);
+    assert.equal(await page.locator('#import').isHidden(), true);
+  }
   await page.close();
 });

@@ -1,7 +1,7 @@
 // The person's own data: slice files chosen or dropped on the page, NIfTI volumes turned into a
 // pair by the importer (the same code as mriview-import) with a choice of plane and slice.
 import { dataFolder } from './drive.js';
-import { clearInputs, importerModule, mirrorPair, needsImporter, placeInputs } from './dicom.js';
+import { clearInputs, importerModule, inPageWords, mirrorPair, needsImporter, placeInputs } from './dicom.js';
 
 const volumePath = '/import/volume.nii';
 const planes = ['axial', 'coronal', 'sagittal'];
@@ -118,7 +118,7 @@ export class PersonalData {
     const counts = module._malloc(16);
     try {
       const answer = callWithText(module, 'mv_volume_slices', [path, counts]);
-      if (answer.status) return `${name}: ${answer.text.replaceAll(`${path}: `, '')}`;
+      if (answer.status) return `${name}: ${inPageWords(answer.text.replaceAll(`${path}: `, ''))}`;
       const [axial, coronal, sagittal, planar] = module.HEAP32.subarray(counts >> 2, (counts >> 2) + 4);
       this.#volume = { name, module, path, counts: [axial, coronal, sagittal], planar: planar === 1 };
     } finally {

@@ -23,6 +23,11 @@ export function importerModule() {
   return loading;
 }
 
+// The importer's advice in the page's terms: the page takes one series at a time.
+export function inPageWords(text) {
+  return text.replace('choose one with --series N', 'add the files of one series at a time');
+}
+
 // Puts the files into the importer's own folder: the path it reads, one file's or, for a series,
 // the folder of them all.
 export async function placeInputs(module, files) {
