@@ -1,7 +1,8 @@
 // The web page's figures, in Debian's Chromium (run after scripts/build-web.sh and a native build
 // with the benchmarks):
 //   node bench/web-speed.mjs
-// - composing a frame in the page against bench_ScreenBench's native composeScreen, same screen;
+// - composing a frame in WebAssembly (build/web-bench, the page's compositor built alone) against
+//   bench_ScreenBench's native composeScreen, same screen;
 // - from the start of the page's load to the title screen drawn (median of 5 fresh profiles);
 // - what the page loads, gzip-compressed (as a server that compresses would send it);
 // - the main thread's busy time while the program waits for a key (the browser's own task
@@ -11,6 +12,8 @@ import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launch, openPage, repo, serve, webRoot } from '../tests/web/harness.js';
+
+const benchRoot = join(webRoot, '../web-bench');
 
 const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -55,10 +58,15 @@ for (const path of new Set(files)) {
   gzipBytes += gzipSync(bytes, { level: 9 }).length;
 }
 
-const web = {
-  full: median(await page.evaluate(() => [1, 2, 3, 4, 5].map(() => window.mriview.benchCompose(100, true)))),
-  graphics: median(await page.evaluate(() => [1, 2, 3, 4, 5].map(() => window.mriview.benchCompose(100, false)))),
-};
+const benchServer = await serve(benchRoot);
+const benchPage = await browser.context.newPage();
+await benchPage.goto(benchServer.url);
+await benchPage.waitForFunction(() => window.bench);
+const composeMs = (text) => benchPage.evaluate((full) => [1, 2, 3, 4, 5]
+  .map(() => window.bench._mv_bench_compose(100, full ? 1 : 0)), text);
+const web = { full: median(await composeMs(true)), graphics: median(await composeMs(false)) };
+await benchPage.close();
+await benchServer.close();
 const native = nativeComposeMs();
 
 const session = await page.context().newCDPSession(page);
@@ -72,9 +80,9 @@ await page.waitForTimeout(1000);
 const dialogBusy = await busyFraction(page, session, 5);
 
 const pct = (f) => `${(100 * f).toFixed(2)} %`;
-console.log(`compose, full screen: ${web.full.toFixed(3)} ms in the page, ${native.full.toFixed(3)} ms native: ` +
+console.log(`compose, full screen: ${web.full.toFixed(3)} ms in WebAssembly, ${native.full.toFixed(3)} ms native: ` +
   `${(web.full / native.full).toFixed(2)}x`);
-console.log(`compose, graphics only: ${web.graphics.toFixed(3)} ms in the page, ${native.graphics.toFixed(3)} ms ` +
+console.log(`compose, graphics only: ${web.graphics.toFixed(3)} ms in WebAssembly, ${native.graphics.toFixed(3)} ms ` +
   `native: ${(web.graphics / native.graphics).toFixed(2)}x`);
 console.log(`load to title screen: ${median(loads).toFixed(0)} ms (median of ${loads.join(', ')})`);
 console.log(`loaded: ${new Set(files).size} files, ${(plainBytes / 1e6).toFixed(2)} MB, ` +

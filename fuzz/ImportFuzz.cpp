@@ -85,8 +85,8 @@ MRIVIEW_UNTRACED void checkVolume(const importer::Volume& v) {
   check(v.voxels.size() == count, "voxels for every index");
   importer::Mapping mapping{importer::percentileRange(v.voxels)};
   for (importer::Plane plane :
-       {importer::Plane::axial, importer::Plane::coronal, importer::Plane::sagittal}) {
-    if (v.planar && plane != importer::Plane::axial) break;
+       {importer::Plane::Axial, importer::Plane::Coronal, importer::Plane::Sagittal}) {
+    if (v.planar && plane != importer::Plane::Axial) break;
     int slices = importer::sliceCount(v, plane);
     check(slices > 0, "a slice in every plane");
     importer::Slice cut = importer::extractSlice(v, plane, slices / 2, false);
@@ -94,7 +94,7 @@ MRIVIEW_UNTRACED void checkVolume(const importer::Volume& v) {
          {std::pair{0, 0}, {cut.width - 1, 0}, {0, cut.height - 1}, {cut.width - 1, cut.height - 1}})
       check(cut.indexOf(c, r) < v.voxels.size(), "a slice inside the volume");
     importer::Picture picture = importer::makePicture(cut, mapping);
-    for (std::int16_t sample : picture.samples) check(sample >= 0 && sample <= importer::maxCount, "counts");
+    for (std::int16_t sample : picture.samples) check(sample >= 0 && sample <= importer::kMaxCount, "counts");
   }
 }
 

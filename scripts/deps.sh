@@ -18,6 +18,10 @@ run_packages=(
   libgdcm-dev libgdcm-tools
   # JPEG 2000 frames decoded one at a time.
   libopenjp2-7-dev
+  # DICOM read from inside .zip archives; NRRD volumes through Teem.
+  libzip-dev libteem-dev
+  # Grey TIFF stacks and JPEG captures.
+  libtiff-dev libjpeg-dev
   # The exporter writes NIfTI headers from the NIfTI library's own definition.
   libnifti2-dev
   # Printed pages as one PDF document.
@@ -28,11 +32,14 @@ test_packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   dcmtk
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils x11-xkb-utils
   # A window manager for the window's tests that want one (full screen, the usable area).
   openbox
   # The exporter's files read back by the tools people use.
   nifti-bin python3-nibabel python3-pydicom
+  # DICOM files checked against the standard's IODs (dciodvfy); NRRD, TIFF and JPEG inputs written by
+  # their own tools (Teem's unu, tifffile, Pillow).
+  dicom3tools teem-apps python3-tifffile python3-pil
   # The Debian package's checks.
   dpkg-dev lintian desktop-file-utils bash-completion
   # The PDF of the printed pages rendered back.

@@ -9,7 +9,7 @@ if ! command -v node >/dev/null || [ "$(node -p 'process.versions.node.split("."
   exit 1
 fi
 scripts/build-web.sh >/dev/null
-TARGETS=mriview scripts/build.sh build >/dev/null
+TARGETS="mriview mriview-import" scripts/build.sh build >/dev/null
 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error >/dev/null
 cd tests/web
 node --test --test-concurrency=2

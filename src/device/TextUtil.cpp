@@ -1,13 +1,11 @@
 #include "device/Library.h"
 #include "pc98/Sjis.h"
+#include "pc98/TextCell.h"
 
 namespace device {
 
 uint16_t Library::leftHalfCode(uint8_t lead, uint8_t trail) {
-  const uint16_t jis = pc98::sjisToJis(static_cast<uint16_t>(lead << 8 | trail));
-  const int j1 = jis >> 8;
-  const int j2 = jis & 0xFF;
-  return static_cast<uint16_t>(j2 * 256 + j1 - 0x20);
+  return pc98::leftHalfOfJis(pc98::sjisToJis(static_cast<uint16_t>(lead << 8 | trail)));
 }
 
 int32_t Library::LEN_TRIM(shared::Text text) {

@@ -1,6 +1,6 @@
 #include "import/FileList.h"
 
-#include "import/DataFiles.h"
+#include "pairs/DataFiles.h"
 
 namespace importer {
 namespace {

@@ -9,7 +9,7 @@
 
 namespace importer {
 
-constexpr int fileListLines = 300;
+constexpr int kFileListLines = 300;
 
 // The lines the file selector would list for dir as it is now, ".." included.
 int listedLines(const std::filesystem::path& dir);
@@ -26,12 +26,12 @@ struct Batch {
 // (or oneFolder), else in subfolders of at most 299 pairs, each named after its first pair.
 template <typename Name>
 std::vector<Batch> planBatches(const std::filesystem::path& dir, int count, bool oneFolder, Name name) {
-  if (oneFolder || listedLines(dir) + count <= fileListLines) return {{dir, "", 0, count - 1}};
-  constexpr int perFolder = fileListLines - 1;  // beside ".."
+  if (oneFolder || listedLines(dir) + count <= kFileListLines) return {{dir, "", 0, count - 1}};
+  constexpr int kPerFolder = kFileListLines - 1;  // beside ".."
   std::vector<Batch> batches;
-  for (int first = 0; first < count; first += perFolder) {
+  for (int first = 0; first < count; first += kPerFolder) {
     std::string folder = name(first);
-    batches.push_back({dir / folder, folder, first, std::min(first + perFolder, count) - 1});
+    batches.push_back({dir / folder, folder, first, std::min(first + kPerFolder, count) - 1});
   }
   return batches;
 }

@@ -4,17 +4,17 @@
 #include <filesystem>
 #include <sstream>
 
-#include "import/DataFiles.h"
 #include "import/FileList.h"
 #include "import/InputReader.h"
 #include "import/Phantom.h"
+#include "pairs/DataFiles.h"
 #include "volume/Percentile.h"
 
 namespace importer {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* toolName = "mriview-import";
+constexpr const char* kToolName = "mriview-import";
 
 struct Target {
   fs::path dir;
@@ -29,11 +29,11 @@ Target splitOutput(const std::string& output) {
 
 const char* planeName(Plane plane) {
   switch (plane) {
-    case Plane::axial:
+    case Plane::Axial:
       return "axial";
-    case Plane::coronal:
+    case Plane::Coronal:
       return "coronal";
-    case Plane::sagittal:
+    case Plane::Sagittal:
       return "sagittal";
   }
   return "";
@@ -41,8 +41,8 @@ const char* planeName(Plane plane) {
 
 // A DICOM series is cut in the plane it was taken in unless told otherwise.
 Plane acquiredPlane(const Volume& volume) {
-  static constexpr std::array<Plane, 3> across{Plane::sagittal, Plane::coronal, Plane::axial};
-  return volume.sliceNormal >= 0 ? across[volume.sliceNormal] : Plane::axial;
+  static constexpr std::array<Plane, 3> kAcross{Plane::Sagittal, Plane::Coronal, Plane::Axial};
+  return volume.sliceNormal >= 0 ? kAcross[volume.sliceNormal] : Plane::Axial;
 }
 
 int digitsFor(int lastSlice) {
@@ -56,20 +56,21 @@ std::string numbered(const std::string& prefix, int slice, int digits) {
   return prefix + std::string(digits - number.size(), '0') + number;
 }
 
-class Exporter {
+class Importer {
  public:
-  Exporter(const Options& o, std::ostream& out, std::ostream& err) : o_(o), out_(out), err_(err) {}
+  Importer(const Options& o, std::ostream& out, std::ostream& err) : o_(o), out_(out), err_(err) {}
 
   void phantom() {
     Target t = splitOutput(o_.output);
-    PairPaths paths = resolvePair(t.dir, dosBaseName(t.name), o_.force);
-    writePair(paths, layoutPicture(makePhantom()));
+    pairs::PairPaths paths = pairs::resolvePair(t.dir, pairs::dosBaseName(t.name), o_.force);
+    pairs::writePair(paths, pairs::layoutPicture(makePhantom()));
     report(paths, "phantom");
   }
 
   void slices() {
-    Volume volume = readInput(o_.inputs, {o_.volume.value_or(0), o_.series});
+    Volume volume = readInput(o_.inputs, {o_.volume.value_or(0), o_.series, o_.component});
     std::string input = inputName(o_.inputs);
+    for (const std::string& note : volume.notes) err_ << kToolName << ": " << input << ": " << note << '\n';
     if (volume.planar && o_.plane)
       throw ImportError(input + ": --plane applies to oriented volumes only (this image has no position)");
     if (volume.planar && o_.volume)
@@ -83,22 +84,31 @@ class Exporter {
       throw ImportError(input + ": slice " + std::to_string(slice) + " out of range (" + planeName(plane) +
                         " slices 0 to " + std::to_string(count - 1) + ")");
     Target t = splitOutput(o_.output);
-    PairPaths paths = resolvePair(t.dir, dosBaseName(t.name), o_.force);
+    pairs::PairPaths paths = pairs::resolvePair(t.dir, pairs::dosBaseName(t.name), o_.force);
     write(volume, plane, slice, mapping, paths);
     report(paths, describe(volume, plane, slice, count, mapping));
   }
 
  private:
-  Mapping mappingFor(const Volume& volume) const {
-    Mapping mapping{{}, o_.fullRange ? fullSpan : startWindowSpan, volume.inverted};
-    if (!o_.asStored) mapping.range = o_.range.value_or(percentileRange(volume.voxels));
+  // The range chosen on the command line, else the window the file states, else the percentiles.
+  Mapping mappingFor(const Volume& volume) {
+    Mapping mapping{{}, o_.fullRange ? kFullSpan : kStartWindowSpan, volume.inverted};
+    if (o_.asStored) return mapping;
+    if (o_.range || o_.window) {
+      mapping.range = o_.range ? *o_.range : *o_.window;
+    } else if (volume.fileWindow && !o_.fullRange) {
+      mapping.range = {(*volume.fileWindow)[0], (*volume.fileWindow)[1]};
+      rangeSource_ = ", the file's display window";
+    } else {
+      mapping.range = fieldRange(volume);
+    }
     return mapping;
   }
 
   void every(const Volume& volume, Plane plane, const Mapping& mapping, int count) {
     Target t = splitOutput(o_.output);
     int digits = digitsFor(count - 1);
-    std::string prefix = dosBaseName(t.name);
+    std::string prefix = pairs::dosBaseName(t.name);
     if (prefix.size() + digits > 8)
       throw ImportError("'" + t.name + "' is too long for --all: at most " + std::to_string(8 - digits) +
                         " characters leave room for the slice number");
@@ -110,16 +120,16 @@ class Exporter {
     if (o_.asStored)
       for (int s = 0; s < count; ++s) storedPicture(extractSlice(volume, plane, s, o_.neurological));
     for (const Batch& batch : batches) checkFolder(batch, name);
-    std::vector<PairPaths> paths;
+    std::vector<pairs::PairPaths> paths;
     for (const Batch& batch : batches) {
       if (!batch.folder.empty()) fs::create_directory(batch.dir);
       for (int s = batch.first; s <= batch.last; ++s)
-        paths.push_back(resolvePair(batch.dir, name(s), o_.force));
+        paths.push_back(pairs::resolvePair(batch.dir, name(s), o_.force));
     }
     for (int s = 0; s < count; ++s) {
       write(volume, plane, s, mapping, paths[s]);
       if (!o_.quiet)
-        err_ << toolName << ": " << s + 1 << "/" << count << " " << shownName(batches, s, paths[s]) << '\n';
+        err_ << kToolName << ": " << s + 1 << "/" << count << " " << shownName(batches, s, paths[s]) << '\n';
     }
     if (!o_.quiet) out_ << summary(batches, count, plane, t.dir) << '\n';
   }
@@ -132,10 +142,10 @@ class Exporter {
     if (!batch.folder.empty() && !o_.force)
       throw ImportError(batch.dir.string() + " exists (use --force to write into it)");
     if (!fs::is_directory(batch.dir, error)) throw ImportError(batch.dir.string() + " is not a folder");
-    for (int s = batch.first; s <= batch.last; ++s) resolvePair(batch.dir, name(s), o_.force);
+    for (int s = batch.first; s <= batch.last; ++s) pairs::resolvePair(batch.dir, name(s), o_.force);
   }
 
-  static std::string shownName(const std::vector<Batch>& batches, int slice, const PairPaths& paths) {
+  static std::string shownName(const std::vector<Batch>& batches, int slice, const pairs::PairPaths& paths) {
     std::string file = paths.im2.filename().string();
     for (const Batch& b : batches)
       if (!b.folder.empty() && slice >= b.first && slice <= b.last) return b.folder + "/" + file;
@@ -147,14 +157,16 @@ class Exporter {
     text << count << " " << planeName(plane) << " slices written to " << dir.string();
     if (batches.front().folder.empty()) return text.str();
     text << " in " << batches.size() << (batches.size() == 1 ? " folder" : " folders")
-         << ", as the viewer's file list shows " << fileListLines << " lines:";
+         << ", as the viewer's file list shows " << kFileListLines << " lines:";
     for (const Batch& b : batches) text << " " << b.folder << " (" << b.first << "-" << b.last << ")";
     return text.str();
   }
 
-  void write(const Volume& volume, Plane plane, int slice, const Mapping& mapping, const PairPaths& paths) {
+  void write(const Volume& volume, Plane plane, int slice, const Mapping& mapping,
+             const pairs::PairPaths& paths) {
     Slice cut = extractSlice(volume, plane, slice, o_.neurological);
-    writePair(paths, layoutPicture(o_.asStored ? storedPicture(cut) : makePicture(cut, mapping)));
+    pairs::writePair(paths,
+                     pairs::layoutPicture(o_.asStored ? storedPicture(cut) : makePicture(cut, mapping)));
   }
 
   // A picture without a position is one image of a stack; a lone slice is named by its plane.
@@ -170,11 +182,11 @@ class Exporter {
       text << ", samples as stored";
     else
       text << ", values " << mapping.range.low << " to " << mapping.range.high << " as " << mapping.span.low
-           << " to " << mapping.span.high;
+           << " to " << mapping.span.high << rangeSource_;
     return text.str();
   }
 
-  void report(const PairPaths& paths, const std::string& what) {
+  void report(const pairs::PairPaths& paths, const std::string& what) {
     if (!o_.quiet)
       out_ << paths.im2.string() << ", " << paths.im3.filename().string() << ": " << what << '\n';
   }
@@ -182,16 +194,17 @@ class Exporter {
   const Options& o_;
   std::ostream& out_;
   std::ostream& err_;
+  std::string rangeSource_;
 };
 
 }  // namespace
 
 void importPairs(const Options& o, std::ostream& out, std::ostream& err) {
-  Exporter exporter(o, out, err);
+  Importer importer(o, out, err);
   if (o.phantom)
-    exporter.phantom();
+    importer.phantom();
   else
-    exporter.slices();
+    importer.slices();
 }
 
 }  // namespace importer

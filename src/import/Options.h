@@ -1,4 +1,5 @@
 #pragma once
+// What one import is asked for, whoever asks (the program's command line, the page's form).
 
 #include <optional>
 #include <string>
@@ -15,8 +16,10 @@ struct Options {
   std::optional<Plane> plane;
   std::optional<int> slice;
   std::optional<int> volume;
+  std::optional<int> component;
   std::optional<int> series;
   std::optional<IntensityRange> range;
+  std::optional<IntensityRange> window;  // --window CENTRE WIDTH, as its low and high ends
   bool asStored = false;
   bool fullRange = false;
   bool all = false;
@@ -25,10 +28,6 @@ struct Options {
   bool force = false;
   bool quiet = false;
   bool phantom = false;
-  std::optional<std::string> to;          // IMAGE[:\FOLDER\]: the pairs go into a disk image
-  std::optional<std::string> newFloppy;   // an empty 2HD floppy image made
-  bool help = false;
-  bool version = false;
 };
 
 }  // namespace importer

@@ -7,16 +7,16 @@ namespace importer {
 
 Picture makePhantom() {
   Picture p;
-  for (int r = 0; r < pictureRows; ++r)
-    for (int c = 0; c < pictureColumns; ++c) {
+  for (int r = 0; r < kPictureRows; ++r)
+    for (int c = 0; c < kPictureColumns; ++c) {
       int value;
       if (r < 16) {
-        value = c * maxCount / (pictureColumns - 1);
+        value = c * kMaxCount / (kPictureColumns - 1);
       } else if (c < 8) {
         value = 16 * r;
       } else {
         int ring = static_cast<int>(std::hypot(r - 133, c - 132) / 14);
-        value = std::max(0, maxCount - 512 * ring);
+        value = std::max(0, kMaxCount - 512 * ring);
       }
       p.at(r, c) = static_cast<std::int16_t>(value);
     }

@@ -14,13 +14,13 @@ namespace fs = std::filesystem;
 namespace {
 
 bool validNameByte(unsigned char b) {
-  static constexpr std::string_view punctuation = "!#$%&'()-@^_`{}~";
-  return std::isalnum(b) || punctuation.find(static_cast<char>(b)) != std::string_view::npos;
+  static constexpr std::string_view kPunctuation = "!#$%&'()-@^_`{}~";
+  return std::isalnum(b) || kPunctuation.find(static_cast<char>(b)) != std::string_view::npos;
 }
 
 bool isDeviceName(const std::string& upper) {
-  static constexpr std::array<std::string_view, 5> devices{"CON", "PRN", "AUX", "NUL", "CLOCK$"};
-  if (std::find(devices.begin(), devices.end(), upper) != devices.end()) return true;
+  static constexpr std::array<std::string_view, 5> kDevices{"CON", "PRN", "AUX", "NUL", "CLOCK$"};
+  if (std::find(kDevices.begin(), kDevices.end(), upper) != kDevices.end()) return true;
   return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '1' &&
          upper[3] <= '9';
 }
@@ -31,7 +31,7 @@ std::string upperCase(std::string s) {
 }
 
 void putSample(std::vector<unsigned char>& file, int fileRow, int column, std::int16_t value) {
-  std::size_t at = (static_cast<std::size_t>(fileRow) * pictureColumns + column) * 2;
+  std::size_t at = (static_cast<std::size_t>(fileRow) * kPictureColumns + column) * 2;
   auto bits = static_cast<std::uint16_t>(value);
   file[at] = static_cast<unsigned char>(bits & 0xFF);
   file[at + 1] = static_cast<unsigned char>(bits >> 8);
@@ -66,12 +66,19 @@ std::string dosBaseName(const std::string& name) {
 }
 
 DataFilePair layoutPicture(const Picture& picture) {
-  DataFilePair pair{std::vector<unsigned char>(dataFileBytes), std::vector<unsigned char>(dataFileBytes)};
-  for (int r = 0; r < fileRows; ++r)
-    for (int c = 0; c < pictureColumns; ++c) {
+  DataFilePair pair{std::vector<unsigned char>(kDataFileBytes), std::vector<unsigned char>(kDataFileBytes)};
+  for (int r = 0; r < kFileRows; ++r)
+    for (int c = 0; c < kPictureColumns; ++c) {
       putSample(pair.im2, r, c, picture.at(r, c));
-      int below = secondFileFirstRow + r;
-      putSample(pair.im3, r, c, below < pictureRows ? picture.at(below, c) : std::int16_t{0});
+      int below = kSecondFileFirstRow + r;
+      putSample(pair.im3, r, c, below < kPictureRows ? picture.at(below, c) : std::int16_t{0});
+    }
+  if (picture.undrawn.size() == static_cast<std::size_t>(kUndrawnSamples))
+    for (int c = 0; c < kPictureColumns; ++c) {
+      for (int r = kPictureRows - kSecondFileFirstRow; r < kFileRows; ++r)
+        putSample(pair.im3, r, c,
+                  picture.undrawn[(r - (kPictureRows - kSecondFileFirstRow)) * kPictureColumns + c]);
+      putSample(pair.im2, kFileRows - 1, c, picture.undrawn[kUndrawnSamples - kPictureColumns + c]);
     }
   return pair;
 }

@@ -1,8 +1,6 @@
 #pragma once
-// The viewer's slice files: NAME.IM2 holds picture rows 0-127 and NAME.IM3 rows 127-254, each
-// 128 rows of 256 signed 16-bit little-endian samples. The viewer draws rows 0-126 of the first
-// file and rows 0-123 of the second, i.e. picture rows 0-250 in one piece; the picture rows past
-// 250 are zero.
+// Writing the viewer's slice files (their layout is in pairs/Layout.h): the MS-DOS name, the two
+// files' bytes, and putting them in place as a pair.
 
 #include <array>
 #include <filesystem>
@@ -12,10 +10,6 @@
 #include "pairs/Picture.h"
 
 namespace pairs {
-
-constexpr int fileRows = 128;
-constexpr int secondFileFirstRow = 127;
-constexpr std::size_t dataFileBytes = fileRows * pictureColumns * 2;
 
 // The MS-DOS base name in capitals; refuses anything that is not 1-8 valid name bytes or that
 // names a device.

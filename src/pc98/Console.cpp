@@ -4,6 +4,7 @@
 
 #include "pc98/Machine.h"
 #include "pc98/Sjis.h"
+#include "pc98/TextCell.h"
 
 namespace pc98 {
 
@@ -169,8 +170,7 @@ void Console::character(uint16_t code, int cells) {
   if (cells == 1) {
     writeCell(code);
   } else {
-    const uint16_t jis = sjisToJis(code);
-    const uint16_t left = static_cast<uint16_t>(((jis & 0xFF) << 8) | ((jis >> 8) - 0x20));
+    const uint16_t left = leftHalfOfJis(sjisToJis(code));
     writeCell(left);
     writeCell(left | 0x8000);
   }

@@ -1,6 +1,7 @@
 #include "pc98/DisplayPicture.h"
 
 #include "pc98/Machine.h"
+#include "pc98/TextCell.h"
 
 namespace pc98 {
 
@@ -76,16 +77,14 @@ struct CellLayout {
 // The 16 rows of a cell's glyph, one byte each (the 8 pixels of the cell).
 std::array<uint8_t, 16> glyphRows(const pc98::CharacterGenerator& font, uint16_t code) {
   std::array<uint8_t, 16> rows{};
-  if ((code & 0xFF00) == 0) {
-    const pc98::Glyph g = font.pattern(static_cast<uint16_t>(0x8000 | code));
+  const TextCell cell = decodeTextCell(code);
+  if (cell.kind == TextCell::Kind::OneByte) {
+    const pc98::Glyph g = font.pattern(static_cast<uint16_t>(0x8000 | cell.code));
     for (int r = 0; r < 16; ++r) rows[r] = g.bits[r];
     return rows;
   }
-  // A two-byte half: the low byte is the JIS row less 20h, the high byte the cell, bit 15 the
-  // right half.
-  const bool right = code & 0x8000;
-  const uint16_t jis = static_cast<uint16_t>((((code & 0x7F) + 0x20) << 8) | ((code >> 8) & 0x7F));
-  const pc98::Glyph g = font.pattern(jis);
+  const bool right = cell.kind == TextCell::Kind::RightHalf;
+  const pc98::Glyph g = font.pattern(cell.code);
   if (g.widthUnits < 2) {
     if (!right)
       for (int r = 0; r < 16; ++r) rows[r] = g.bits[r];

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -12,14 +14,18 @@ namespace pc98 {
 
 namespace {
 
-// A descriptor on an unnamed file that holds `bytes`, or -1 with errno set.
-int anonymousFile(const std::vector<uint8_t>& bytes) {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-  const int fd = ::memfd_create("mriview-image-file", MFD_CLOEXEC);
+// A descriptor on a file of its own that holds `bytes`, or -1 with errno set. Linux makes it
+// nameless; the page's file system can only stat an open file by its name, so there each file of
+// the image keeps one copy of its own, made again at each open.
+int fileHolding(const std::vector<uint8_t>& bytes, [[maybe_unused]] const std::string& key) {
+#if defined(__EMSCRIPTEN__)
+  ::mkdir("/tmp", 0700);
+  ::mkdir("/tmp/mriview-image", 0700);
+  std::string name = "/tmp/mriview-image/";
+  for (char c : key) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
 #else
-  char name[] = "/tmp/mriview-image-XXXXXX";
-  const int fd = ::mkstemp(name);
-  if (fd >= 0) ::unlink(name);
+  const int fd = ::memfd_create("mriview-image-file", MFD_CLOEXEC);
 #endif
   if (fd < 0) return -1;
   size_t put = 0;
@@ -97,7 +103,8 @@ bool ImageDrive::list(const std::filesystem::path& folder, std::vector<HostEntry
       found.push_back(hostEntryOf(e, name, folder / name.text()));
     }
     // Sorted as a folder drive lists; of two entries of one name the first in the directory wins.
-    std::stable_sort(found.begin(), found.end(), [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
     found.erase(std::unique(found.begin(), found.end(),
                             [](const HostEntry& a, const HostEntry& b) { return a.name == b.name; }),
                 found.end());
@@ -168,7 +175,8 @@ int ImageDrive::open(const std::filesystem::path& path, int flags, mode_t) const
       errno = EISDIR;
       return -1;
     }
-    return anonymousFile(volume_.read(*entry));
+    return fileHolding(volume_.read(*entry),
+                       std::to_string(reinterpret_cast<uintptr_t>(this)) + path.string());
   } catch (const disk::ImageError&) {
     errno = EIO;
     return -1;
@@ -180,7 +188,8 @@ std::pair<std::filesystem::path, int> imageAndPartition(const std::filesystem::p
   const size_t colon = text.rfind(':');
   if (colon == std::string::npos || colon + 1 == text.size()) return {spec, 0};
   const std::string digits = text.substr(colon + 1);
-  if (digits.size() > 2 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (digits.size() > 2 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return {spec, 0};
   std::error_code ec;
   // A file whose own name ends in ":N" is that file.
@@ -196,14 +205,16 @@ std::vector<std::unique_ptr<DriveFiles>> imageDrives(const std::filesystem::path
     try {
       disk::FatVolume(disk->disk().subspan(volume.offset), volume.bpb).check();
     } catch (const disk::ImageError& e) {
-      throw disk::ImageError(image.string() + (disk->volumes().size() > 1 ? ":" + std::to_string(volume.number) : "") +
-                             ": " + e.what());
+      throw disk::ImageError(image.string() +
+                             (disk->volumes().size() > 1 ? ":" + std::to_string(volume.number) : "") + ": " +
+                             e.what());
     }
     drives.push_back(std::make_unique<ImageDrive>(disk, volume));
   }
   if (drives.empty()) {
     std::string numbers;
-    for (const auto& volume : disk->volumes()) numbers += (numbers.empty() ? "" : ", ") + std::to_string(volume.number);
+    for (const auto& volume : disk->volumes())
+      numbers += (numbers.empty() ? "" : ", ") + std::to_string(volume.number);
     throw disk::ImageError(image.string() + ": no MS-DOS partition " + std::to_string(partition) +
                            " (its MS-DOS partitions: " + numbers + ")");
   }

@@ -6,17 +6,22 @@
 #include "device/Library.h"
 #include "device/PortAccess.h"
 #include "fileselect/FileSelect.h"
+#include "pairs/Layout.h"
 #include "viewer/Viewer.h"
 
 namespace viewer {
 
 namespace {
 
+// Each file is read up to the low byte of sample (127, 0), byte 65024, in blocks.
+constexpr int32_t kReadBytes = pairs::kSecondFileFirstRow * pairs::kRowBytes + 1;
 constexpr int32_t kBlockBytes = 16384;
 constexpr int32_t kFullBlocks = 3;
-constexpr int32_t kLastBlockBytes = 15873;  // up to byte 65024: the low byte of sample (127, 0)
-constexpr std::size_t kFirstCounted = 32513;
-constexpr std::size_t kSecondCounted = 32000;  // rows 0–124 of the IM3 file
+constexpr int32_t kLastBlockBytes = kReadBytes - kFullBlocks * kBlockBytes;
+// The largest sample is looked for up to (127, 0) in the first file and in rows 0–124 of the
+// second.
+constexpr std::size_t kFirstCounted = pairs::kSecondFileFirstRow * pairs::kPictureColumns + 1;
+constexpr std::size_t kSecondCounted = 125 * pairs::kPictureColumns;
 
 }  // namespace
 

@@ -5,14 +5,15 @@
 #include "device/DosAccess.h"
 #include "device/PortAccess.h"
 #include "graphics/Interface.h"
+#include "pairs/Layout.h"
 #include "viewer/Viewer.h"
 
 namespace viewer {
 
 namespace {
 
-constexpr int32_t kRowsPerHalf = 127;
-constexpr int32_t kRowBytes = 512;
+constexpr int32_t kRowsPerHalf = pairs::kSecondFileFirstRow;
+constexpr int32_t kRowBytes = pairs::kRowBytes;
 constexpr int32_t kDottedStyle = 0;
 constexpr int32_t kSolidStyle = 10;
 constexpr int32_t kMarkerColour = 15;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 
+#include "pairs/Layout.h"
 #include "shared/Text.h"
 
 namespace pc98 {
@@ -40,9 +41,9 @@ namespace viewer {
 
 inline constexpr std::size_t kHalfSamples = 32520;
 inline constexpr std::size_t kHalfBytes = 2 * kHalfSamples;
-inline constexpr std::size_t kLutEntries = 4096;
-inline constexpr std::size_t kRowSamples = 256;
-inline constexpr int32_t kDrawnRows = 251;
+inline constexpr std::size_t kLutEntries = pairs::kLargestSample + 1;
+inline constexpr std::size_t kRowSamples = pairs::kPictureColumns;
+inline constexpr int32_t kDrawnRows = pairs::kPictureRows;
 
 // Samples of one half, little-endian, sample k at byte 2k.
 using ImageHalf = std::span<uint8_t, kHalfBytes>;

@@ -1,4 +1,5 @@
 #pragma once
+// A volume's index axes put in the patient's frame from its file's index-to-mm matrix.
 
 #include <array>
 

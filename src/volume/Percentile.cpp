@@ -1,8 +1,11 @@
 #include "volume/Percentile.h"
 
-#include <bit>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
+
+#include "shared/BitCast.h"
 
 namespace importer {
 namespace {
@@ -15,19 +18,20 @@ struct Keys {
       sizeof(T) == 1, std::uint8_t,
       std::conditional_t<sizeof(T) == 2, std::uint16_t,
                          std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
-  static constexpr int bits = 8 * sizeof(T);
-  static constexpr Bits sign = Bits{1} << (bits - 1);
+  static constexpr int kBits = 8 * sizeof(T);
+  static constexpr Bits kSign = Bits{1} << (kBits - 1);
 
   static std::uint64_t key(T value) {
-    auto b = std::bit_cast<Bits>(value);
-    if constexpr (std::is_floating_point_v<T>) return b & sign ? Bits(~b) : Bits(b | sign);
-    if constexpr (std::is_signed_v<T>) return Bits(b ^ sign);
+    auto b = shared::bitCast<Bits>(value);
+    if constexpr (std::is_floating_point_v<T>) return b & kSign ? Bits(~b) : Bits(b | kSign);
+    if constexpr (std::is_signed_v<T>) return Bits(b ^ kSign);
     return b;
   }
   static T value(std::uint64_t key) {
     auto b = static_cast<Bits>(key);
-    if constexpr (std::is_floating_point_v<T>) return std::bit_cast<T>(b & sign ? Bits(b & ~sign) : Bits(~b));
-    if constexpr (std::is_signed_v<T>) return std::bit_cast<T>(Bits(b ^ sign));
+    if constexpr (std::is_floating_point_v<T>)
+      return shared::bitCast<T>(b & kSign ? Bits(b & ~kSign) : Bits(~b));
+    if constexpr (std::is_signed_v<T>) return shared::bitCast<T>(Bits(b ^ kSign));
     return b;
   }
   static bool counted(T value) {
@@ -41,11 +45,12 @@ struct Keys {
 template <typename T>
 class RankSelector {
   using K = Keys<T>;
-  static constexpr int digitBits = K::bits < 16 ? K::bits : 16;
-  static constexpr std::size_t digits = std::size_t{1} << digitBits;
+  static constexpr int kDigitBits = K::kBits < 16 ? K::kBits : 16;
+  static constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
 
  public:
-  explicit RankSelector(const std::vector<T>& voxels) : voxels_(voxels), top_(histogram(0, 0)) {
+  RankSelector(const std::vector<T>& voxels, std::vector<std::uint64_t> left)
+      : voxels_(voxels), left_(std::move(left)), top_(histogram(0, 0)) {
     for (std::size_t n : top_) count_ += n;
   }
 
@@ -54,11 +59,11 @@ class RankSelector {
   T at(std::size_t rank) const {
     std::vector<std::size_t> hist = top_;
     std::uint64_t prefix = 0;
-    for (int known = digitBits;; known += digitBits) {
+    for (int known = kDigitBits;; known += kDigitBits) {
       std::size_t d = 0;
       while (rank >= hist[d]) rank -= hist[d++];
-      prefix = prefix << digitBits | d;
-      if (known == K::bits) return K::value(prefix);
+      prefix = prefix << kDigitBits | d;
+      if (known == K::kBits) return K::value(prefix);
       hist = histogram(prefix, known);
     }
   }
@@ -66,24 +71,43 @@ class RankSelector {
  private:
   // Counts the next digit of the keys whose top `known` bits are prefix.
   std::vector<std::size_t> histogram(std::uint64_t prefix, int known) const {
-    std::vector<std::size_t> hist(digits);
-    int shift = K::bits - known - digitBits;
+    std::vector<std::size_t> hist(kDigits);
+    int shift = K::kBits - known - kDigitBits;
     for (T v : voxels_) {
       if (!K::counted(v)) continue;
       std::uint64_t key = K::key(v);
-      if (known == 0 || key >> (K::bits - known) == prefix) ++hist[(key >> shift) & (digits - 1)];
+      if (!left_.empty() && std::find(left_.begin(), left_.end(), key) != left_.end()) continue;
+      if (known == 0 || key >> (K::kBits - known) == prefix) ++hist[(key >> shift) & (kDigits - 1)];
     }
     return hist;
   }
 
   const std::vector<T>& voxels_;
+  std::vector<std::uint64_t> left_;  // keys left out
   std::vector<std::size_t> top_;
   std::size_t count_ = 0;
 };
 
+// The keys of out-of-field values: the padding value where the type holds it exactly, and a signed
+// integer type's lowest value, which no scanner measures but many write outside the field.
 template <typename T>
-IntensityRange range(const std::vector<T>& stored, const Voxels& voxels, double lowQ, double highQ) {
-  RankSelector<T> select(stored);
+std::vector<std::uint64_t> paddingKeys(std::optional<double> padding) {
+  std::vector<std::uint64_t> keys;
+  if constexpr (std::is_integral_v<T>) {
+    if (padding && *padding == std::round(*padding) && *padding >= std::numeric_limits<T>::lowest() &&
+        *padding <= std::numeric_limits<T>::max())
+      keys.push_back(Keys<T>::key(static_cast<T>(*padding)));
+    if constexpr (std::is_signed_v<T>) keys.push_back(Keys<T>::key(std::numeric_limits<T>::lowest()));
+  } else if (padding && std::isfinite(*padding)) {
+    keys.push_back(Keys<T>::key(static_cast<T>(*padding)));
+  }
+  return keys;
+}
+
+template <typename T>
+IntensityRange range(const std::vector<T>& stored, const Voxels& voxels, double lowQ, double highQ,
+                     std::vector<std::uint64_t> left = {}) {
+  RankSelector<T> select(stored, std::move(left));
   std::size_t n = select.count();
   if (n == 0) return {};
   // A negative slope turns the order round.
@@ -105,6 +129,21 @@ IntensityRange range(const std::vector<T>& stored, const Voxels& voxels, double 
 IntensityRange percentileRange(const Voxels& voxels, double lowQuantile, double highQuantile) {
   return std::visit([&](const auto& stored) { return range(stored, voxels, lowQuantile, highQuantile); },
                     voxels.stored);
+}
+
+}  // namespace importer
+
+namespace importer {
+
+IntensityRange fieldRange(const Volume& volume) {
+  return std::visit(
+      [&](const auto& stored) {
+        using T = typename std::decay_t<decltype(stored)>::value_type;
+        IntensityRange r = range(stored, volume.voxels, 0.005, 0.995, paddingKeys<T>(volume.padding));
+        // A volume of nothing but padding still gets a range.
+        return r.high > r.low ? r : range(stored, volume.voxels, 0.005, 0.995);
+      },
+      volume.voxels.stored);
 }
 
 }  // namespace importer

@@ -11,4 +11,8 @@ namespace importer {
 // interpolated between neighbouring ranks.
 IntensityRange percentileRange(const Voxels& voxels, double lowQuantile = 0.005, double highQuantile = 0.995);
 
+// The default range of a volume: those percentiles of the values inside the field, leaving out
+// its padding value and a signed integer type's lowest value.
+IntensityRange fieldRange(const Volume& volume);
+
 }  // namespace importer

@@ -69,17 +69,17 @@ int toCount(double value, const Mapping& mapping) {
   double t = range.high > range.low ? (value - range.low) / (range.high - range.low) : value > range.low;
   if (mapping.inverted) t = 1 - t;
   double scaled = std::round(mapping.span.low + t * (mapping.span.high - mapping.span.low));
-  return static_cast<int>(std::clamp(scaled, 0.0, static_cast<double>(maxCount)));
+  return static_cast<int>(std::clamp(scaled, 0.0, static_cast<double>(kMaxCount)));
 }
 
 Placement placeSlice(const Slice& slice) {
   double widthMm = slice.width * slice.columnMm, heightMm = slice.height * slice.rowMm;
-  double pixelsPerMm = std::min(pictureColumns / widthMm, pictureRows / heightMm);
+  double pixelsPerMm = std::min(kPictureColumns / widthMm, kPictureRows / heightMm);
   Placement p;
-  p.width = std::clamp(static_cast<int>(std::lround(widthMm * pixelsPerMm)), 1, pictureColumns);
-  p.height = std::clamp(static_cast<int>(std::lround(heightMm * pixelsPerMm)), 1, pictureRows);
-  p.column = (pictureColumns - p.width) / 2;
-  p.row = (pictureRows - p.height) / 2;
+  p.width = std::clamp(static_cast<int>(std::lround(widthMm * pixelsPerMm)), 1, kPictureColumns);
+  p.height = std::clamp(static_cast<int>(std::lround(heightMm * pixelsPerMm)), 1, kPictureRows);
+  p.column = (kPictureColumns - p.width) / 2;
+  p.row = (kPictureRows - p.height) / 2;
   return p;
 }
 
@@ -95,10 +95,22 @@ Picture makePicture(const Slice& slice, const Mapping& mapping) {
 }
 
 Picture storedPicture(const Slice& slice) {
-  if (slice.width > pictureColumns || slice.height > pictureRows)
-    throw ImportError("--as-stored needs a slice of at most 256 x 251 pixels, not " +
-                      std::to_string(slice.width) + " x " + std::to_string(slice.height));
-  int column = (pictureColumns - slice.width) / 2, row = (pictureRows - slice.height) / 2;
+  // Every stored sample of a pair, as mriview-export writes a pair whose undrawn rows hold data.
+  if (slice.width == kPictureColumns && slice.height == pairs::kStoredRows) {
+    Picture picture;
+    picture.undrawn.resize(pairs::kUndrawnSamples);
+    for (int y = 0; y < slice.height; ++y)
+      for (int x = 0; x < slice.width; ++x)
+        (y < kPictureRows ? picture.at(y, x) : picture.undrawn[(y - kPictureRows) * kPictureColumns + x]) =
+            storedSample(slice.at(x, y));
+    picture.settleUndrawn();
+    return picture;
+  }
+  if (slice.width > kPictureColumns || slice.height > kPictureRows)
+    throw ImportError(
+        "--as-stored needs a slice of at most 256 x 251 pixels (or a whole pair's 256 x 256), not " +
+        std::to_string(slice.width) + " x " + std::to_string(slice.height));
+  int column = (kPictureColumns - slice.width) / 2, row = (kPictureRows - slice.height) / 2;
   Picture picture;
   for (int y = 0; y < slice.height; ++y)
     for (int x = 0; x < slice.width; ++x) picture.at(row + y, column + x) = storedSample(slice.at(x, y));

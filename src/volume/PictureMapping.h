@@ -8,10 +8,10 @@
 
 namespace importer {
 
+using pairs::kPictureColumns;
+using pairs::kPictureRows;
 using pairs::Picture;
-using pairs::pictureColumns;
-using pairs::pictureRows;
-constexpr int maxCount = 4095;
+constexpr int kMaxCount = pairs::kLargestSample;
 
 // Input values, in the file's units, that a mapping puts at the ends of its span.
 struct IntensityRange {
@@ -25,13 +25,13 @@ struct CountSpan {
   int low = 500;
   int high = 2500;
 };
-constexpr CountSpan startWindowSpan{500, 2500};
-constexpr CountSpan fullSpan{0, maxCount};
+constexpr CountSpan kStartWindowSpan{500, 2500};
+constexpr CountSpan kFullSpan{0, kMaxCount};
 
 // range.low goes to span.low (span.high when inverted), linearly beyond, clamped to 0-4095.
 struct Mapping {
   IntensityRange range;
-  CountSpan span = startWindowSpan;
+  CountSpan span = kStartWindowSpan;
   bool inverted = false;  // low values bright (MONOCHROME1)
 };
 

@@ -12,11 +12,11 @@ struct PictureAxes {
 PictureAxes pictureAxes(Plane plane, bool neurological) {
   int across = neurological ? 1 : -1;
   switch (plane) {
-    case Plane::axial:
+    case Plane::Axial:
       return {{0, across}, {1, -1}, 2};
-    case Plane::coronal:
+    case Plane::Coronal:
       return {{0, across}, {2, -1}, 1};
-    case Plane::sagittal:
+    case Plane::Sagittal:
       return {{1, -1}, {2, -1}, 0};
   }
   return {};
@@ -64,6 +64,8 @@ Slice extractSlice(const Volume& volume, Plane plane, int index, bool neurologic
     down = walkFor(volume, axes.row);
   }
   int normal = sliceAxis(volume, plane);
+  // Slices are numbered toward the right, the front and the top, whichever way the file stores them.
+  if (!volume.planar && volume.axes[normal].sign < 0) index = volume.dims[normal] - 1 - index;
   Slice s;
   s.width = volume.dims[across.axis];
   s.height = volume.dims[down.axis];

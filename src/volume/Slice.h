@@ -1,4 +1,5 @@
 #pragma once
+// The slices of a volume in the three planes, cut without copying its voxels.
 
 #include <cstddef>
 
@@ -6,7 +7,7 @@
 
 namespace importer {
 
-enum class Plane { axial, coronal, sagittal };
+enum class Plane { Axial, Coronal, Sagittal };
 
 // One 2-D cut, row 0 at the top of the picture: a view of the volume's voxels, which it must not
 // outlive, so that a whole large image costs no copy.
@@ -35,7 +36,8 @@ int sliceCount(const Volume& volume, Plane plane);
 
 // Axial and coronal pictures are seen from the feet and from the front, with the patient's right on
 // the left of the picture unless neurological; coronal and sagittal pictures have the top of the head
-// at the top, sagittal ones the face on the left.
+// at the top, sagittal ones the face on the left. index counts from the patient's left, back and
+// feet (the stack's order for planar input).
 Slice extractSlice(const Volume& volume, Plane plane, int index, bool neurological);
 
 }  // namespace importer

@@ -13,7 +13,7 @@
 namespace importer {
 namespace {
 
-constexpr std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint64_t kUnlimited = std::numeric_limits<std::uint64_t>::max();
 
 std::uint64_t memAvailable() {
   std::ifstream in("/proc/meminfo");
@@ -22,13 +22,13 @@ std::uint64_t memAvailable() {
   std::string unit;
   while (in >> key >> kib >> unit)
     if (key == "MemAvailable:") return kib * 1024;
-  return unlimited;
+  return kUnlimited;
 }
 
 // What is left under a soft limit, counted against one field of /proc/self/statm (in pages).
 std::uint64_t leftUnder(int resource, int statmField) {
   rlimit limit{};
-  if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return unlimited;
+  if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kUnlimited;
   std::ifstream in("/proc/self/statm");
   std::uint64_t pages = 0;
   for (int field = 0; field <= statmField && in >> pages; ++field) {
@@ -41,12 +41,12 @@ std::uint64_t leftUnder(int resource, int statmField) {
 
 std::size_t checkedVoxelCount(const std::array<int, 3>& dims) {
   // A slice picture is at most a few thousand pixels across; far beyond that is a broken header.
-  constexpr std::size_t maxVoxels = std::size_t{1} << 31;
+  constexpr std::size_t kMaxVoxels = std::size_t{1} << 31;
   std::size_t count = 1;
   for (int d : dims) {
     if (d <= 0) throw ImportError("image dimensions must be positive");
     count *= static_cast<std::size_t>(d);
-    if (count > maxVoxels) throw ImportError("image is too large (more than 2^31 voxels)");
+    if (count > kMaxVoxels) throw ImportError("image is too large (more than 2^31 voxels)");
   }
   return count;
 }
@@ -61,7 +61,7 @@ void checkMemoryFor(std::uint64_t bytes, const std::array<int, 3>& dims) {
 }
 
 std::string sizeText(std::uint64_t bytes) {
-  static constexpr const char* units[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+  static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
   if (bytes < 1024) return std::to_string(bytes) + " bytes";
   double value = static_cast<double>(bytes);
   int unit = -1;
@@ -70,7 +70,7 @@ std::string sizeText(std::uint64_t bytes) {
     ++unit;
   }
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f %s", value, units[unit]);
+  std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
   return text;
 }
 

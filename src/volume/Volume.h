@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -59,6 +60,15 @@ struct Volume {
   int sliceNormal = -1;   // the patient axis a DICOM series was taken across; -1 if none
   bool inverted = false;  // low values are bright (MONOCHROME1)
   Voxels voxels;
+  // The display window the file states (DICOM's first VOI window, NIfTI's cal_min/cal_max), low and
+  // high in the file's units.
+  std::optional<std::array<double, 2>> fileWindow;
+  // A stored value that marks voxels outside the field (DICOM's Pixel Padding Value), in the
+  // store's own units; such voxels count in no percentile.
+  std::optional<double> padding;
+  // What the reader noticed that changes what the picture shows (missing slices, uneven spacing):
+  // each said on standard error.
+  std::vector<std::string> notes;
 
   std::size_t index(int i, int j, int k) const {
     return (static_cast<std::size_t>(k) * dims[1] + j) * dims[0] + i;

@@ -12,8 +12,9 @@ repo="$(cd "$2" && pwd)"
 probe="$bin_dir/window_probe"
 # shellcheck source=lib/xvfb.bash
 source "$(dirname "$0")/lib/xvfb.bash" "$mriview"
-need_tools Xvfb xdotool import compare identify
+need_tools Xvfb xdotool import compare identify setxkbmap
 start_xvfb 1024x768
+layout_at_start=$(setxkbmap -query | awk '$1 == "layout:" { print $2 }')
 
 
 # Plays the steps headless, with a screenshot after each: headless_run NAME COMMAND...
@@ -47,6 +48,7 @@ window_play() {
     for command in "${commands[@]}"; do
       case "$command" in
         waitlog\ *) wait_log "$work/$name.log" "${command#waitlog }" ;;
+        layout\ *) setxkbmap "${command#layout }" || fail "setxkbmap ${command#layout }" ;;
         *)
           # shellcheck disable=SC2086
           xdotool $command
@@ -63,6 +65,9 @@ step 'type --delay 40 az' '"az"'
 step 'key --delay 40 Return Escape BackSpace Tab Up Down Left Right Insert Delete Home End Next Prior F1 F10' \
   'RET ESC BS TAB UP DOWN LEFT RIGHT INS DEL HOME HELP ROLLUP ROLLDOWN F1 F10'
 step 'key --delay 40 shift+Tab ctrl+Return shift+a' 'SHIFT+TAB CTRL+RET hold SHIFT "A" release SHIFT'
+# Keys are bound by their place: on a French layout the key labelled Q is where a US keyboard
+# has A, and Ctrl with it is CTRL+A.
+step "layout fr;key --delay 40 ctrl+q ctrl+a;layout $layout_at_start" 'CTRL+A CTRL+Q'
 # xdotool types a character outside the keyboard map through a keycode it remaps for the moment;
 # a loaded server can take the key after the map is back, so these go slowly.
 step 'type --delay 250 亜ｱ' '"亜ｱ"'

@@ -5,7 +5,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "ExportFixtures.h"
+#include "export/ExportFixtures.h"
 #include "pairs/Failure.h"
 #include "pairs/Picture.h"
 
@@ -142,6 +142,14 @@ TEST(Folder, QuietWhenAllGoWell) {
   EXPECT_EQ(out.names(), (std::vector<std::string>{"A.dcm", "B.dcm"}));
 }
 
+TEST(OptionValues, AfterAnEqualsSignAsAfterTheOption) {
+  ScratchDir in, out;
+  writeTestPair(in, "A", codedPicture(false));
+  auto result = runExport({"--format=png", "--pixel=0.5", "-q", in.path().string(), out.path().string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(out.names(), std::vector<std::string>{"A.png"});
+}
+
 // The viewer's drives ignore letter case, so a pair may come in any mix of it.
 TEST(PairNames, SecondFileInAnyCaseAndOnePairIntoAFolder) {
   ScratchDir dir, out;
@@ -160,14 +168,6 @@ TEST(Help, SaysWhatEachFormatHolds) {
   for (const char* part : {"Usage: mriview-export", ".nii.gz", "16-bit grey PNG", "DICOM Secondary Capture",
                            "--stack", "--force", "mriview-import --as-stored"})
     EXPECT_TRUE(has(result.out, part)) << part;
-}
-
-// Both tools end a failed run with this line: memory running out has no message of its own.
-TEST(FailureMessage, NamesNoExceptionType) {
-  EXPECT_EQ(pairs::failureMessage(std::bad_alloc()), "not enough memory for this image");
-  EXPECT_EQ(pairs::failureMessage(std::length_error("vector::_M_default_append")),
-            "not enough memory for this image");
-  EXPECT_EQ(pairs::failureMessage(pairs::PairError("X.IM3: no such file")), "X.IM3: no such file");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ExportFixtures.h"
+#include "export/ExportFixtures.h"
 
 #include <sstream>
 
@@ -9,8 +9,8 @@ namespace exporter::testing {
 
 pairs::Picture codedPicture(bool negatives) {
   pairs::Picture p;
-  for (int r = 0; r < pairs::pictureRows; ++r)
-    for (int c = 0; c < pairs::pictureColumns; ++c)
+  for (int r = 0; r < pairs::kPictureRows; ++r)
+    for (int c = 0; c < pairs::kPictureColumns; ++c)
       p.at(r, c) = static_cast<std::int16_t>((r * 131 + c * 7) % 32768 - (negatives ? 8192 : 0));
   return p;
 }

@@ -1,7 +1,7 @@
 // Pairs out to each format and back through mriview-import --as-stored, byte for byte.
 #include <gtest/gtest.h>
 
-#include "ExportFixtures.h"
+#include "export/ExportFixtures.h"
 
 namespace exporter {
 namespace {
@@ -55,9 +55,9 @@ TEST(RoundTripStack, EachSliceIsItsPairInNameOrder) {
   }
 }
 
-// The viewer never draws the first file's row 127 nor the second's rows 124-127, so neither does
-// an export: what comes back is the drawn picture with those rows as the importer writes them.
-TEST(RoundTripUndrawnRows, OnlyTheDrawnRowsGoOut) {
+// The viewer never draws the first file's row 127 nor the second's rows 124-127; an export keeps
+// them below the picture all the same, so a hand-made pair comes back byte for byte.
+TEST(RoundTripUndrawnRows, EveryStoredSampleComesBack) {
   ScratchDir dir;
   pairs::Picture picture = codedPicture(false);
   std::string im2 = writeTestPair(dir, "SOURCE", picture);
@@ -68,8 +68,11 @@ TEST(RoundTripUndrawnRows, OnlyTheDrawnRowsGoOut) {
   writeBytes(dir / "JUNK.IM3", second);
   ASSERT_EQ(runExport({dir / "JUNK.IM2", dir / "junk.nii"}).status, 0);
   ASSERT_EQ(importAsStored(dir / "junk.nii", dir / "BACK").status, 0);
-  EXPECT_EQ(readBytes(dir / "BACK.IM2"), readBytes(im2));
-  EXPECT_EQ(readBytes(dir / "BACK.IM3"), readBytes(dir / "SOURCE.IM3"));
+  EXPECT_EQ(readBytes(dir / "BACK.IM2"), first);
+  EXPECT_EQ(readBytes(dir / "BACK.IM3"), second);
+  // A pair the importer made goes out as the drawn picture alone.
+  ASSERT_EQ(runExport({im2, dir / "plain.nii"}).status, 0);
+  EXPECT_EQ(readBytes(dir / "plain.nii").size(), 352u + 256 * 251 * 2);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The exporter's files as today's tools read them: nibabel and nifti_tool for NIfTI, pydicom and
-# DCMTK for DICOM, ImageMagick for PNG; every sample must be the pair's own.
+# DCMTK and dciodvfy (dicom3tools) for DICOM, ImageMagick for PNG; every sample must be the pair's own.
 #   libraries.sh MRIVIEW-EXPORT
 set -euo pipefail
 export_tool=$1
@@ -57,6 +57,25 @@ assert dicom.SOPClassUID == '1.2.840.10008.5.1.4.1.1.7', dicom.SOPClassUID
 assert dicom.PixelRepresentation == 1 and dicom.BitsStored == 16
 same('one.dcm', dicom.pixel_array, signed)
 
+# A folder to DICOM is one study and one series, numbered in name order; with --spacing each
+# file lies where its slice does in the NIfTI stack.
+for folder, options in (('plain', []), ('volume', ['--spacing', '2.5']), ('stacked', ['--stack', '--pixel', '2.5'])):
+    spacing = options[-1] if options else None
+    subprocess.run(['mkdir', folder], check=True)
+    export('--format', 'dcm', *options, 'pairs', folder)
+    files = [pydicom.dcmread(f'{folder}/S{k}.dcm') for k in range(3)]
+    assert len({f.StudyInstanceUID for f in files}) == 1 and len({f.SeriesInstanceUID for f in files}) == 1
+    assert [f.InstanceNumber for f in files] == [1, 2, 3], [f.InstanceNumber for f in files]
+    for k, f in enumerate(files):
+        same(f'{folder}/S{k}.dcm', f.pixel_array, (plain, signed, plain[::-1])[k])
+        if spacing:
+            pixel = 2.5 if '--pixel' in options else 1
+            assert [float(v) for v in f.ImagePositionPatient] == [-127.5 * pixel, -125 * pixel, 2.5 * k], \
+                f.ImagePositionPatient
+            assert [float(v) for v in f.ImageOrientationPatient] == [1, 0, 0, 0, 1, 0]
+        else:
+            assert 'ImagePositionPatient' not in f
+
 export('PLAIN.IM2', 'one.png')
 raw = subprocess.run(['/usr/bin/convert', 'one.png', '-depth', '16', '-endian', 'LSB', 'gray:-'], check=True,
                      capture_output=True).stdout
@@ -70,8 +89,14 @@ for f in one.nii one.nii.gz stack.nii.gz; do
   }
 done
 dcmftest one.dcm | grep -q '^yes:' || { echo "one.dcm is not a DICOM file to DCMTK" >&2; exit 1; }
+for f in one.dcm plain/*.dcm volume/*.dcm stacked/*.dcm; do
+  if dciodvfy "$f" 2>&1 | grep '^Error'; then
+    echo "dciodvfy finds errors in $f" >&2
+    exit 1
+  fi
+done
 [ "$(/usr/bin/identify -format '%[depth] %[colorspace] %w %h' one.png)" = "16 Gray 256 251" ] || {
   echo "one.png is not a 16-bit grey 256 x 251 picture" >&2
   exit 1
 }
-echo "export files read back exactly by nibabel, nifti_tool, pydicom, DCMTK and ImageMagick"
+echo "export files read back exactly by nibabel, nifti_tool, pydicom, DCMTK, dciodvfy and ImageMagick"

@@ -1,7 +1,7 @@
 // --as-stored: the file's own samples, unchanged, or a refusal that writes nothing.
 #include <gtest/gtest.h>
 
-#include "ImportFixtures.h"
+#include "import/ImportFixtures.h"
 
 namespace importer {
 namespace {
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Refusal{"fraction", 4, 1, {1, 2.5f}, {}, "whole numbers from -32768 to 32767"},
                       Refusal{"tooLarge", 4, 1, {32768}, {}, "holds 32768"},
                       Refusal{"tooSmall", 4, 1, {-32769}, {}, "holds -32769"},
-                      Refusal{"wider", 257, 1, {0}, {}, "at most 256 x 251 pixels, not 257 x 2"},
+                      Refusal{"wider", 257, 1, {0}, {}, "(or a whole pair's 256 x 256), not 257 x 2"},
                       // The second slice's fraction stops the run before the first pair is written.
                       Refusal{
                           "laterSliceOfAll", 4, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0.5f}, {"--all"}, "holds 0.5"},

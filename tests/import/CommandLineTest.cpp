@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "ImportFixtures.h"
+#include "import/ImportFixtures.h"
 
 namespace importer {
 namespace {
@@ -85,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"missingInput", {"@/nothing.nii", "@/SLICE"}, "no such file"},
         Refusal{
             "seriesOfANifti", {"@/vol.nii", "@/SLICE", "--series", "2"}, "--series applies to DICOM only"},
-        Refusal{"unknownFormat", {"@/junk.bin", "@/SLICE"}, "not a NIfTI, Analyze, DICOM, PGM or PNG file"},
+        Refusal{"unknownFormat",
+                {"@/junk.bin", "@/SLICE"},
+                "not a NIfTI, Analyze, FreeSurfer, NRRD, PAR/REC, DICOM, TIFF, JPEG, PGM or PNG file"},
         Refusal{"unsupportedType", {"@/complex.nii", "@/SLICE"}, "unsupported NIfTI data type 32"},
         Refusal{"truncated", {"@/short.nii", "@/SLICE"}, "truncated"},
         Refusal{"planeOnAPicture", {"@/image.pgm", "@/SLICE", "--plane", "coronal"}, "oriented volumes only"},
@@ -115,6 +117,24 @@ TEST(ExistingFiles, KeptWithoutForceReplacedWithIt) {
   // The old file is replaced under its own name, so no second spelling appears beside it.
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"SLICE.IM2", "slice.im3", "vol.nii"}));
   EXPECT_EQ(readBytes(dir / "slice.im3").size(), 65536u);
+}
+
+TEST(OptionValues, AfterAnEqualsSignAsAfterTheOption) {
+  ScratchDir dir;
+  writeSmallVolume(dir / "vol.nii");
+  ASSERT_EQ(
+      runTool({dir / "vol.nii", dir / "APART", "--plane", "coronal", "--slice", "1", "--range", "0", "4095"})
+          .status,
+      0);
+  auto joined =
+      runTool({"--plane=coronal", "--slice=1", "--range=0", "4095", dir / "vol.nii", dir / "JOINED"});
+  ASSERT_EQ(joined.status, 0) << joined.err;
+  auto spaced = runTool(
+      {"--plane=coronal", "--slice=1", "--range", "0", "4095", "-q", "--", dir / "vol.nii", dir / "SPACED"});
+  ASSERT_EQ(spaced.status, 0) << spaced.err;
+  EXPECT_EQ(readBytes(dir / "JOINED.IM2"), readBytes(dir / "APART.IM2"));
+  EXPECT_EQ(readBytes(dir / "SPACED.IM2"), readBytes(dir / "APART.IM2"));
+  EXPECT_NE(joined.out.find("coronal slice 1 of 0-"), std::string::npos) << joined.out;
 }
 
 TEST(AllSlices, NumberedPairsWithProgress) {
@@ -219,9 +239,9 @@ TEST(AllSlices, AnExistingSubfolderIsNotWrittenIntoWithoutForce) {
 TEST(Help, DocumentsEveryOption) {
   auto result = runTool({"--help"});
   EXPECT_EQ(result.status, 0);
-  for (const char* option :
-       {"--plane", "--slice", "--all", "--range", "--volume", "--neurological", "--force", "--quiet",
-        "--phantom", "--as-stored", "--full-range", "500 to 2500", "--series", "DICM", "8.3", "IM3"})
+  for (const char* option : {"--plane", "--slice", "--all", "--range", "--volume", "--neurological",
+                             "--force", "--quiet", "--phantom", "--as-stored", "--full-range", "500 to 2500",
+                             "--series", "DICM", "8.3", "IM3", "--window", "--component"})
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 

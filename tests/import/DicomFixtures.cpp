@@ -1,4 +1,4 @@
-#include "DicomFixtures.h"
+#include "import/DicomFixtures.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -85,15 +85,15 @@ void compressWithGdcm(const std::string& path, bool lossy) {
 
 void compress(const std::string& path, Compression compression) {
   switch (compression) {
-    case Compression::jpegLossless:
+    case Compression::JpegLossless:
       return compressWithDcmtk(path, EXS_JPEGProcess14SV1);
-    case Compression::jpegLs:
+    case Compression::JpegLs:
       return compressWithDcmtk(path, EXS_JPEGLSLossless);
-    case Compression::rle:
+    case Compression::Rle:
       return compressWithDcmtk(path, EXS_RLELossless);
-    case Compression::jpeg2000Lossless:
+    case Compression::Jpeg2000Lossless:
       return compressWithGdcm(path, false);
-    case Compression::jpeg2000Lossy:
+    case Compression::Jpeg2000Lossy:
       return compressWithGdcm(path, true);
   }
 }
@@ -160,6 +160,12 @@ void writeEnhancedDicom(const std::string& path, const DicomFields& s,
     item(shared, DCM_PixelMeasuresSequence).putAndInsertString(DCM_PixelSpacing, s.pixelSpacing);
   item(shared, DCM_PlaneOrientationSequence)
       .putAndInsertString(DCM_ImageOrientationPatient, s.orientation.c_str());
+  if (!s.sharedWindow.empty()) {
+    DcmItem& voi = item(shared, DCM_FrameVOILUTSequence);
+    std::string centre = s.sharedWindow.substr(0, s.sharedWindow.find('\\'));
+    voi.putAndInsertString(DCM_WindowCenter, centre.c_str());
+    voi.putAndInsertString(DCM_WindowWidth, s.sharedWindow.substr(centre.size() + 1).c_str());
+  }
   for (std::size_t f = 0; f < frames.size(); ++f) {
     DcmItem& own = item(d, DCM_PerFrameFunctionalGroupsSequence, -2);
     item(own, DCM_PlanePositionSequence)

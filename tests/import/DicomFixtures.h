@@ -24,6 +24,8 @@ struct DicomFields {
   int seriesNumber = 0;
   std::string description{};
   int instance = 0;
+  // An enhanced image's display window (its shared VOI macro), "CENTRE\\WIDTH"; left out when empty.
+  std::string sharedWindow{};
 };
 
 // pixel(row, column) is the stored value; a colour image repeats it in every sample.
@@ -40,7 +42,7 @@ void writeEnhancedDicom(const std::string& path, const DicomFields& fields,
                         const std::vector<EnhancedFrame>& frames,
                         const std::function<int(int, int, int)>& pixel);
 
-enum class Compression { jpegLossless, jpegLs, rle, jpeg2000Lossless, jpeg2000Lossy };
+enum class Compression { JpegLossless, JpegLs, Rle, Jpeg2000Lossless, Jpeg2000Lossy };
 
 // Rewrites the file at path with its pixel data compressed (DCMTK's encoders, GDCM's for JPEG 2000).
 void compress(const std::string& path, Compression compression);

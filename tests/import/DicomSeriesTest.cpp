@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "DicomFixtures.h"
-#include "ImportFixtures.h"
+#include "import/DicomFixtures.h"
+#include "import/ImportFixtures.h"
 #include "import/InputReader.h"
 
 namespace importer {
@@ -15,9 +15,9 @@ using testing::DicomFields;
 using testing::runTool;
 using testing::ScratchDir;
 
-constexpr const char* axialCosines = "1\\0\\0\\0\\1\\0";
+constexpr const char* kAxialCosines = "1\\0\\0\\0\\1\\0";
 // Columns toward posterior, rows toward the feet: how scanners store a sagittal image.
-constexpr const char* sagittalCosines = "0\\1\\0\\0\\0\\-1";
+constexpr const char* kSagittalCosines = "0\\1\\0\\0\\0\\-1";
 
 // Slice s of a series: every pixel tells where it came from.
 int coded(int s, int r, int c) {
@@ -41,7 +41,7 @@ DicomFields sliceSpec(const char* orientation, const std::string& position, int 
 // in an order that is neither their position nor their instance number.
 void writeSagittalSeries(const std::string& dir) {
   for (int s : {2, 0, 1}) {
-    DicomFields fields = sliceSpec(sagittalCosines, std::to_string(5 * (s - 1)) + "\\-20\\30", 3 - s);
+    DicomFields fields = sliceSpec(kSagittalCosines, std::to_string(5 * (s - 1)) + "\\-20\\30", 3 - s);
     testing::writeDicom(dir + "/IM" + std::to_string(10 - s), fields,
                         [&](int r, int c) { return coded(s, r, c); });
   }
@@ -70,7 +70,7 @@ TEST(DicomSeries, FolderIsCutInItsOwnPlaneByDefault) {
 }
 
 // Axial pictures: patient's right on the left (slice 0), anterior at the top (column 0 of the
-// sagittal images); axial slice 0 is the images' top row.
+// sagittal images); axial slice 0 lies nearest the feet: the images' bottom row.
 TEST(DicomSeries, SagittalSeriesReslicedToAxial) {
   ScratchDir dir;
   writeSagittalSeries(dir.path().string());
@@ -83,13 +83,13 @@ TEST(DicomSeries, SagittalSeriesReslicedToAxial) {
   EXPECT_NE(result.out.find("axial slice 0 of 0-2"), std::string::npos) << result.out;
   std::vector<int> expected;
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 3; ++c) expected.push_back(coded(c, 0, r));
+    for (int c = 0; c < 3; ++c) expected.push_back(coded(c, 2, r));
   EXPECT_EQ(middle(dir / "OUT.IM2", 3, 4), expected);
 }
 
 TEST(DicomSeries, OneImageIsNamedByItsPlane) {
   ScratchDir dir;
-  testing::writeDicom(dir / "one.dcm", sliceSpec(sagittalCosines, "0\\0\\0", 1),
+  testing::writeDicom(dir / "one.dcm", sliceSpec(kSagittalCosines, "0\\0\\0", 1),
                       [](int r, int c) { return coded(0, r, c); });
   auto result = runTool({dir / "one.dcm", dir / "OUT", "--as-stored"});
   ASSERT_EQ(result.status, 0) << result.err;
@@ -100,7 +100,7 @@ TEST(DicomSeries, SeveralSeriesAreListedAndOneIsChosen) {
   ScratchDir dir;
   writeSagittalSeries(dir.path().string());
   for (int s = 0; s < 2; ++s) {
-    DicomFields axial = sliceSpec(axialCosines, "0\\0\\" + std::to_string(s), s + 1);
+    DicomFields axial = sliceSpec(kAxialCosines, "0\\0\\" + std::to_string(s), s + 1);
     axial.seriesUid = "1.2.826.0.1.3680043.2.1143.3";
     axial.seriesNumber = 3;
     axial.description = "t2_tse_tra";
@@ -123,7 +123,7 @@ TEST(DicomSeries, ImagesAtOnePositionAreVolumes) {
   ScratchDir dir;
   writeSagittalSeries(dir.path().string());
   for (int s = 0; s < 3; ++s) {
-    DicomFields fields = sliceSpec(sagittalCosines, std::to_string(5 * (s - 1)) + "\\-20\\30", 10 + s);
+    DicomFields fields = sliceSpec(kSagittalCosines, std::to_string(5 * (s - 1)) + "\\-20\\30", 10 + s);
     testing::writeDicom(dir / ("E2" + std::to_string(s)), fields,
                         [&](int r, int c) { return coded(s, r, c) + 500; });
   }
@@ -194,7 +194,7 @@ TEST_P(MixedSeries, IsRefusedSayingWhy) {
 }
 
 DicomFields wider() {
-  DicomFields s = sliceSpec(sagittalCosines, "10\\-20\\30", 9);
+  DicomFields s = sliceSpec(kSagittalCosines, "10\\-20\\30", 9);
   s.columns = 5;
   return s;
 }
@@ -202,16 +202,16 @@ DicomFields wider() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MixedSeries,
     ::testing::Values(Mixed{"sizes", wider(), "the series mixes image sizes (4 x 3 and 5 x 3)"},
-                      Mixed{"orientations", sliceSpec(axialCosines, "10\\-20\\30", 9),
+                      Mixed{"orientations", sliceSpec(kAxialCosines, "10\\-20\\30", 9),
                             "the series mixes orientations (its images lie in different planes)"},
-                      Mixed{"unevenRepeats", sliceSpec(sagittalCosines, "0\\-20\\30", 9),
+                      Mixed{"unevenRepeats", sliceSpec(kSagittalCosines, "0\\-20\\30", 9),
                             "the series holds different numbers of images at its positions (1 and 2)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Frames stored out of order, each with its own rescale; columns 2 mm apart.
 TEST(EnhancedDicom, FramesSortedRescaledAndSpaced) {
   ScratchDir dir;
-  DicomFields fields = sliceSpec(axialCosines, "", 1);
+  DicomFields fields = sliceSpec(kAxialCosines, "", 1);
   fields.pixelSpacing = "1\\2";
   std::vector<testing::EnhancedFrame> frames{
       {"0\\0\\6", "2", "10"}, {"0\\0\\0", "1", "0"}, {"0\\0\\3", "3", "-5"}};
@@ -227,6 +227,18 @@ TEST(EnhancedDicom, FramesSortedRescaledAndSpaced) {
   for (auto [k, frame, slope, intercept] : {std::tuple{0, 1, 1, 0}, {1, 2, 3, -5}, {2, 0, 2, 10}})
     EXPECT_EQ(v.voxels.value(voxels[v.index(3, 2, k)]), coded(frame, 2, 3) * slope + intercept)
         << "slice " << k;
+}
+
+// An enhanced image states its window in its functional groups, not in the dataset itself.
+TEST(EnhancedDicom, WindowFromTheSharedGroups) {
+  ScratchDir dir;
+  DicomFields fields = sliceSpec(kAxialCosines, "", 1);
+  fields.sharedWindow = "1000\\400";
+  testing::writeEnhancedDicom(dir / "enhanced.dcm", fields, {{"0\\0\\0", "1", "0"}, {"0\\0\\3", "1", "0"}},
+                              [](int f, int r, int c) { return coded(f, r, c); });
+  Volume v = readInput({dir / "enhanced.dcm"}, {});
+  ASSERT_TRUE(v.fileWindow);
+  EXPECT_EQ(*v.fileWindow, (std::array<double, 2>{800, 1200}));
 }
 
 }  // namespace

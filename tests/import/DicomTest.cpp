@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "DicomFixtures.h"
-#include "ImportFixtures.h"
+#include "import/DicomFixtures.h"
+#include "import/ImportFixtures.h"
 
 namespace importer {
 namespace {
@@ -70,12 +70,12 @@ TEST_P(CompressedDicom, DecodesToTheStoredSamples) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Syntaxes, CompressedDicom,
-                         ::testing::Values(Syntax{"jpegLossless", testing::Compression::jpegLossless, 0},
-                                           Syntax{"jpegLs", testing::Compression::jpegLs, 0},
-                                           Syntax{"rle", testing::Compression::rle, 0},
-                                           Syntax{"jpeg2000Lossless", testing::Compression::jpeg2000Lossless,
+                         ::testing::Values(Syntax{"jpegLossless", testing::Compression::JpegLossless, 0},
+                                           Syntax{"jpegLs", testing::Compression::JpegLs, 0},
+                                           Syntax{"rle", testing::Compression::Rle, 0},
+                                           Syntax{"jpeg2000Lossless", testing::Compression::Jpeg2000Lossless,
                                                   0},
-                                           Syntax{"jpeg2000Lossy", testing::Compression::jpeg2000Lossy, 2}),
+                                           Syntax{"jpeg2000Lossy", testing::Compression::Jpeg2000Lossy, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct BadFile {
@@ -105,34 +105,36 @@ void truncate(const std::string& path, std::size_t keep) {
   writeBytes(path, bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DicomRefusals,
-                         ::testing::Values(BadFile{"colour",
-                                                   [](const ScratchDir&, const std::string& p) {
-                                                     DicomFields rgb;
-                                                     rgb.bitsAllocated = rgb.bitsStored = 8;
-                                                     rgb.photometric = "RGB";
-                                                     rgb.samplesPerPixel = 3;
-                                                     testing::writeDicom(p, rgb, ramp);
-                                                   },
-                                                   "DICOM image is not monochrome (RGB)"},
-                                           BadFile{"truncatedInThePixels",
-                                                   [](const ScratchDir&, const std::string& p) {
-                                                     testing::writeDicom(p, {}, ramp);
-                                                     truncate(p, 4000);
-                                                   },
-                                                   "DICOM file is truncated"},
-                                           BadFile{"truncatedInTheHeader",
-                                                   [](const ScratchDir&, const std::string& p) {
-                                                     testing::writeDicom(p, {}, ramp);
-                                                     truncate(p, 150);
-                                                   },
-                                                   "DICOM file is truncated"},
-                                           BadFile{"unrecognised",
-                                                   [](const ScratchDir&, const std::string& p) {
-                                                     writeBytes(p, std::vector<unsigned char>(400, 'x'));
-                                                   },
-                                                   "not a NIfTI, Analyze, DICOM, PGM or PNG file"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DicomRefusals,
+    ::testing::Values(
+        BadFile{"colour",
+                [](const ScratchDir&, const std::string& p) {
+                  DicomFields rgb;
+                  rgb.bitsAllocated = rgb.bitsStored = 8;
+                  rgb.photometric = "RGB";
+                  rgb.samplesPerPixel = 3;
+                  testing::writeDicom(p, rgb, ramp);
+                },
+                "DICOM image is not monochrome (RGB)"},
+        BadFile{"truncatedInThePixels",
+                [](const ScratchDir&, const std::string& p) {
+                  testing::writeDicom(p, {}, ramp);
+                  truncate(p, 4000);
+                },
+                "DICOM file is truncated"},
+        BadFile{"truncatedInTheHeader",
+                [](const ScratchDir&, const std::string& p) {
+                  testing::writeDicom(p, {}, ramp);
+                  truncate(p, 150);
+                },
+                "DICOM file is truncated"},
+        BadFile{"unrecognised",
+                [](const ScratchDir&, const std::string& p) {
+                  writeBytes(p, std::vector<unsigned char>(400, 'x'));
+                },
+                "not a NIfTI, Analyze, FreeSurfer, NRRD, PAR/REC, DICOM, TIFF, JPEG, PGM or PNG file"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace importer

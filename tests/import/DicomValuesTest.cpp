@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "DicomFixtures.h"
-#include "ImportFixtures.h"
+#include "import/DicomFixtures.h"
+#include "import/ImportFixtures.h"
 #include "import/InputReader.h"
 
 namespace importer {
@@ -80,7 +80,7 @@ TEST(DicomValues, MultiFrameJpeg2000FramesInPlace) {
       {"0\\0\\0", "1", "0"}, {"0\\0\\3", "1", "0"}, {"0\\0\\6", "1", "0"}};
   auto pixel = [](int f, int r, int c) { return 1000 * f + ramp(r, c); };
   testing::writeEnhancedDicom(dir / "in.dcm", fields, frames, pixel);
-  testing::compress(dir / "in.dcm", testing::Compression::jpeg2000Lossless);
+  testing::compress(dir / "in.dcm", testing::Compression::Jpeg2000Lossless);
   Volume v = readInput({dir / "in.dcm"}, {});
   ASSERT_EQ(v.dims, (std::array<int, 3>{64, 48, 3}));
   ASSERT_TRUE(std::holds_alternative<std::vector<std::uint16_t>>(v.voxels.stored));

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <limits>
 
-#include "DicomFixtures.h"
-#include "ImportFixtures.h"
+#include "import/DicomFixtures.h"
+#include "import/ImportFixtures.h"
 
 namespace importer {
 namespace {
@@ -21,8 +21,8 @@ using testing::runTool;
 using testing::ScratchDir;
 using testing::writeBytes;
 
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf = std::numeric_limits<float>::infinity();
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 template <typename T>
 void patch(std::vector<unsigned char>& file, std::size_t at, T value) {
@@ -30,7 +30,7 @@ void patch(std::vector<unsigned char>& file, std::size_t at, T value) {
 }
 
 // Header fields of NIfTI-1 by offset.
-constexpr std::size_t pixdim = 76, qformCode = 252, sformCode = 254, quaternB = 256, srowX = 280;
+constexpr std::size_t kPixdim = 76, kQformCode = 252, kSformCode = 254, kQuaternB = 256, kSrowX = 280;
 
 // A 4 x 3 x 2 coded volume under an sform (code 1, identity) unless patched.
 std::vector<unsigned char> volumeFile(const std::function<void(std::vector<unsigned char>&)>& edit) {
@@ -49,8 +49,8 @@ std::vector<unsigned char> volumeFile(const std::function<void(std::vector<unsig
 
 // A 180-degree turn about the superior axis: the qform's quaternion (0, 0, 1).
 void turnedQform(std::vector<unsigned char>& f) {
-  patch<std::int16_t>(f, qformCode, 1);
-  patch<float>(f, quaternB + 8, 1);
+  patch<std::int16_t>(f, kQformCode, 1);
+  patch<float>(f, kQuaternB + 8, 1);
 }
 
 std::vector<unsigned char> coronalPair(const std::vector<unsigned char>& file) {
@@ -78,45 +78,46 @@ void PrintTo(const NonFinite& c, std::ostream* os) {
 class NonFiniteOrientation : public ::testing::TestWithParam<NonFinite> {};
 
 TEST_P(NonFiniteOrientation, CountsAsAbsent) {
-  auto stored = coronalPair(volumeFile([](auto& f) { patch<std::int16_t>(f, sformCode, 0); }));
+  auto stored = coronalPair(volumeFile([](auto& f) { patch<std::int16_t>(f, kSformCode, 0); }));
   auto qform = coronalPair(volumeFile([](auto& f) {
-    patch<std::int16_t>(f, sformCode, 0);
+    patch<std::int16_t>(f, kSformCode, 0);
     turnedQform(f);
   }));
   ASSERT_NE(stored, qform);
   EXPECT_EQ(coronalPair(volumeFile(GetParam().edit)), GetParam().asQform ? qform : stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NonFiniteOrientation,
-    ::testing::Values(NonFinite{"nanSformToQform",
-                                [](auto& f) {
-                                  patch<float>(f, srowX, nan);
-                                  turnedQform(f);
-                                },
-                                true},
-                      NonFinite{"infSformToStored", [](auto& f) { patch<float>(f, srowX + 20, inf); }, false},
-                      NonFinite{"nanQuaternion",
-                                [](auto& f) {
-                                  patch<std::int16_t>(f, sformCode, 0);
-                                  turnedQform(f);
-                                  patch<float>(f, quaternB, nan);
-                                },
-                                false},
-                      NonFinite{"nanVoxelSizeOfQform",
-                                [](auto& f) {
-                                  patch<std::int16_t>(f, sformCode, 0);
-                                  turnedQform(f);
-                                  patch<float>(f, pixdim + 8, nan);
-                                },
-                                false},
-                      NonFinite{"nanVoxelSizeAsStored",
-                                [](auto& f) {
-                                  patch<std::int16_t>(f, sformCode, 0);
-                                  patch<float>(f, pixdim + 4, nan);
-                                },
-                                false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NonFiniteOrientation,
+                         ::testing::Values(NonFinite{"nanSformToQform",
+                                                     [](auto& f) {
+                                                       patch<float>(f, kSrowX, kNan);
+                                                       turnedQform(f);
+                                                     },
+                                                     true},
+                                           NonFinite{"infSformToStored",
+                                                     [](auto& f) { patch<float>(f, kSrowX + 20, kInf); },
+                                                     false},
+                                           NonFinite{"nanQuaternion",
+                                                     [](auto& f) {
+                                                       patch<std::int16_t>(f, kSformCode, 0);
+                                                       turnedQform(f);
+                                                       patch<float>(f, kQuaternB, kNan);
+                                                     },
+                                                     false},
+                                           NonFinite{"nanVoxelSizeOfQform",
+                                                     [](auto& f) {
+                                                       patch<std::int16_t>(f, kSformCode, 0);
+                                                       turnedQform(f);
+                                                       patch<float>(f, kPixdim + 8, kNan);
+                                                     },
+                                                     false},
+                                           NonFinite{"nanVoxelSizeAsStored",
+                                                     [](auto& f) {
+                                                       patch<std::int16_t>(f, kSformCode, 0);
+                                                       patch<float>(f, kPixdim + 4, kNan);
+                                                     },
+                                                     false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Claim {
   const char* name;
@@ -174,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         Claim{"compressedDicom",
               [](const std::string& p) {
                 testing::writeDicom(p, {16, 16}, [](int, int) { return 1; });
-                testing::compress(p, testing::Compression::rle);
+                testing::compress(p, testing::Compression::Rle);
                 claimRows(p, 40000);
               },
               "40000 x 40000 x 1 pixels need 3.0 GiB, the file holds compressed"},
@@ -187,16 +188,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 #if defined(__SANITIZE_ADDRESS__)  // GCC
-constexpr bool sanitized = true;
+constexpr bool kSanitized = true;
 #elif defined(__has_feature)  // clang
-constexpr bool sanitized = __has_feature(address_sanitizer);
+constexpr bool kSanitized = __has_feature(address_sanitizer);
 #else
-constexpr bool sanitized = false;
+constexpr bool kSanitized = false;
 #endif
 
 // 256 MiB of zeros that the file does hold, under a limit that leaves less than that.
 TEST(HugeVolume, BeyondTheMemoryLimitSaysHowMuchItNeeds) {
-  if (sanitized) GTEST_SKIP() << "the sanitizers' shadow memory counts against the limit";
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' shadow memory counts against the limit";
   ScratchDir dir;
   testing::NiftiLayout layout;
   layout.dims[0] = layout.dims[1] = 512;

@@ -1,4 +1,4 @@
-#include "ImportFixtures.h"
+#include "import/ImportFixtures.h"
 
 #include <zlib.h>
 
@@ -72,6 +72,11 @@ LoadedPicture loadPair(const std::string& im2Path) {
   for (int k = 0; k <= 32512; ++k) p.maxCount = std::max<int>(p.maxCount, first[k]);
   for (int k = 0; k < 32000; ++k) p.maxCount = std::max<int>(p.maxCount, second[k]);
   return p;
+}
+
+int sampleAt(const std::vector<unsigned char>& file, int row, int column) {
+  std::size_t at = 512 * row + 2 * column;
+  return static_cast<std::int16_t>(file[at] | file[at + 1] << 8);
 }
 
 namespace {

@@ -40,6 +40,9 @@ struct LoadedPicture {
 };
 LoadedPicture loadPair(const std::string& im2Path);
 
+// The sample at row, column of one data file's bytes.
+int sampleAt(const std::vector<unsigned char>& file, int row, int column);
+
 std::vector<unsigned char> readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 

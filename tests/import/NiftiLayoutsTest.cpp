@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "ImportFixtures.h"
+#include "import/ImportFixtures.h"
 
 namespace importer {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 using testing::runTool;
 using testing::ScratchDir;
 
-const std::string fixtures = std::string(MRIVIEW_FIXTURES) + "/import/";
+const std::string kFixtures = std::string(MRIVIEW_FIXTURES) + "/import/";
 
 int stored(int i, int j, int k) {
   return 1000 * k + 100 * j + 10 * i + 5;
@@ -32,7 +32,7 @@ class NiftiLayouts : public ::testing::TestWithParam<Layout> {};
 // The 4 x 3 x 2 volume's upper axial slice, centred in the picture as stored.
 TEST_P(NiftiLayouts, AxialSliceArrivesOriented) {
   ScratchDir dir;
-  auto result = runTool({fixtures + GetParam().input, dir / "OUT", "--as-stored", "--slice", "1"});
+  auto result = runTool({kFixtures + GetParam().input, dir / "OUT", "--as-stored", "--slice", "1"});
   ASSERT_EQ(result.status, 0) << result.err;
   auto picture = testing::loadPair(dir / "OUT.IM2");
   for (int r = 0; r < 3; ++r)
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Files, NiftiLayouts,
 
 TEST(NiftiLayouts, HeaderWithoutItsImageIsRefused) {
   ScratchDir dir;
-  std::filesystem::copy_file(fixtures + "analyze.hdr", dir / "lone.hdr");
+  std::filesystem::copy_file(kFixtures + "analyze.hdr", dir / "lone.hdr");
   auto result = runTool({dir / "lone.hdr", dir / "OUT"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "mriview-import: " + (dir / "lone.hdr") + ": no .img file beside the header\n");
@@ -61,8 +61,8 @@ TEST(NiftiLayouts, HeaderWithoutItsImageIsRefused) {
 
 TEST(NiftiLayouts, ShortImageIsTruncated) {
   ScratchDir dir;
-  std::filesystem::copy_file(fixtures + "pair.hdr", dir / "short.hdr");
-  auto image = testing::readBytes(fixtures + "pair.img");
+  std::filesystem::copy_file(kFixtures + "pair.hdr", dir / "short.hdr");
+  auto image = testing::readBytes(kFixtures + "pair.img");
   image.resize(image.size() - 2);
   testing::writeBytes(dir / "short.img", image);
   auto result = runTool({dir / "short.hdr", dir / "OUT"});

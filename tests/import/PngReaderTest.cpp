@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "ImportFixtures.h"
+#include "import/ImportFixtures.h"
 #include "import/png/PngReader.h"
 
 namespace importer {

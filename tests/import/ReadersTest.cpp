@@ -5,8 +5,8 @@
 #include <fstream>
 #include <functional>
 
-#include "DicomFixtures.h"
-#include "ImportFixtures.h"
+#include "import/DicomFixtures.h"
+#include "import/ImportFixtures.h"
 
 namespace importer {
 namespace {
@@ -18,8 +18,8 @@ using testing::NiftiLayout;
 using testing::runTool;
 using testing::ScratchDir;
 
-constexpr int width = 256, height = 251;
-const std::vector<std::string> exactRange{"--full-range", "--range", "0", "4095"};
+constexpr int kWidth = 256, kHeight = 251;
+const std::vector<std::string> kExactRange{"--full-range", "--range", "0", "4095"};
 
 int coded(int a, int b, int c = 0) {
   return (a * 7 + b * 13 + c * 101) % 4096;
@@ -27,8 +27,8 @@ int coded(int a, int b, int c = 0) {
 
 std::vector<std::int16_t> expectedPicture(const std::function<int(int, int)>& sampleAt) {
   std::vector<std::int16_t> p;
-  for (int r = 0; r < height; ++r)
-    for (int c = 0; c < width; ++c) p.push_back(static_cast<std::int16_t>(sampleAt(r, c)));
+  for (int r = 0; r < kHeight; ++r)
+    for (int c = 0; c < kWidth; ++c) p.push_back(static_cast<std::int16_t>(sampleAt(r, c)));
   return p;
 }
 
@@ -90,11 +90,11 @@ TEST_P(NiftiRoundTrip, AxialSliceArrivesSampleForSample) {
   auto stored = [&](int i, int j, int k) { return c.raw(coded(i, j, k)); };
   std::vector<double> raw;
   for (int k = 0; k < 3; ++k)
-    for (int j = 0; j < height; ++j)
-      for (int i = 0; i < width; ++i) raw.push_back(stored(i, j, k));
+    for (int j = 0; j < kHeight; ++j)
+      for (int i = 0; i < kWidth; ++i) raw.push_back(stored(i, j, k));
   NiftiLayout layout;
-  layout.dims[0] = width;
-  layout.dims[1] = height;
+  layout.dims[0] = kWidth;
+  layout.dims[1] = kHeight;
   layout.dims[2] = 3;
   layout.datatype = c.datatype;
   layout.bytesPerVoxel = c.bytes;
@@ -105,12 +105,12 @@ TEST_P(NiftiRoundTrip, AxialSliceArrivesSampleForSample) {
   ScratchDir dir;
   testing::writeNifti(dir / "in.nii", layout, encodeAs(c.datatype, raw));
   auto expected = expectedPicture([&](int r, int col) {
-    double v = stored(width - 1 - col, height - 1 - r, 1);
+    double v = stored(kWidth - 1 - col, kHeight - 1 - r, 1);
     if (c.slope != 0) v = v * c.slope + c.inter;
     return static_cast<int>(std::clamp(std::round(v), 0.0, 4095.0));
   });
   std::vector<std::string> args{dir / "in.nii"};
-  args.insert(args.end(), exactRange.begin(), exactRange.end());
+  args.insert(args.end(), kExactRange.begin(), kExactRange.end());
   EXPECT_EQ(importAndLoad(dir, args), expected);
 }
 
@@ -140,10 +140,10 @@ TEST(NiftiInput, VolumeOfASeriesAndSliceChoice) {
   testing::writeNifti(dir / "series.nii", layout, littleEndian(voxels));
   auto rows = importAndLoad(
       dir, {dir / "series.nii", "--volume", "1", "--slice", "0", "--full-range", "--range", "0", "4095"});
-  EXPECT_EQ(rows[125 * width + 128], 1000);
+  EXPECT_EQ(rows[125 * kWidth + 128], 1000);
   rows = importAndLoad(
       dir, {dir / "series.nii", "--force", "--volume", "1", "--full-range", "--range", "0", "4095"});
-  EXPECT_EQ(rows[125 * width + 128], 1100) << "the default slice is the middle one";
+  EXPECT_EQ(rows[125 * kWidth + 128], 1100) << "the default slice is the middle one";
 }
 
 // Columns 0-1 of a 4 x 4 slice hold 0, columns 2-3 hold 2000; the picture shows column 3 on the left.
@@ -182,7 +182,7 @@ TEST(NiftiInput, VoxelSizesKeepTheAspect) {
   layout.pixdim[0] = layout.sformDiagonal[0] = 2;
   testing::writeNifti(dir / "wide.nii", layout, littleEndian(std::vector<std::int16_t>(128 * 251, 3000)));
   auto rows = importAndLoad(dir, {dir / "wide.nii", "--full-range", "--range", "0", "4095"});
-  EXPECT_EQ(rows, std::vector<std::int16_t>(width * height, 3000));
+  EXPECT_EQ(rows, std::vector<std::int16_t>(kWidth * kHeight, 3000));
 }
 
 // --- DICOM ---
@@ -273,8 +273,8 @@ TEST_P(PgmRoundTrip, PictureArrivesAsStored) {
   {
     std::ofstream out(dir / "in.pgm", std::ios::binary);
     out << c.header;
-    for (int r = 0; r < height; ++r)
-      for (int col = 0; col < width; ++col) out << c.sample(r, col);
+    for (int r = 0; r < kHeight; ++r)
+      for (int col = 0; col < kWidth; ++col) out << c.sample(r, col);
   }
   std::vector<std::string> args{dir / "in.pgm", "--full-range", "--range"};
   args.insert(args.end(), c.range.begin(), c.range.end());

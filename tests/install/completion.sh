@@ -58,6 +58,7 @@ expect "- scans script.txt sub" mriview --script ""
 expect "1 10 11 12 13 14 15 16" mriview --scale 1
 expect "--headless --help" mriview --he
 expect "coronal" mriview-import --plane c
+expect "coronal" mriview-import --plane=c
 expect "axial coronal sagittal" mriview-import -p ""
 expect "" mriview-import --slice ""
 expect "--full-range" mriview-import --fu
@@ -65,6 +66,7 @@ expect "--full-range" mriview-import --fu
 expect "--series" mriview-import --ser
 if type _mriview_export &>/dev/null; then
   expect "nii nii.gz" mriview-export --format n
+  expect "nii nii.gz" mriview-export --format=n
   expect "--stack" mriview-export --st
 fi
 [ "$failed" = 0 ] || exit 1

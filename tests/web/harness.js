@@ -15,6 +15,7 @@ export const nativeProgram = process.env.MRIVIEW_NATIVE ?? join(repo, 'build/src
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.json': 'application/json', '.png': 'image/png',
+  '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
 };
 
 // A static server of `root` on 127.0.0.1 (any free port), with /native/ serving `native` (the
@@ -47,8 +48,9 @@ function systemChromium() {
   return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
-// A fresh browser profile each time, so nothing is kept between tests.
-export async function launch() {
+// A fresh browser profile each time, so nothing is kept between tests; `options` are the
+// context's own (a viewport, a device pixel ratio, touch, a colour scheme).
+export async function launch(options = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'mriview-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: systemChromium(),
@@ -57,6 +59,7 @@ export async function launch() {
     viewport: { width: 1400, height: 1000 },
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    ...options,
   });
   return {
     context,
@@ -74,6 +77,20 @@ export async function openPage(context, url) {
   await page.goto(url);
   await page.waitForFunction(() => window.mriview?.running);
   return page;
+}
+
+// The menu item under the bar (1-4): the one whose row in the panel is shown reversed.
+export async function menuBar(page) {
+  const dump = JSON.parse(await page.evaluate(() => window.mriview.dump()));
+  for (let item = 1; item <= 4; ++item) {
+    if (dump.text.attributes[(item + 1) * 80 + 64] & 0x04) return item;
+  }
+  return 0;
+}
+
+// Waits until the text screen holds `text`.
+export function screenShows(page, text) {
+  return page.waitForFunction((wanted) => window.mriview.screenText.includes(wanted), text);
 }
 
 // Runs `script` through the native headless program in a fresh folder (drive A: is the page's own
@@ -114,12 +131,12 @@ export async function addPictureHelpers(page) {
 
 // What the tests of one file share: the page's server and a browser, and, given a script, that
 // script's native run (its folder served under /native/). Made before the tests, gone after.
-export function sharedSession({ nativeScript, nativeArgs } = {}) {
+export function sharedSession({ nativeScript, nativeArgs, browser } = {}) {
   const session = {};
   before(async () => {
     if (nativeScript !== undefined) session.native = runNative(nativeScript, nativeArgs);
     session.server = await serve(webRoot, session.native?.dir);
-    session.browser = await launch();
+    session.browser = await launch(browser);
   });
   after(async () => {
     await session.browser?.close();

@@ -3,23 +3,9 @@
 // page offers to start it again. The texts on the screen are explained beside it.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { openPage, sharedSession } from './harness.js';
+import { menuBar, openPage, screenShows, sharedSession } from './harness.js';
 
 const session = sharedSession();
-
-// The menu item under the bar (1–4): the one whose row in the panel is shown reversed.
-async function menuBar(page) {
-  const dump = JSON.parse(await page.evaluate(() => window.mriview.dump()));
-  for (let item = 1; item <= 4; ++item) {
-    if (dump.text.attributes[(item + 1) * 80 + 64] & 0x04) return item;
-  }
-  return 0;
-}
-
-// Waits until the text screen holds `text`.
-function screenShows(page, text) {
-  return page.waitForFunction((wanted) => window.mriview.screenText.includes(wanted), text);
-}
 
 test('keys and the mouse drive the program', async () => {
   const page = await openPage(session.browser.context, session.server.url);

@@ -8,7 +8,6 @@
 #include "export/dicom/DicomWriter.h"
 #include "export/nifti/NiftiWriter.h"
 #include "export/png/PngWriter.h"
-#include "pairs/Arguments.h"
 #include "pairs/Failure.h"
 #include "pairs/PairReader.h"
 #include "pairs/Placement.h"
@@ -21,8 +20,8 @@ namespace {
 using pairs::PairError;
 using pairs::Picture;
 
-constexpr const char* toolName = "mriview-export";
-constexpr int maxStackSlices = 32767;  // NIfTI-1 counts slices in 16 bits
+constexpr const char* kToolName = "mriview-export";
+constexpr int kMaxStackSlices = 32767;  // NIfTI-1 counts slices in 16 bits
 
 bool isFirstFileName(const fs::path& path) {
   std::string name = path.filename().string();
@@ -111,15 +110,17 @@ class Exporter {
     fs::path dir = outputFolder();
     std::vector<fs::path> firstFiles = pairsIn(input);
     std::vector<std::string> failed;
+    series_ = newDicomSeries();
     for (std::size_t n = 0; n < firstFiles.size(); ++n) {
       fs::path target = inFolder(dir, firstFiles[n]);
       try {
+        instance_ = static_cast<int>(n) + 1;
         write(pairs::readPair(firstFiles[n]), *o_.format, target, baseName(firstFiles[n]));
         if (!o_.quiet)
-          err_ << toolName << ": " << n + 1 << "/" << firstFiles.size() << " "
+          err_ << kToolName << ": " << n + 1 << "/" << firstFiles.size() << " "
                << firstFiles[n].filename().string() << " -> " << target.string() << '\n';
       } catch (const std::exception& e) {
-        err_ << toolName << ": " << firstFiles[n].filename().string() << ": " << pairs::failureMessage(e)
+        err_ << kToolName << ": " << firstFiles[n].filename().string() << ": " << pairs::failureMessage(e)
              << '\n';
         failed.push_back(firstFiles[n].filename().string());
       }
@@ -139,11 +140,16 @@ class Exporter {
 
   int stack(const fs::path& input) {
     fs::path target(o_.output);
-    Format format = formatFor(target);
-    if (format != Format::nifti && format != Format::niftiGz)
-      throw PairError("--stack writes a NIfTI volume: OUTPUT must end in .nii or .nii.gz");
+    std::error_code error;
+    // A DICOM stack is a folder: one series of located slices.
+    bool dicom = o_.format == Format::Dicom && fs::is_directory(target, error);
+    Format format = dicom ? Format::Dicom : formatFor(target);
+    if (format != Format::Nifti && format != Format::NiftiGz && !dicom)
+      throw PairError(
+          "--stack writes a NIfTI volume (OUTPUT ending in .nii or .nii.gz) or, with --format dcm, "
+          "a DICOM series into the folder OUTPUT");
     std::vector<fs::path> firstFiles = pairsIn(input);
-    if (firstFiles.size() > maxStackSlices)
+    if (firstFiles.size() > kMaxStackSlices)
       throw PairError(std::to_string(firstFiles.size()) +
                       " pairs are more than a NIfTI-1 volume holds (32767)");
     std::vector<Picture> slices;
@@ -151,10 +157,14 @@ class Exporter {
     for (const fs::path& im2 : firstFiles) try {
         slices.push_back(pairs::readPair(im2));
       } catch (const std::exception& e) {
-        err_ << toolName << ": " << im2.filename().string() << ": " << pairs::failureMessage(e) << '\n';
+        err_ << kToolName << ": " << im2.filename().string() << ": " << pairs::failureMessage(e) << '\n';
         complete = false;
       }
     if (!complete) throw PairError("nothing written: the stack needs every pair of " + input.string());
+    if (dicom) {
+      located_ = true;
+      return folder(input);
+    }
     pairs::writeFile(target, nifti(slices, format, input.filename().string()), o_.force);
     if (!o_.quiet)
       out_ << target.string() << ": " << slices.size() << " slices, "
@@ -167,19 +177,22 @@ class Exporter {
                                    const std::string& name) {
     double pixel = o_.pixelMm.value_or(1);
     auto file = niftiFile(slices, {pixel, o_.sliceMm.value_or(pixel)}, "mriview " + name);
-    return format == Format::niftiGz ? gzipped(file) : file;
+    return format == Format::NiftiGz ? gzipped(file) : file;
   }
 
   void write(const Picture& picture, Format format, const fs::path& target, const std::string& name) {
     switch (format) {
-      case Format::nifti:
-      case Format::niftiGz:
+      case Format::Nifti:
+      case Format::NiftiGz:
         return pairs::writeFile(target, nifti({picture}, format, name), o_.force);
-      case Format::png:
+      case Format::Png:
         return pairs::writeFile(target, pngFile(picture), o_.force);
-      case Format::dicom: {
+      case Format::Dicom: {
         pairs::TemporaryFile file(target.parent_path());
-        writeDicom(file.path(), picture, {"mriview " + name, o_.pixelMm});
+        // A folder is one series: its description is the folder's, each file an instance of it.
+        writeDicom(file.path(), picture,
+                   {"mriview " + (series_ ? fs::path(o_.input).filename().string() : name), o_.pixelMm,
+                    series_.value_or(newDicomSeries()), instance_, sliceMm()});
         return file.place(target, o_.force);
       }
     }
@@ -188,6 +201,15 @@ class Exporter {
   const Options& o_;
   std::ostream& out_;
   std::ostream& err_;
+  // A folder's slices are located when --spacing says they are a volume, or for --stack.
+  std::optional<double> sliceMm() const {
+    if (!series_ || !(located_ || o_.sliceMm)) return std::nullopt;
+    return o_.sliceMm.value_or(o_.pixelMm.value_or(1));
+  }
+
+  std::optional<DicomSeriesIds> series_;  // a folder's
+  bool located_ = false;
+  int instance_ = 1;
 };
 
 }  // namespace
@@ -195,7 +217,7 @@ class Exporter {
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
     Options o = parseOptions(args);
-    if (pairs::answeredHelpOrVersion(o.help, o.version, helpText, toolName, out)) return 0;
+    if (cli::answeredHelpOrVersion(kProgram, o.help, o.version, out)) return 0;
     // Pairs in a disk image are read from a scratch copy, named as the person named them.
     if (const auto spot = disk::imageSpot(o.input, false)) {
       disk::ScratchFolder scratch;
@@ -208,13 +230,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (disk::imageSpot(o.input, true)) {
       try {
         disk::DiskImage::read(o.input);
-        throw PairError(o.input + " is a disk image: name a folder or a pair in it (" + o.input + ":\\MRIDATA\\)");
+        throw PairError(o.input + " is a disk image: name a folder or a pair in it (" + o.input +
+                        ":\\MRIDATA\\)");
       } catch (const disk::ImageError&) {
       }
     }
     return Exporter(o, out, err).start();
   } catch (const std::exception& e) {
-    err << toolName << ": " << pairs::failureMessage(e) << '\n';
+    err << kToolName << ": " << pairs::failureMessage(e) << '\n';
     return 1;
   }
 }

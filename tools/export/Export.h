@@ -1,4 +1,5 @@
 #pragma once
+// mriview-export's run: its command line, the pairs it reads and the files it writes.
 
 #include <ostream>
 #include <string>

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
-#include "pairs/Arguments.h"
+#include "cli/CommandLine.h"
+#include "pairs/Picture.h"
 
 namespace exporter {
 
 using pairs::PairError;
 
-const char* const helpText = R"(Usage: mriview-export [OPTIONS] INPUT OUTPUT
+namespace {
+
+constexpr std::string_view kBefore = R"(Usage: mriview-export [OPTIONS] INPUT OUTPUT
 
 Writes the slices of the mriview slice viewer (pairs of data files NAME.IM2 and
 NAME.IM3) in formats that today's tools read, with the samples exactly as
@@ -37,23 +41,36 @@ The NIfTI and DICOM files carry the viewer's start-up window (level 1500, width
 2000: samples 500 to 2500) as their display range.
 
 Options:
-  -t, --format FMT     nii, nii.gz, png or dcm, for an OUTPUT folder
-      --stack          the pairs of the INPUT folder, in name order, become the
-                       slices of one NIfTI volume OUTPUT (.nii or .nii.gz),
-                       slice 0 at the bottom; nothing is written if any pair
-                       cannot be read
-      --pixel MM       the picture's pixel size in millimetres (default 1; the
-                       pairs do not record it); written into NIfTI and DICOM
-      --spacing MM     the distance between stacked slices in millimetres
-                       (default: the pixel size)
-  -f, --force          replace existing files (otherwise they are never touched)
-  -q, --quiet          no progress and no summary
-  -h, --help           this text
-      --version        the version
+)";
 
+constexpr cli::Option kOptions[] = {
+    {"-t, --format", "FMT", "nii, nii.gz, png or dcm, for an OUTPUT folder"},
+    {"--stack", "",
+     "the pairs of the INPUT folder, in name order, become the\nslices of one NIfTI volume OUTPUT (.nii or "
+     ".nii.gz),\nslice 0 at the bottom, or with --format dcm and a\nfolder OUTPUT one DICOM series of "
+     "located slices;\nnothing is written if any pair cannot be read"},
+    {"--pixel", "MM",
+     "the picture's pixel size in millimetres (default 1; the\npairs do not record it); written into NIfTI "
+     "and DICOM"},
+    {"--spacing", "MM",
+     "the distance between stacked slices in millimetres\n(default: the pixel size); with a folder to DICOM, "
+     "the\npairs are taken as the slices of one volume, in name\norder from the bottom, and each file gets "
+     "its position\nand orientation (without it they are a plain stack).\nA folder to DICOM is one study and "
+     "one series, its\nfiles numbered in name order"},
+    cli::kForce,
+    cli::kQuiet,
+    cli::kHelp,
+    cli::kVersion,
+};
+
+constexpr std::string_view kAfter = R"(
 Exit status: 0 when everything was exported, 1 when anything failed (each
 failure is one line on standard error).
 )";
+
+}  // namespace
+
+const cli::Program kProgram{"mriview-export", kBefore, kOptions, kAfter, 23, true, " (see --help)"};
 
 namespace {
 
@@ -77,52 +94,46 @@ double parseMillimetres(const std::string& text, const std::string& option) {
 
 Format parseFormat(const std::string& text) {
   std::string name = lowerCase(text.starts_with(".") ? text : "." + text);
-  for (Format f : {Format::nifti, Format::niftiGz, Format::png, Format::dicom})
+  for (Format f : {Format::Nifti, Format::NiftiGz, Format::Png, Format::Dicom})
     if (name == extensionOf(f)) return f;
   throw PairError("--format must be nii, nii.gz, png or dcm, not '" + text + "'");
 }
 
-// Returns false when the argument is not an option this function knows.
-bool applyOption(const std::string& arg, pairs::Arguments& in, Options& o) {
-  if (arg == "-t" || arg == "--format")
-    o.format = parseFormat(in.value(arg));
-  else if (arg == "--pixel")
-    o.pixelMm = parseMillimetres(in.value(arg), arg);
-  else if (arg == "--spacing")
-    o.sliceMm = parseMillimetres(in.value(arg), arg);
-  else if (arg == "--stack")
-    o.stack = true;
-  else if (arg == "-f" || arg == "--force")
-    o.force = true;
-  else if (arg == "-q" || arg == "--quiet")
-    o.quiet = true;
-  else if (arg == "-h" || arg == "--help")
-    o.help = true;
-  else if (arg == "--version")
-    o.version = true;
-  else
-    return false;
-  return true;
+void apply(const cli::Given& given, Options& o) {
+  const std::string_view name = given.name;
+  if (name == "--format")
+    o.format = parseFormat(given.values[0]);
+  else if (name == "--pixel")
+    o.pixelMm = parseMillimetres(given.values[0], given.typed);
+  else if (name == "--spacing")
+    o.sliceMm = parseMillimetres(given.values[0], given.typed);
+  else {
+    o.stack |= name == "--stack";
+    o.force |= name == "--force";
+    o.quiet |= name == "--quiet";
+    o.help |= name == "--help";
+    o.version |= name == "--version";
+  }
 }
 
 }  // namespace
 
 std::optional<Format> formatOfName(const std::string& name) {
   std::string lower = lowerCase(name);
-  for (Format f : {Format::niftiGz, Format::nifti, Format::png, Format::dicom})
+  for (Format f : {Format::NiftiGz, Format::Nifti, Format::Png, Format::Dicom})
     if (lower.size() > std::string(extensionOf(f)).size() && lower.ends_with(extensionOf(f))) return f;
   return std::nullopt;
 }
 
 const char* extensionOf(Format format) {
   switch (format) {
-    case Format::nifti:
+    case Format::Nifti:
       return ".nii";
-    case Format::niftiGz:
+    case Format::NiftiGz:
       return ".nii.gz";
-    case Format::png:
+    case Format::Png:
       return ".png";
-    case Format::dicom:
+    case Format::Dicom:
       return ".dcm";
   }
   return "";
@@ -130,8 +141,9 @@ const char* extensionOf(Format format) {
 
 Options parseOptions(const std::vector<std::string>& args) {
   Options o;
-  std::vector<std::string> positional = pairs::positionalArguments(
-      args, [&o](const std::string& arg, pairs::Arguments& in) { return applyOption(arg, in, o); });
+  const cli::CommandLine line = cli::read(kProgram, args);
+  for (const cli::Given& given : line.options) apply(given, o);
+  const std::vector<std::string>& positional = line.arguments;
   if (o.help || o.version) return o;
   if (positional.size() != 2) throw PairError("needs INPUT and OUTPUT (see --help)");
   o.input = positional[0];

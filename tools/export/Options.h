@@ -1,12 +1,15 @@
 #pragma once
+// mriview-export's command line: the output's format and its options.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/CommandLine.h"
+
 namespace exporter {
 
-enum class Format { nifti, niftiGz, png, dicom };
+enum class Format { Nifti, NiftiGz, Png, Dicom };
 
 // From a file name's ending (.nii, .nii.gz, .png, .dcm, in any letter case).
 std::optional<Format> formatOfName(const std::string& name);
@@ -28,6 +31,7 @@ struct Options {
 // Throws PairError for anything it cannot make sense of.
 Options parseOptions(const std::vector<std::string>& args);
 
-extern const char* const helpText;
+// The options, from which --help is written.
+extern const cli::Program kProgram;
 
 }  // namespace exporter

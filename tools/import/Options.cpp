@@ -2,13 +2,15 @@
 #include <cmath>
 #include <map>
 
-#include "pairs/Arguments.h"
+#include "cli/CommandLine.h"
 #include "tools/import/Program.h"
 #include "volume/Volume.h"
 
 namespace importer {
 
-const char* const helpText = R"(Usage: mriview-import [OPTIONS] INPUT [DIR/]NAME
+namespace {
+
+constexpr std::string_view kBefore = R"(Usage: mriview-import [OPTIONS] INPUT [DIR/]NAME
        mriview-import [OPTIONS] DICOM... [DIR/]NAME
        mriview-import --phantom [DIR/]NAME
 
@@ -25,14 +27,25 @@ INPUT is told apart by its contents:
             left at increasing x, as its tools store it
   DICOM     monochrome images (8, 12 or 16 bits; uncompressed, JPEG, JPEG-LS
             and RLE through DCMTK, JPEG 2000 lossless and lossy through OpenJPEG);
-            rescale applied (an enhanced image's per frame). A file, several
-            files or folders (searched through; files without DICOM's "DICM"
-            marker, and those holding no monochrome image, are passed over)
-            make up series: each series' images are stacked by their position
-            along the slice normal into an oriented volume, cut by default in
-            the plane they were taken in. Images at the same position (echoes,
-            time points) are volumes (--volume). Images without a position
-            are stacked in instance order and shown as stored
+            rescale applied (an enhanced image's per frame); Siemens mosaics
+            unpacked into their slices. A file, several files, folders
+            (searched through; files without DICOM's "DICM" marker that
+            DCMTK cannot read as ACR-NEMA, and those holding no monochrome
+            image, are passed over), a DICOMDIR (the files it lists) or a
+            .zip archive (read without unpacking) make up series: each
+            series' images are stacked by their position along the slice
+            normal into an oriented volume, cut by default in the plane they
+            were taken in;
+            a missing slice is kept empty and named on standard error. Images
+            at the same position (echoes, time points) are volumes (--volume).
+            Images without a position are stacked in instance order and shown
+            as stored
+  FreeSurfer .mgh or .mgz; uchar, short, int, float; frames are volumes
+  NRRD      .nrrd, or a .nhdr with its data (through Teem); one value a voxel
+  PAR/REC   Philips' .PAR with its .REC (either may be named); the images at
+            each slice are volumes (--volume)
+  TIFF      grey pages of 8 or 16 bits, a stack of them shown as stored
+  JPEG      grey, shown as stored
   PGM       binary (P5) or plain (P2), 8 or 16 bits
   PNG       grey, 1 to 16 bits (alpha ignored)
 NAME is an MS-DOS (8.3) name of 1 to 8 letters, digits or !#$%&'()-@^_`{}~ (a trailing
@@ -40,52 +53,65 @@ NAME is an MS-DOS (8.3) name of 1 to 8 letters, digits or !#$%&'()-@^_`{}~ (a tr
 current directory), which must exist.
 
 Options:
-  -p, --plane PLANE    axial, coronal or sagittal; oriented volumes only
-                       (default: axial, or the plane a DICOM series lies in)
-  -s, --slice N        the slice, from 0, counted along the file's own axis
-                       nearest to the plane's normal (default: the middle one)
-  -a, --all            every slice of the plane; NAME is then a prefix and the
-                       files are NAME followed by the slice number with at least
-                       3 digits (BRAIN000.IM2, BRAIN001.IM2, ...), so the prefix
-                       has at most 5 characters (4 beyond 999 slices). The
-                       viewer's file list shows 300 lines of a folder ("..",
-                       subfolders, .IM2 files): when DIR cannot list them all,
-                       they go into subfolders of at most 299 pairs, each named
-                       after its first pair (BRAIN000/, BRAIN299/, ...)
-      --one-folder     with --all: every pair in DIR, even beyond what the file
-                       list shows
-  -r, --range LOW HIGH map LOW..HIGH (the file's units) linearly onto the samples
-                       500..2500; default: the 0.5th to the 99.5th percentile of
-                       the whole volume, so every slice of it gets the same
-                       mapping. Values beyond go on linearly, clamped to 0..4095
-      --full-range     map onto 0..4095 instead of 500..2500
-      --as-stored      take the samples unchanged: whole numbers from -32768 to
-                       32767 (scaling of the file applied), no mapping, no
-                       clamping, no inversion, placed pixel for pixel (voxel sizes
-                       ignored); for files that already hold viewer samples, such
-                       as those mriview-export writes
-      --volume N       the volume of a 4-D NIfTI series, or of the images at
-                       each position of a DICOM series, from 0 (default 0)
-      --series N       the DICOM series numbered N; with several series and no
-                       --series, they are listed (number, description, image
-                       count) on standard output. Numbers are the series'
-                       own when they tell them apart, else 1, 2, ...
-      --neurological   patient's left on the left of axial and coronal pictures
-                       (default: radiological, patient's right on the left)
-  -f, --force          replace existing files (otherwise they are never touched)
-  -q, --quiet          no progress and no summary
-      --phantom        write a synthetic test picture with known samples instead
-      --to IMAGE[:\FOLDER\]
-                       put the pairs into a PC-98 disk image (.hdm .fdi .d88
-                       .nfd .hdi .nhd; IMAGE:N:\FOLDER\ for partition N), in
-                       FOLDER (made when missing); the image is rewritten whole
-                       or not at all
-      --new-floppy IMAGE
-                       make an empty 2HD floppy image (.fdi: Anex86's, else raw
-                       sectors as .hdm), formatted as MS-DOS for the PC-98
-  -h, --help           this text
-      --version        the version
+)";
 
+constexpr cli::Option kOptions[] = {
+    {"-p, --plane", "PLANE",
+     "axial, coronal or sagittal; oriented volumes only\n(default: axial, or the plane a DICOM series lies "
+     "in)"},
+    {"-s, --slice", "N",
+     "the slice, from 0, counted from the patient's feet\n(axial), back (coronal) or left (sagittal), "
+     "whichever\nway the file stores them (default: the middle one).\nDICOM slices lie at their positions: a "
+     "missing slice\nis kept as an empty one and named on standard error"},
+    {"-a, --all", "",
+     "every slice of the plane; NAME is then a prefix and the\nfiles are NAME followed by the slice number "
+     "with at least\n3 digits (BRAIN000.IM2, BRAIN001.IM2, ...), so the prefix\nhas at most 5 characters (4 "
+     "beyond 999 slices). The\nviewer's file list shows 300 lines of a folder (\"..\",\nsubfolders, .IM2 "
+     "files): when DIR cannot list them all,\nthey go into subfolders of at most 299 pairs, each "
+     "named\nafter its first pair (BRAIN000/, BRAIN299/, ...)"},
+    {"--one-folder", "", "with --all: every pair in DIR, even beyond what the file\nlist shows"},
+    {"-r, --range", "LOW HIGH",
+     "map LOW..HIGH (the file's units) linearly onto the samples\n500..2500; default: the display window the "
+     "file states\n(DICOM's window centre and width, the first of several;\nNIfTI's cal_min..cal_max when "
+     "set and cal_max is above\ncal_min), else the 0.5th to the 99.5th percentile of the\nwhole volume "
+     "leaving out padding (DICOM's pixel padding\nvalue, a signed type's lowest value), so every slice "
+     "of\nit gets the same mapping. Values beyond go on linearly,\nclamped to 0..4095"},
+    {"--window", "C W",
+     "the same for the window of centre C and width W, i.e. the\nrange C-W/2..C+W/2 (CT: --window 40 80 for "
+     "the brain)"},
+    {"--full-range", "",
+     "map onto 0..4095 instead of 500..2500 (and by default\nfrom the percentiles, not the file's window)"},
+    {"--as-stored", "",
+     "take the samples unchanged: whole numbers from -32768 to\n32767 (scaling of the file applied), no "
+     "mapping, no\nclamping, no inversion, placed pixel for pixel (voxel sizes\nignored); for files that "
+     "already hold viewer samples, such\nas those mriview-export writes"},
+    {"--volume", "N",
+     "the volume of a 4-D NIfTI series, or of the images at\neach position of a DICOM series, from 0 "
+     "(default 0)"},
+    {"--component", "N",
+     "the component of a 5-D NIfTI image (vectors, tensors:\nits fifth dimension), from 0; without it the "
+     "first is\ntaken and standard error says so"},
+    {"--series", "N",
+     "the DICOM series numbered N; with several series and no\n--series, they are listed (number, "
+     "description, image\ncount) on standard output. Numbers are the series'\nown when they tell them apart, "
+     "else 1, 2, ..."},
+    {"--neurological", "",
+     "patient's left on the left of axial and coronal pictures\n(default: radiological, patient's right on "
+     "the left)"},
+    cli::kForce,
+    cli::kQuiet,
+    {"--phantom", "", "write a synthetic test picture with known samples instead"},
+    {"--to", "IMAGE[:\\FOLDER\\]",
+     "\nput the pairs into a PC-98 disk image (.hdm .fdi .d88\n.nfd .hdi .nhd; IMAGE:N:\\FOLDER\\ for "
+     "partition N), in\nFOLDER (made when missing); the image is rewritten whole\nor not at all"},
+    {"--new-floppy", "IMAGE",
+     "\nmake an empty 2HD floppy image (.fdi: Anex86's, else raw\nsectors as .hdm), formatted as MS-DOS for "
+     "the PC-98"},
+    cli::kHelp,
+    cli::kVersion,
+};
+
+constexpr std::string_view kAfter = R"(
 Samples and the viewer's window: the viewer starts with level 1500 and width 2000,
 which spans the samples 500 to 2500, so a picture imported with the default mapping
 or --range shows right away, the range's low end black and its high end at the top
@@ -104,6 +130,10 @@ which the viewer draws as rows 0-250 in one piece.
 
 Exit status: 0 on success, 1 on any error (one line on standard error).
 )";
+
+}  // namespace
+
+const cli::Program kProgram{"mriview-import", kBefore, kOptions, kAfter, 23, true, " (see --help)"};
 
 namespace {
 
@@ -129,65 +159,66 @@ double parseReal(const std::string& text, const std::string& option) {
 }
 
 Plane parsePlane(const std::string& text) {
-  static const std::map<std::string, Plane> planes{
-      {"axial", Plane::axial}, {"coronal", Plane::coronal}, {"sagittal", Plane::sagittal}};
-  auto found = planes.find(text);
-  if (found == planes.end())
+  static const std::map<std::string, Plane> kPlanes{
+      {"axial", Plane::Axial}, {"coronal", Plane::Coronal}, {"sagittal", Plane::Sagittal}};
+  auto found = kPlanes.find(text);
+  if (found == kPlanes.end())
     throw ImportError("--plane must be axial, coronal or sagittal, not '" + text + "'");
   return found->second;
 }
 
-// Returns false when the argument is not an option this function knows.
-bool applyOption(const std::string& arg, pairs::Arguments& in, Options& o) {
-  if (arg == "-p" || arg == "--plane")
-    o.plane = parsePlane(in.value(arg));
-  else if (arg == "-s" || arg == "--slice")
-    o.slice = parseInt(in.value(arg), arg);
-  else if (arg == "--volume")
-    o.volume = parseInt(in.value(arg), arg);
-  else if (arg == "--series")
-    o.series = parseInt(in.value(arg), arg);
-  else if (arg == "-r" || arg == "--range") {
-    double low = parseReal(in.value(arg), arg);
-    double high = parseReal(in.value(arg), arg);
-    if (!(high > low)) throw ImportError(arg + " needs LOW below HIGH");
+void apply(const cli::Given& given, Command& o) {
+  const std::string_view name = given.name;
+  const std::vector<std::string>& values = given.values;
+  if (name == "--plane")
+    o.plane = parsePlane(values[0]);
+  else if (name == "--slice")
+    o.slice = parseInt(values[0], given.typed);
+  else if (name == "--volume")
+    o.volume = parseInt(values[0], given.typed);
+  else if (name == "--component")
+    o.component = parseInt(values[0], given.typed);
+  else if (name == "--series")
+    o.series = parseInt(values[0], given.typed);
+  else if (name == "--range") {
+    double low = parseReal(values[0], given.typed);
+    double high = parseReal(values[1], given.typed);
+    if (!(high > low)) throw ImportError(given.typed + " needs LOW below HIGH");
     o.range = IntensityRange{low, high};
-  } else if (arg == "--full-range")
-    o.fullRange = true;
-  else if (arg == "--as-stored")
-    o.asStored = true;
-  else if (arg == "-a" || arg == "--all")
-    o.all = true;
-  else if (arg == "--one-folder")
-    o.oneFolder = true;
-  else if (arg == "--neurological")
-    o.neurological = true;
-  else if (arg == "-f" || arg == "--force")
-    o.force = true;
-  else if (arg == "-q" || arg == "--quiet")
-    o.quiet = true;
-  else if (arg == "--phantom")
-    o.phantom = true;
-  else if (arg == "--to")
-    o.to = in.value(arg);
-  else if (arg == "--new-floppy")
-    o.newFloppy = in.value(arg);
-  else if (arg == "-h" || arg == "--help")
-    o.help = true;
-  else if (arg == "--version")
-    o.version = true;
-  else
-    return false;
-  return true;
+  } else if (name == "--window") {
+    double centre = parseReal(values[0], given.typed);
+    double width = parseReal(values[1], given.typed);
+    if (!(width > 0)) throw ImportError(given.typed + " needs a WIDTH above 0");
+    o.window = IntensityRange{centre - width / 2, centre + width / 2};
+  } else if (name == "--to")
+    o.to = values[0];
+  else if (name == "--new-floppy")
+    o.newFloppy = values[0];
+  else {
+    o.fullRange |= name == "--full-range";
+    o.asStored |= name == "--as-stored";
+    o.all |= name == "--all";
+    o.oneFolder |= name == "--one-folder";
+    o.neurological |= name == "--neurological";
+    o.force |= name == "--force";
+    o.quiet |= name == "--quiet";
+    o.phantom |= name == "--phantom";
+    o.help |= name == "--help";
+    o.version |= name == "--version";
+  }
 }
 
-void checkCombinations(const Options& o) {
+void checkCombinations(const Command& o) {
   if (o.help || o.version) return;
   if (o.all && o.slice) throw ImportError("--slice and --all exclude each other");
   if (o.oneFolder && !o.all) throw ImportError("--one-folder goes with --all");
-  if (o.asStored && (o.range || o.fullRange))
-    throw ImportError(std::string("--as-stored and ") + (o.range ? "--range" : "--full-range") +
+  if (o.asStored && (o.range || o.window || o.fullRange))
+    throw ImportError(std::string("--as-stored and ") +
+                      (o.range    ? "--range"
+                       : o.window ? "--window"
+                                  : "--full-range") +
                       " exclude each other");
+  if (o.range && o.window) throw ImportError("--range and --window exclude each other");
   if (o.slice && *o.slice < 0) throw ImportError("--slice must not be negative");
   if (o.volume && *o.volume < 0) throw ImportError("--volume must not be negative");
   if (o.newFloppy && (!o.output.empty() || !o.inputs.empty() || o.phantom))
@@ -201,10 +232,11 @@ void checkCombinations(const Options& o) {
 
 }  // namespace
 
-Options parseOptions(const std::vector<std::string>& args) {
-  Options o;
-  std::vector<std::string> positional = pairs::positionalArguments(
-      args, [&o](const std::string& arg, pairs::Arguments& in) { return applyOption(arg, in, o); });
+Command parseOptions(const std::vector<std::string>& args) {
+  Command o;
+  cli::CommandLine line = cli::read(kProgram, args);
+  for (const cli::Given& given : line.options) apply(given, o);
+  std::vector<std::string>& positional = line.arguments;
   if (o.phantom && positional.size() > 1) throw ImportError("too many arguments (see --help)");
   if (o.phantom && positional.size() == 1) {
     o.output = positional[0];

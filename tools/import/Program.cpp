@@ -6,21 +6,20 @@
 #include "disk/transfer/ImageTransfer.h"
 #include "import/Importer.h"
 #include "import/dicom/DicomSeries.h"
-#include "pairs/Arguments.h"
 #include "pairs/Failure.h"
 
 namespace importer {
 namespace {
 
-constexpr const char* toolName = "mriview-import";
+constexpr const char* kToolName = "mriview-import";
 
 int failed(std::ostream& err, const std::string& message) {
-  err << toolName << ": " << message << '\n';
+  err << kToolName << ": " << message << '\n';
   return 1;
 }
 
 // The pairs made in a scratch folder as for any folder, then carried into the image in one step.
-void importIntoImage(Options o, std::ostream& out, std::ostream& err) {
+void importIntoImage(Command o, std::ostream& out, std::ostream& err) {
   const auto spot = disk::imageSpot(*o.to, true);
   if (!spot) throw ImportError("--to " + *o.to + ": no such disk image (make one with --new-floppy)");
   disk::ScratchFolder scratch;
@@ -44,8 +43,8 @@ void importIntoImage(Options o, std::ostream& out, std::ostream& err) {
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
-    Options o = parseOptions(args);
-    if (pairs::answeredHelpOrVersion(o.help, o.version, helpText, toolName, out)) return 0;
+    Command o = parseOptions(args);
+    if (cli::answeredHelpOrVersion(kProgram, o.help, o.version, out)) return 0;
     if (o.newFloppy) {
       disk::makeFloppy(*o.newFloppy, o.force);
       if (!o.quiet)

@@ -13,15 +13,15 @@ namespace exporter {
 namespace {
 
 static_assert(sizeof(nifti_1_header) == 348);
-constexpr int dataOffset = 352;  // the header and the four bytes that say "no extensions"
+constexpr int kDataOffset = 352;  // the header and the four bytes that say "no extensions"
 
-using pairs::pictureColumns;
-using pairs::pictureRows;
+using pairs::kPictureColumns;
+using pairs::kPictureRows;
 
 // Index i runs to -x and j to -y; as a quaternion that is a half turn about z.
 void setOrientation(nifti_1_header& h, Spacing s) {
-  float x0 = static_cast<float>((pictureColumns - 1) / 2.0 * s.pixelMm);
-  float y0 = static_cast<float>((pictureRows - 1) / 2.0 * s.pixelMm);
+  float x0 = static_cast<float>((kPictureColumns - 1) / 2.0 * s.pixelMm);
+  float y0 = static_cast<float>((kPictureRows - 1) / 2.0 * s.pixelMm);
   auto pixel = static_cast<float>(s.pixelMm), slice = static_cast<float>(s.sliceMm);
   h.qform_code = h.sform_code = NIFTI_XFORM_SCANNER_ANAT;
   h.pixdim[0] = 1;  // qfac
@@ -34,19 +34,19 @@ void setOrientation(nifti_1_header& h, Spacing s) {
   std::memcpy(h.srow_z, rows[2], sizeof h.srow_z);
 }
 
-nifti_1_header header(int slices, Spacing s, const std::string& description) {
+nifti_1_header header(int slices, int rows, Spacing s, const std::string& description) {
   nifti_1_header h{};
   h.sizeof_hdr = sizeof h;
   h.dim[0] = 3;
-  h.dim[1] = pictureColumns;
-  h.dim[2] = pictureRows;
+  h.dim[1] = kPictureColumns;
+  h.dim[2] = static_cast<short>(rows);
   h.dim[3] = static_cast<short>(slices);
   for (int i = 4; i < 8; ++i) h.dim[i] = 1;
   h.datatype = DT_INT16;
   h.bitpix = 16;
   h.pixdim[1] = h.pixdim[2] = static_cast<float>(s.pixelMm);
   h.pixdim[3] = static_cast<float>(s.sliceMm);
-  h.vox_offset = dataOffset;
+  h.vox_offset = kDataOffset;
   h.xyzt_units = NIFTI_UNITS_MM;
   // The window the viewer starts with (level 1500, width 2000), for tools that honour it.
   h.cal_min = 500;
@@ -61,14 +61,23 @@ nifti_1_header header(int slices, Spacing s, const std::string& description) {
 
 std::vector<unsigned char> niftiFile(const std::vector<pairs::Picture>& slices, Spacing spacing,
                                      const std::string& description) {
-  nifti_1_header h = header(static_cast<int>(slices.size()), spacing, description);
-  std::vector<unsigned char> file(dataOffset, 0);
+  // A slice with undrawn samples makes every slice as tall as a pair's stored rows.
+  bool stored =
+      std::any_of(slices.begin(), slices.end(), [](const pairs::Picture& p) { return !p.undrawn.empty(); });
+  nifti_1_header h = header(static_cast<int>(slices.size()), stored ? pairs::kStoredRows : kPictureRows,
+                            spacing, description);
+  std::vector<unsigned char> file(kDataOffset, 0);
   std::memcpy(file.data(), &h, sizeof h);
   // Samples little-endian, as the header itself is on this machine.
   static_assert(std::endian::native == std::endian::little);
   for (const pairs::Picture& p : slices) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(p.samples.data());
-    file.insert(file.end(), bytes, bytes + p.samples.size() * sizeof(std::int16_t));
+    std::vector<std::int16_t> samples = p.samples;
+    if (stored) {
+      std::vector<std::int16_t> undrawn = p.undrawn.empty() ? p.defaultUndrawn() : p.undrawn;
+      samples.insert(samples.end(), undrawn.begin(), undrawn.end());
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(samples.data());
+    file.insert(file.end(), bytes, bytes + samples.size() * sizeof(std::int16_t));
   }
   return file;
 }

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <charconv>
 #include <string_view>
+#include <vector>
 
+#include "cli/CommandLine.h"
 #include "disk/DiskImage.h"
 #include "pc98/ImageDrive.h"
 
@@ -13,32 +15,54 @@ namespace {
 
 constexpr int kMaxScale = 16;
 
+constexpr std::string_view kBefore = R"(Usage: mriview [options]
+       mriview --headless --script FILE [options]
+
+An MRI slice viewer for the PC-9801, on a stand-in machine.
+
+)";
+
+constexpr cli::Option kOptions[] = {
+    {"--drive", "X=DIR",
+     "DOS drive X: (A to O) is the folder DIR; repeatable (A: is .)\n"
+     "or a PC-98 disk image, read only: X=IMAGE gives each MS-DOS\n"
+     "partition a drive from X: on, X=IMAGE:N partition N alone"},
+    {"--headless", "", "no window; virtual clock; input from --script"},
+    {"--script", "FILE", "input script (- = standard input); in a window it is replayed first"},
+    {"--printer", "FILE", "append every byte sent to the printer to FILE"},
+    {"--print-dir", "DIR", "render each printed page to DIR/page-NNNN.png"},
+    {"--graphics", "on|off|absent", "the 16-colour graphics function (default on)"},
+    {"--no-mouse", "", "no mouse driver"},
+    {"--scale", "N", "window scale factor (default 2; at most what fits the screen)"},
+    {"--record", "FILE", "write what the person does in the window to FILE as a script"},
+    {"--aspect", "4:3|1:1", "the window's picture 4:3 as a PC-98 monitor showed it (default 1:1)"},
+    {"--serial", "FILE", "append the bytes of serial channel 1 to FILE"},
+    {"--log", "FILE", "one line per host event (beep MS, page FILE, end STATUS)"},
+    {"--print-pdf", "FILE", "every printed page of the run also into the PDF document FILE"},
+    cli::kHelp,
+    cli::kVersion,
+};
+
+constexpr std::string_view kAfter = R"(
+Exit status: 0 the program ended, 3 the script ran out, 4 the start-up check refused,
+1 a host error, 130 (143) stopped by Ctrl+C (SIGTERM); closing the window is 0.
+)";
+
+const cli::Program kProgram{"mriview", kBefore, kOptions, kAfter, 25, false, ""};
+
 class Parser {
  public:
-  Parser(int argc, const char* const* argv, Options& options) : argc_(argc), argv_(argv), options_(options) {}
+  explicit Parser(Options& options) : options_(options) {}
 
-  bool run(std::string& error) {
-    bool optionsEnded = false;
-    for (index_ = 1; index_ < argc_; ++index_) {
-      std::string_view arg = argv_[index_];
-      // "--" ends the options, as everywhere; the viewer takes no arguments after it either.
-      if (!optionsEnded && arg == "--") {
-        optionsEnded = true;
-        continue;
-      }
-      if (optionsEnded) {
-        error = "unexpected argument " + std::string(arg) + " (the viewer takes no file names)";
-        return false;
-      }
-      std::optional<std::string_view> inlineValue;
-      if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-        inlineValue = arg.substr(eq + 1);
-        arg = arg.substr(0, eq);
-      }
-      if (!option(arg, inlineValue)) {
+  bool run(const cli::CommandLine& line, std::string& error) {
+    for (const cli::Given& given : line.options)
+      if (!option(given)) {
         error = error_;
         return false;
       }
+    if (!line.arguments.empty()) {
+      error = "unexpected argument " + line.arguments.front() + " (the viewer takes no file names)";
+      return false;
     }
     if (options_.headless && options_.recordFile) {
       error = "--record writes what a person does in the window; a headless run has its script already";
@@ -53,37 +77,16 @@ class Parser {
     return false;
   }
 
-  bool value(std::string_view name, std::optional<std::string_view> inlineValue, std::string& out) {
-    if (inlineValue) {
-      out = *inlineValue;
-      return true;
-    }
-    if (index_ + 1 >= argc_) return fail(std::string(name) + " needs a value");
-    out = argv_[++index_];
-    return true;
-  }
-
-  bool option(std::string_view name, std::optional<std::string_view> inlineValue) {
-    if (name == "-h") name = "--help";
-    const bool flag = name == "--headless" || name == "--no-mouse" || name == "--help" || name == "--version";
-    if (flag && inlineValue) return fail(std::string(name) + " takes no value");
-    if (flag) {
+  bool option(const cli::Given& given) {
+    const std::string_view name = given.name;
+    if (given.values.empty()) {
       options_.headless |= name == "--headless";
       options_.mouse &= name != "--no-mouse";
       options_.help |= name == "--help";
       options_.version |= name == "--version";
       return true;
     }
-    const bool known = name == "--drive" || name == "--script" || name == "--printer" ||
-                       name == "--print-dir" || name == "--graphics" || name == "--scale" ||
-                       name == "--serial" || name == "--log" || name == "--print-pdf" || name == "--aspect" ||
-                       name == "--record";
-    if (!known) {
-      if (name.starts_with("-")) return fail("unknown option " + std::string(name));
-      return fail("unexpected argument " + std::string(name) + " (the viewer takes no file names)");
-    }
-    std::string text;
-    if (!value(name, inlineValue, text)) return false;
+    const std::string& text = given.values[0];
     if (text.empty()) return fail(std::string(name) + " needs a value");
     if (name == "--drive") return drive(text);
     if (name == "--graphics") return graphics(text);
@@ -152,49 +155,27 @@ class Parser {
     return true;
   }
 
-  int argc_;
-  const char* const* argv_;
   Options& options_;
-  int index_ = 1;
   std::string error_;
 };
 
 }  // namespace
 
 bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
-  return Parser(argc, argv, options).run(error);
+  try {
+    return Parser(options).run(cli::read(kProgram, std::vector<std::string>(argv + 1, argv + argc)), error);
+  } catch (const cli::UsageError& e) {
+    error = e.what();
+    return false;
+  }
 }
 
 std::string usageText() {
-  return "Usage: mriview [options]\n"
-         "       mriview --headless --script FILE [options]\n"
-         "\n"
-         "An MRI slice viewer for the PC-9801, on a stand-in machine.\n"
-         "\n"
-         "  --drive X=DIR          DOS drive X: (A to O) is the folder DIR; repeatable (A: is .)\n"
-         "                         or a PC-98 disk image, read only: X=IMAGE gives each MS-DOS\n"
-         "                         partition a drive from X: on, X=IMAGE:N partition N alone\n"
-         "  --headless             no window; virtual clock; input from --script\n"
-         "  --script FILE          input script (- = standard input); in a window it is replayed first\n"
-         "  --printer FILE         append every byte sent to the printer to FILE\n"
-         "  --print-dir DIR        render each printed page to DIR/page-NNNN.png\n"
-         "  --graphics on|off|absent  the 16-colour graphics function (default on)\n"
-         "  --no-mouse             no mouse driver\n"
-         "  --scale N              window scale factor (default 2; at most what fits the screen)\n"
-         "  --record FILE          write what the person does in the window to FILE as a script\n"
-         "  --aspect 4:3|1:1       the window's picture 4:3 as a PC-98 monitor showed it (default 1:1)\n"
-         "  --serial FILE          append the bytes of serial channel 1 to FILE\n"
-         "  --log FILE             one line per host event (beep MS, page FILE, end STATUS)\n"
-         "  --print-pdf FILE       every printed page of the run also into the PDF document FILE\n"
-         "  -h, --help             this text\n"
-         "  --version              the version\n"
-         "\n"
-         "Exit status: 0 the program ended, 3 the script ran out, 4 the start-up check refused,\n"
-         "1 a host error, 130 (143) stopped by Ctrl+C (SIGTERM); closing the window is 0.\n";
+  return cli::helpText(kProgram);
 }
 
 std::string versionText() {
-  return "mriview " MRIVIEW_VERSION "\n";
+  return cli::versionText(kProgram);
 }
 
 pc98::MachineConfig machineConfig(const Options& options) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frontend/common/TextRows.h"
+#include "pc98/TextCell.h"
 
 namespace frontend {
 
@@ -225,7 +225,7 @@ ScreenGuide guideOf(std::string_view rowText, std::string_view reversedText) {
 }
 
 ScreenGuide guideOf(const pc98::Machine& machine) {
-  return guideOf(textRowsUtf8(machine), textRowsUtf8(machine, true));
+  return guideOf(pc98::textRowsUtf8(machine), pc98::textRowsUtf8(machine, true));
 }
 
 }  // namespace frontend

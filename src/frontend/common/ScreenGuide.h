@@ -44,7 +44,7 @@ struct ScreenGuide {
 // "main menu", "file selector", ... as the window's title says it.
 std::string_view screenName(Screen screen);
 
-// The rows of the text screen (textRowsUtf8), all and the reversed cells only.
+// The rows of the text screen (pc98::textRowsUtf8), all and the reversed cells only.
 ScreenGuide guideOf(std::string_view rows, std::string_view reversedRows);
 ScreenGuide guideOf(const pc98::Machine& machine);
 

@@ -9,9 +9,9 @@ extern "C" {
 // Sleeps, returning to the browser, until the page has an event or timeoutMs has passed (-1: no
 // timeout, 0: only what is due now).
 void mv_wait(int timeoutMs);
-// The next page event into fields[0..3] and text (NUL-terminated, at most textBytes); its kind, or
-// 0 when there is none.
-int mv_next_event(int32_t* fields, char* text, int textBytes);
+// The next page event: its kind's name into kind, its a, b and c into fields[0..2] and its text,
+// each NUL-terminated and cut to its buffer. 0 when there is none.
+int mv_next_event(char* kind, int kindBytes, int32_t* fields, char* text, int textBytes);
 
 // A frame: width × height pixels, R G B A bytes.
 void mv_present(const uint8_t* rgba, int width, int height);

@@ -2,26 +2,23 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <utility>
 
-#include "frontend/common/Blink.h"
 #include "frontend/common/Dump.h"
+#include "frontend/common/KeyPlaces.h"
 #include "frontend/common/Run.h"
 #include "frontend/web/Bridge.h"
-#include "frontend/common/TextRows.h"
 #include "pc98/Machine.h"
+#include "pc98/TextCell.h"
 
 namespace web {
 
 namespace {
 
-// While the program is busy with input it has been given, the screen follows at about 60 Hz.
-constexpr uint64_t kFrameMs = 16;
 // A script runs flat out on the virtual clock; the page gets the main thread back this often.
 constexpr double kScriptSliceMs = 30;
 
-// 0x00RRGGBB pixels as the canvas takes them: R, G, B, A bytes.
+// 0x00RRGGBB pixels as the canvas takes them: R, G, B, A bytes. rgb and rgba may be one.
 void toRgba(const pc98::ScreenPixels& rgb, pc98::ScreenPixels& rgba) {
   for (size_t i = 0; i < rgb.size(); ++i) {
     const uint32_t p = rgb[i];
@@ -36,11 +33,12 @@ const uint8_t* bytesOf(const pc98::ScreenPixels& pixels) {
 }  // namespace
 
 WebHost::WebHost(const pc98::CharacterGenerator& font, std::optional<frontend::Script> script)
-    : printer_(font,
+    : realTime_(*this),
+      input_(realTime_.input()),
+      printer_(font,
                [](const pc98::PrintedPage& page) {
                  mv_page(page.ink.data(), pc98::PrintedPage::kWidthDots, pc98::PrintedPage::kHeightDots);
                }),
-      frame_(std::make_unique<pc98::ScreenPixels>()),
       rgba_(std::make_unique<pc98::ScreenPixels>()),
       yieldedAtMs_(emscripten_get_now()) {
   if (script) player_.emplace(std::move(*script), *this);
@@ -48,18 +46,7 @@ WebHost::WebHost(const pc98::CharacterGenerator& font, std::optional<frontend::S
 
 void WebHost::idle(pc98::Machine& machine) {
   if (player_) return scripted(machine);
-  const bool fresh = eagerIdles_.takeFresh();
-  const bool typed = input_.feed(machine);
-  takeEvents();
-  if (deliver(machine) || typed) {
-    eagerIdles_.delivered();
-    return;
-  }
-  if (eagerIdles_.stayAwake(fresh, input_.unseen(machine))) {
-    showIfDue(machine);
-    return;
-  }
-  wait(machine, std::nullopt, true);
+  realTime_.idle(machine);
 }
 
 void WebHost::scripted(pc98::Machine& machine) {
@@ -69,31 +56,22 @@ void WebHost::scripted(pc98::Machine& machine) {
   if (player_->onIdle(machine) == frontend::ScriptPlayer::Result::Exhausted)
     throw pc98::Halt{frontend::kExitScriptExhausted};
   if (emscripten_get_now() - yieldedAtMs_ < kScriptSliceMs) return;
-  present(machine, machine.clock().nowMs());
+  realTime_.show(machine);
   mv_wait(0);
   yieldedAtMs_ = emscripten_get_now();
 }
 
+// A script's beeps take no time on the virtual clock and make no sound.
 void WebHost::sleepUntil(pc98::Machine& machine, uint64_t deadlineMs) {
-  if (machine.clock().isVirtual()) return;
-  // The timer gives the tone its length before it is due.
-  if (machine.bios().buzzerSounding() && !tonePlanned_ && machine.bios().buzzerTimedMs() > 0) {
-    mv_tone(static_cast<int>(machine.bios().buzzerTimedMs()));
-    tonePlanned_ = true;
-  }
-  wait(machine, deadlineMs, false);
+  if (!player_) realTime_.sleepUntil(machine, deadlineMs);
 }
 
 void WebHost::buzzer(pc98::Machine& machine, bool on) {
-  const uint64_t now = machine.clock().nowMs();
-  if (on) {
-    toneFromMs_ = now;
-    tonePlanned_ = false;
-  } else if (!tonePlanned_ && !machine.clock().isVirtual()) {
-    // Switched off without a timer: the tone has the length it had.
-    mv_tone(static_cast<int>(now - toneFromMs_));
-  }
-  if (!on) tonePlanned_ = true;
+  if (!player_) realTime_.buzzer(machine, on);
+}
+
+void WebHost::tone(uint64_t lengthMs) {
+  mv_tone(static_cast<int>(lengthMs));
 }
 
 void WebHost::consoleText(std::string_view utf8) {
@@ -113,33 +91,13 @@ bool WebHost::dump(const std::string& path, const std::string& json, std::string
 
 void WebHost::finish(pc98::Machine& machine) {
   printer_.finish();
-  present(machine, machine.clock().nowMs());
+  realTime_.show(machine);
 }
 
-void WebHost::wait(pc98::Machine& machine, std::optional<uint64_t> untilMs, bool stopOnInput) {
-  bool composedVisible = !frontend::blinkVisible(machine.clock().nowMs());
-  bool first = true;
-  for (;;) {
-    const uint64_t now = machine.clock().nowMs();
-    if (untilMs && now >= *untilMs) return;
-    // The program is not running, so only the blink phase can change the screen.
-    if (first || frontend::blinkVisible(now) != composedVisible) {
-      present(machine, now);
-      composedVisible = frontend::blinkVisible(now);
-      first = false;
-    }
-    int timeoutMs = frontend::screenBlinks(machine) ? static_cast<int>(frontend::msToNextPhase(now)) : -1;
-    if (untilMs) {
-      const int leftMs = static_cast<int>(*untilMs - now);
-      timeoutMs = timeoutMs < 0 ? leftMs : std::min(timeoutMs, leftMs);
-    }
-    answerRequests(machine);
-    mv_wait(timeoutMs);
-    // What came in goes to the program at its next idle rather than into the middle of the pass
-    // it is in, which has looked at SHIFT and CTRL already.
-    takeEvents();
-    if (stopOnInput && !inbox_.empty()) return;
-  }
+void WebHost::waitForInput(pc98::Machine& machine, int timeoutMs) {
+  answerRequests(machine);
+  mv_wait(timeoutMs);
+  takeEvents();
 }
 
 void WebHost::takeEvents() {
@@ -148,7 +106,8 @@ void WebHost::takeEvents() {
     if (!request(event)) inbox_.push_back(std::move(event));
 }
 
-bool WebHost::deliver(pc98::Machine& machine) {
+bool WebHost::deliverInput(pc98::Machine& machine) {
+  takeEvents();
   bool delivered = false;
   for (const PageEvent& event : inbox_) delivered |= handle(event, machine);
   inbox_.clear();
@@ -158,16 +117,7 @@ bool WebHost::deliver(pc98::Machine& machine) {
 bool WebHost::handle(const PageEvent& event, pc98::Machine& machine) {
   switch (event.kind) {
     case PageEventKind::KeyDown: {
-      const auto code =
-          event.text == "SHIFT" || event.text == "CTRL"
-              ? std::optional<frontend::KeyCode>(frontend::KeyCode{*frontend::modifierScan(event.text), 0})
-              : frontend::namedKey(event.text);
-      if (!code) return false;
-      input_.keyDown(event.a, *code, event.b != 0, machine);
-      return true;
-    }
-    case PageEventKind::ControlKey: {
-      const auto code = frontend::controlKeyOf(static_cast<uint8_t>(event.c));
+      const auto code = frontend::keyAtPlace(event.text, event.c != 0);
       if (!code) return false;
       input_.keyDown(event.a, *code, event.b != 0, machine);
       return true;
@@ -213,29 +163,21 @@ void WebHost::answerRequests(const pc98::Machine& machine) {
       mv_dump("", frontend::dumpJson(machine).c_str());
       continue;
     }
-    pc98::composeScreen(machine, true, *frame_);
-    toRgba(*frame_, *rgba_);
+    pc98::composeScreen(machine, true, *rgba_);
+    toRgba(*rgba_, *rgba_);
     mv_shot("", bytesOf(*rgba_), pc98::kScreenWidth, pc98::kScreenHeight);
   }
   requests_.clear();
 }
 
-void WebHost::present(const pc98::Machine& machine, uint64_t nowMs) {
-  const bool visible = frontend::blinkVisible(nowMs);
-  pc98::composeScreen(machine, visible, *frame_, visible);
-  toRgba(*frame_, *rgba_);
+void WebHost::present(const pc98::Machine& machine, const pc98::ScreenPixels& frame) {
+  toRgba(frame, *rgba_);
   mv_present(bytesOf(*rgba_), pc98::kScreenWidth, pc98::kScreenHeight);
-  shownAtMs_ = nowMs;
-  std::string text = frontend::textRowsUtf8(machine);
+  std::string text = pc98::textRowsUtf8(machine);
   if (text != shownText_) {
     shownText_ = std::move(text);
     mv_screen_text(shownText_.c_str());
   }
-}
-
-void WebHost::showIfDue(pc98::Machine& machine) {
-  const uint64_t now = machine.clock().nowMs();
-  if (now - shownAtMs_ >= kFrameMs) present(machine, now);
 }
 
 }  // namespace web

@@ -1,9 +1,11 @@
 // The program in a web page: the entry point the page calls.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
 
+#include "frontend/common/KeyPlaces.h"
 #include "frontend/common/Run.h"
 #include "frontend/common/Script.h"
 #include "frontend/web/Bridge.h"
@@ -13,8 +15,10 @@
 
 namespace {
 
-// Where the page puts drive A: (the sample data and the person's pairs in A:\MRIDATA\).
+// Where the page puts drive A: (the sample data and the person's pairs in A:\MRIDATA\), and the
+// disk image a person dropped, which is drive B: while it is there.
 constexpr const char* kDriveA = "/drive";
+constexpr const char* kDriveB = "/disk/B.img";
 
 }  // namespace
 
@@ -34,6 +38,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_run(const char* scriptText, int scripted,
   config.mouse = mouse != 0;
   config.virtualClock = scripted != 0;
   config.drives = {{'A', kDriveA}};
+  struct stat image {};
+  if (::stat(kDriveB, &image) == 0 && S_ISREG(image.st_mode)) config.drives.push_back({'B', kDriveB});
   pc98::Machine machine(config);
   web::WebHost host(machine.font(), std::move(script));
   machine.setHost(&host);
@@ -41,4 +47,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mv_run(const char* scriptText, int scripted,
   host.finish(machine);
   machine.setHost(nullptr);
   return status;
+}
+
+// The keys the program takes, by their place, so that the page keeps them from the browser.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mv_key_places() {
+  static const std::string json = frontend::keyPlacesJson();
+  return json.c_str();
 }

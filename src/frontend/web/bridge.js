@@ -6,12 +6,13 @@ mergeInto(LibraryManager.library, {
       Module.page.sleep(timeoutMs, wakeUp);
     });
   },
-  mv_next_event: function (fields, text, textBytes) {
+  mv_next_event: function (kind, kindBytes, fields, text, textBytes) {
     const event = Module.page.nextEvent();
     if (!event) return 0;
-    HEAP32.set([event.kind, event.a | 0, event.b | 0, event.c | 0], fields >> 2);
+    stringToUTF8(event.kind, kind, kindBytes);
+    HEAP32.set([event.a | 0, event.b | 0, event.c | 0], fields >> 2);
     stringToUTF8(event.text || '', text, textBytes);
-    return event.kind;
+    return 1;
   },
   mv_present: function (rgba, width, height) {
     Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);

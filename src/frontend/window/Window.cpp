@@ -134,7 +134,6 @@ int runWindow(const Options& options, const ProgramEntry& entry) {
   const int status = runProgram(machine, entry);
   machine.setHost(nullptr);
   recorder.finish(machine);
-  buzzer.sound(false, machine.clock().nowMs());
   return outputs.finish(status);
 }
 

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -15,7 +14,6 @@ namespace {
 
 constexpr int kToneHz = 2000;  // the PC-98 buzzer's pitch
 constexpr int16_t kAmplitude = 4000;
-constexpr uint64_t kOpenEnded = std::numeric_limits<uint64_t>::max() / 2;
 // A buzzer switched on and off at once still clicks.
 constexpr uint64_t kClickMs = 2;
 
@@ -63,29 +61,12 @@ bool WindowBuzzer::open(std::string& driver) {
   return false;
 }
 
-void WindowBuzzer::sound(bool on, uint64_t nowMs) {
+void WindowBuzzer::tone(uint64_t lengthMs) {
   if (device_ == 0) return;
   SDL_LockAudioDevice(device_);
-  if (on) {
-    requested_ = true;
-    started_ = false;
-    lengthKnown_ = false;
-    lengthSamples_ = kOpenEnded;
-    onSinceMs_ = nowMs;
-  } else if (requested_) {
-    lengthSamples_ = std::min(lengthSamples_, samplesOf(std::max(nowMs - onSinceMs_, kClickMs)));
-    lengthKnown_ = true;
-  }
-  SDL_UnlockAudioDevice(device_);
-}
-
-void WindowBuzzer::plan(uint64_t lengthMs) {
-  if (device_ == 0) return;
-  SDL_LockAudioDevice(device_);
-  if (requested_ && lengthMs > 0) {
-    lengthSamples_ = std::min(lengthSamples_, samplesOf(lengthMs));
-    lengthKnown_ = true;
-  }
+  requested_ = true;
+  started_ = false;
+  lengthSamples_ = samplesOf(std::max(lengthMs, kClickMs));
   SDL_UnlockAudioDevice(device_);
 }
 
@@ -98,9 +79,7 @@ void WindowBuzzer::fillCallback(void* self, uint8_t* stream, int length) {
 }
 
 void WindowBuzzer::fill(int16_t* samples, int count) {
-  // A tone starts only once its length is known, so a program held up between switching the
-  // buzzer on and starting its timer cannot stretch it.
-  if (requested_ && !started_ && lengthKnown_) {
+  if (requested_ && !started_) {
     startSample_ = written_ + static_cast<uint64_t>(bufferSamples_);
     started_ = true;
   }

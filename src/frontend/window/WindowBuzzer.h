@@ -1,7 +1,6 @@
 #pragma once
-// The buzzer as a square-wave tone through SDL audio. A tone lasts exactly as long as the buzzer
-// was on (as long as the timer that times it): it starts one audio buffer late, so its end is
-// known before it is due.
+// The buzzer as a square-wave tone through SDL audio. A tone comes with its length, so it lasts
+// exactly that long whatever the wake-ups around it.
 #include <cstdint>
 #include <string>
 
@@ -18,10 +17,8 @@ class WindowBuzzer {
   // kept off the terminal. False, and silent from then on, when none gives a device; `driver`
   // names the one in use.
   bool open(std::string& driver);
-  void sound(bool on, uint64_t nowMs);
-  // The timer has given the sounding buzzer lengthMs: the tone gets that length, which neither a
-  // program held up before starting its timer nor a late wake-up can stretch.
-  void plan(uint64_t lengthMs);
+  // A tone of that length (a click at the least), one audio buffer from now.
+  void tone(uint64_t lengthMs);
 
  private:
   static void fillCallback(void* self, uint8_t* stream, int length);
@@ -32,13 +29,11 @@ class WindowBuzzer {
   int sampleRate_ = 0;
   int bufferSamples_ = 0;
   // Shared with the audio thread under the device lock.
-  uint64_t written_ = 0;      // samples handed to the device so far
-  bool requested_ = false;    // a tone waits or plays
-  bool started_ = false;      // its first sample is fixed
-  bool lengthKnown_ = false;  // the timer or the switch-off has told its length
+  uint64_t written_ = 0;    // samples handed to the device so far
+  bool requested_ = false;  // a tone waits or plays
+  bool started_ = false;    // its first sample is fixed
   uint64_t startSample_ = 0;
   uint64_t lengthSamples_ = 0;
-  uint64_t onSinceMs_ = 0;
 };
 
 }  // namespace frontend

@@ -25,6 +25,10 @@ class WindowDisplay {
   void show(const pc98::ScreenPixels& screen);
   // The window was exposed or resized: the next show draws even an unchanged screen.
   void invalidate() { stale_ = true; }
+  // Draws the screen shown last again if the window needs it.
+  void refresh() {
+    if (stale_) show(*shown_);
+  }
   void toggleFullscreen();
   void setTitle(const std::string& title);
 

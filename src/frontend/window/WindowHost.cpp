@@ -2,26 +2,22 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <utility>
-
-#include "frontend/common/Blink.h"
 #include "frontend/common/ScreenGuide.h"
+#include "frontend/window/WindowPanel.h"
 #include "pc98/Machine.h"
 
 namespace frontend {
 
 namespace {
 
-// While the program is busy with input it has been given, the screen follows at about 60 Hz.
-constexpr uint64_t kFrameMs = 16;
+constexpr SDL_Scancode kPanelKey = SDL_SCANCODE_F11;
 
-constexpr SDL_Keycode kPanelKey = SDLK_F11;
+bool isInput(const SDL_Event& event) {
+  return event.type >= SDL_KEYDOWN && event.type <= SDL_MOUSEWHEEL;
+}
 
-bool inputQueued() {
-  SDL_Event event;
-  SDL_PumpEvents();
-  return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_MOUSEWHEEL) > 0;
+bool isFocusLost(const SDL_Event& event) {
+  return event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
 }
 
 }  // namespace
@@ -33,34 +29,23 @@ WindowHost::WindowHost(WindowDisplay& display, WindowBuzzer& buzzer, HostOutputs
       outputs_(outputs),
       player_(player),
       signals_(signals),
-      frame_(std::make_unique<pc98::ScreenPixels>()) {
+      realTime_(*this),
+      input_(realTime_.input()) {
   updateTitle();
 }
 
 void WindowHost::record(Recorder* recorder) {
   recorder_ = recorder;
-  input_.record(recorder);
+  realTime_.input().record(recorder);
 }
 
 void WindowHost::idle(pc98::Machine& machine) {
   outputs_.flush();
   if (recorder_ && !player_) recorder_->account(machine);
   if (outputs_.lastLost() != lostInTitle_) updateTitle();
-  const bool fresh = eagerIdles_.takeFresh();
   if (player_ && replay(machine)) return;
-  const bool typed = input_.feed(machine);
-  if (pollEvents(machine) || typed) {
-    eagerIdles_.delivered();
-    return;
-  }
-  if (eagerIdles_.stayAwake(fresh, input_.unseen(machine))) {
-    showIfDue(machine);
-    return;
-  }
-  const uint64_t waitedFromMs = machine.clock().nowMs();
-  wait(machine, std::nullopt, true);
-  if (recorder_) recorder_->paused(machine.clock().nowMs() - waitedFromMs);
-  eagerIdles_.woke();
+  const uint64_t waitedMs = realTime_.idle(machine);
+  if (recorder_) recorder_->paused(waitedMs);
 }
 
 // True while the script runs; until it is over the person's keys and mouse go nowhere.
@@ -71,94 +56,76 @@ bool WindowHost::replay(pc98::Machine& machine) {
   } catch (const HostError& e) {
     outputs_.lost(e.what());
   }
+  deliverInput(machine);
   if (result == ScriptPlayer::Result::Exhausted) {
     player_ = nullptr;
     if (recorder_) recorder_->skipTo(machine);
     return false;
   }
-  pollEvents(machine);
   if (result == ScriptPlayer::Result::Pending && machine.clock().nowMs() < player_->resumeAtMs())
-    wait(machine, player_->resumeAtMs(), false);
+    realTime_.waitUntil(machine, player_->resumeAtMs());
   else
-    showIfDue(machine);
+    realTime_.showIfDue(machine);
   return true;
 }
 
 void WindowHost::sleepUntil(pc98::Machine& machine, uint64_t deadlineMs) {
   if (recorder_ && !player_) recorder_->account(machine);
-  if (machine.bios().buzzerSounding()) buzzer_.plan(machine.bios().buzzerTimedMs());
-  wait(machine, deadlineMs, false);
+  realTime_.sleepUntil(machine, deadlineMs);
 }
 
-void WindowHost::wait(pc98::Machine& machine, std::optional<uint64_t> untilMs, bool stopOnInput) {
-  bool composedVisible = !blinkVisible(machine.clock().nowMs());
-  bool first = true;
-  for (;;) {
-    const uint64_t now = machine.clock().nowMs();
-    if (untilMs && now >= *untilMs) return;
-    // The program is not running, so only the blink phase can change the screen.
-    if (first || blinkVisible(now) != composedVisible) {
-      compose(machine, now);
-      composedVisible = blinkVisible(now);
-      first = false;
-    }
-    display_.show(*frame_);
-    shownAtMs_ = now;
-    int timeoutMs = screenBlinks(machine) ? static_cast<int>(msToNextPhase(now)) : -1;
-    if (untilMs) {
-      const int leftMs = static_cast<int>(*untilMs - now);
-      timeoutMs = timeoutMs < 0 ? leftMs : std::min(timeoutMs, leftMs);
-    }
-    if (!SDL_WaitEventTimeout(nullptr, timeoutMs)) continue;
-    // Input waits in SDL's queue for the program's next idle rather than going into the pass it
-    // is in, which has read SHIFT and CTRL already: a SHIFT let go just before would be taken as
-    // held with the next key.
-    if (stopOnInput && inputQueued()) return;
-    if (pollEvents(machine) && stopOnInput) return;
-  }
+void WindowHost::buzzer(pc98::Machine& machine, bool on) {
+  realTime_.buzzer(machine, on);
+  outputs_.buzzer(machine, on);
 }
 
-bool WindowHost::pollEvents(pc98::Machine& machine) {
-  bool delivered = false;
+void WindowHost::waitForInput(pc98::Machine& /*machine*/, int timeoutMs) {
+  if (SDL_WaitEventTimeout(nullptr, timeoutMs)) takeEvents();
+}
+
+void WindowHost::takeEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) delivered |= handle(event, machine);
-  return delivered;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) throw pc98::Halt{signals_.quitStatus()};
+    if (event.type == SDL_WINDOWEVENT) {
+      display_.invalidate();
+      if (isFocusLost(event)) inbox_.push_back(event);
+      continue;
+    }
+    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
+        (event.key.keysym.mod & KMOD_ALT)) {
+      if (!event.key.repeat) display_.toggleFullscreen();
+      continue;
+    }
+    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == kPanelKey) {
+      if (!event.key.repeat) togglePanel();
+      continue;
+    }
+    if (isInput(event)) inbox_.push_back(event);
+  }
+  // An exposed or resized window is drawn again at once, whether or not the screen changes.
+  display_.refresh();
 }
 
-bool WindowHost::handle(const SDL_Event& event, pc98::Machine& machine) {
-  switch (event.type) {
-    case SDL_QUIT:
-      throw pc98::Halt{signals_.quitStatus()};
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        input_.letGo(machine);
-        updateTitle();
-      }
-      display_.invalidate();
-      return false;
-    case SDL_KEYDOWN:
-      if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)) {
-        if (!event.key.repeat) display_.toggleFullscreen();
-        return false;
-      }
-      if (event.key.keysym.sym == kPanelKey) {
-        if (!event.key.repeat) togglePanel();
-        return false;
-      }
-      break;
-    default:
-      break;
+bool WindowHost::deliverInput(pc98::Machine& machine) {
+  takeEvents();
+  bool delivered = false;
+  for (const SDL_Event& event : inbox_) {
+    if (isFocusLost(event)) {
+      input_.letGo(machine);
+      updateTitle();
+    } else if (!player_) {
+      delivered |= input_.handle(event, machine);
+    }
   }
-  if (player_) return false;
-  const bool delivered = input_.handle(event, machine);
+  inbox_.clear();
   if (input_.captured() != capturedInTitle_) updateTitle();
   return delivered;
 }
 
-void WindowHost::compose(const pc98::Machine& machine, uint64_t nowMs) {
-  const bool visible = blinkVisible(nowMs);
-  pc98::composeScreen(machine, visible, *frame_, visible);
+void WindowHost::present(const pc98::Machine& machine, const pc98::ScreenPixels& frame) {
   follow(guideOf(machine));
+  display_.show(frame);
 }
 
 void WindowHost::follow(const ScreenGuide& guide) {
@@ -171,19 +138,6 @@ void WindowHost::follow(const ScreenGuide& guide) {
 void WindowHost::togglePanel() {
   display_.togglePanel();
   updateTitle();
-}
-
-void WindowHost::showIfDue(pc98::Machine& machine) {
-  const uint64_t now = machine.clock().nowMs();
-  if (now - shownAtMs_ < kFrameMs) return;
-  compose(machine, now);
-  display_.show(*frame_);
-  shownAtMs_ = now;
-}
-
-void WindowHost::buzzer(pc98::Machine& machine, bool on) {
-  buzzer_.sound(on, machine.clock().nowMs());
-  outputs_.buzzer(machine, on);
 }
 
 void WindowHost::pagePrinted(const std::filesystem::path& file) {

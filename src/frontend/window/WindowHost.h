@@ -1,31 +1,28 @@
 #pragma once
-// The machine's front-end in a window. The program polls its input in tight loops; each poll that
-// finds nothing comes here. While input the program has not looked at is about, the call returns
-// at once; otherwise it shows the screen and sleeps in SDL until an event or the next blink phase,
-// so a waiting viewer costs no processor.
+// The machine's front end in a window: the SDL side of the real-time host (RealTimeHost.h), with
+// what only the window has: its title, the outputs it writes, a script replayed first and the
+// recording of the person's input.
+#include <SDL_events.h>
+
 #include <cstdint>
 #include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
-#include "frontend/common/EagerIdles.h"
 #include "frontend/common/Outputs.h"
 #include "frontend/common/Player.h"
+#include "frontend/common/RealTimeHost.h"
 #include "frontend/common/Recorder.h"
 #include "frontend/common/ScreenGuide.h"
 #include "frontend/window/WindowBuzzer.h"
 #include "frontend/window/WindowDisplay.h"
 #include "frontend/window/WindowInput.h"
 #include "frontend/window/WindowSignals.h"
-#include "pc98/DisplayPicture.h"
 #include "pc98/Host.h"
-
-union SDL_Event;
 
 namespace frontend {
 
-class WindowHost : public pc98::Host {
+class WindowHost : public pc98::Host, private HostPlatform {
  public:
   // player: the script to replay first, or none. signals: what an SDL_QUIT ends the run with.
   WindowHost(WindowDisplay& display, WindowBuzzer& buzzer, HostOutputs& outputs, ScriptPlayer* player,
@@ -45,13 +42,15 @@ class WindowHost : public pc98::Host {
   void pagePrinted(const std::filesystem::path& file);
 
  private:
+  void waitForInput(pc98::Machine& machine, int timeoutMs) override;
+  bool inputWaiting() const override { return !inbox_.empty(); }
+  bool deliverInput(pc98::Machine& machine) override;
+  void present(const pc98::Machine& machine, const pc98::ScreenPixels& frame) override;
+  void tone(uint64_t lengthMs) override { buzzer_.tone(lengthMs); }
+
   bool replay(pc98::Machine& machine);
-  // Sleeps until untilMs (none: for ever) or, with stopOnInput, until input arrives.
-  void wait(pc98::Machine& machine, std::optional<uint64_t> untilMs, bool stopOnInput);
-  bool pollEvents(pc98::Machine& machine);
-  bool handle(const SDL_Event& event, pc98::Machine& machine);
-  void compose(const pc98::Machine& machine, uint64_t nowMs);
-  void showIfDue(pc98::Machine& machine);
+  // SDL's events: the window's own are taken at once, the person's input into the inbox.
+  void takeEvents();
   void updateTitle();
   // The English panel and the title follow the screen the program shows.
   void follow(const ScreenGuide& guide);
@@ -62,11 +61,10 @@ class WindowHost : public pc98::Host {
   HostOutputs& outputs_;
   ScriptPlayer* player_;
   const StopSignals& signals_;
+  RealTimeHost realTime_;
   WindowInput input_;
+  std::vector<SDL_Event> inbox_;
   Recorder* recorder_ = nullptr;
-  std::unique_ptr<pc98::ScreenPixels> frame_;
-  uint64_t shownAtMs_ = 0;
-  EagerIdles eagerIdles_;
   std::string lastPage_;
   std::string lostInTitle_;
   bool capturedInTitle_ = false;

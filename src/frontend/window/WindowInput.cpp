@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "frontend/common/KeyPlaces.h"
 #include "frontend/window/WindowKeys.h"
 #include "pc98/Machine.h"
 
@@ -28,14 +29,13 @@ bool WindowInput::handle(const SDL_Event& event, pc98::Machine& machine) {
 }
 
 bool WindowInput::keyDown(const SDL_KeyboardEvent& key, pc98::Machine& machine) {
-  const SDL_Keycode symbol = key.keysym.sym;
-  const bool ctrl = key.keysym.mod & KMOD_CTRL;
-  if (symbol == SDLK_F10 && ctrl && captured_) {
+  const uint16_t mod = key.keysym.mod;
+  const bool ctrl = mod & KMOD_CTRL;
+  if (key.keysym.scancode == SDL_SCANCODE_F10 && ctrl && captured_) {
     capture(false);
     return false;
   }
-  auto code = pc98KeyOfSymbol(symbol);
-  if (!code && ctrl) code = controlKeyOfSymbol(symbol);
+  const auto code = keyAtPlace(placeOfScancode(key.keysym.scancode), ctrl && !(mod & (KMOD_ALT | KMOD_GUI)));
   if (!code) return false;
   input_.keyDown(key.keysym.scancode, *code, key.repeat != 0, machine);
   return true;

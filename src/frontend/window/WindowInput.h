@@ -1,7 +1,7 @@
 #pragma once
 // The person's keyboard and mouse in the window, for HostInput to turn into what the PC-98
-// keyboard and mouse driver see. Characters come through SDL text input, so an input method's
-// text arrives whole.
+// keyboard and mouse driver see. Keys are bound by their place (KeyPlaces.h); characters come
+// through SDL text input, so an input method's text arrives whole.
 //
 // The mouse reaches the driver while it is captured: a click into the window captures it (that
 // click goes no further), Ctrl+F10 or leaving the window frees it.
@@ -19,14 +19,10 @@ namespace frontend {
 
 class WindowInput {
  public:
-  // From now on what goes into the machine is told to `recorder` as well.
-  void record(Recorder* recorder) { input_.record(recorder); }
+  // input: where the keys and the mouse go, by SDL scancode.
+  explicit WindowInput(HostInput& input) : input_(input) {}
   // True when the program has new input.
   bool handle(const SDL_Event& event, pc98::Machine& machine);
-  // Text waiting for room in the keyboard buffer; true when some went in.
-  bool feed(pc98::Machine& machine) { return input_.feed(machine); }
-  // Input that the program has not looked at yet.
-  bool unseen(pc98::Machine& machine) const { return input_.unseen(machine); }
   // The window lost the focus: every key and button goes up and the mouse is freed.
   void letGo(pc98::Machine& machine);
   bool captured() const { return captured_; }
@@ -36,7 +32,7 @@ class WindowInput {
   bool button(const SDL_MouseButtonEvent& button, pc98::Machine& machine);
   void capture(bool on);
 
-  HostInput input_;  // keys by SDL scancode
+  HostInput& input_;
   bool captured_ = false;
   int swallowedButton_ = 0;  // the capturing click, whose release goes no further either
 };

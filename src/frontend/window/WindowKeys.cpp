@@ -3,80 +3,89 @@
 #include <SDL.h>
 
 #include <array>
-#include <string_view>
-
-#include "frontend/common/HostInput.h"
 
 namespace frontend {
 
 namespace {
 
-struct SymbolKey {
-  SDL_Keycode symbol;
-  std::string_view key;  // a KeyMap name
+struct ScancodePlace {
+  SDL_Scancode scancode;
+  std::string_view place;
 };
 
-// Home, End, PageUp and PageDown as printed on later PC-98 keyboards (HOME/CLR, HELP, ROLL DOWN,
-// ROLL UP); Pause is STOP, and laptops without PrintScreen have COPY on F12.
-constexpr std::array<SymbolKey, 28> kSymbolKeys{{
-    {SDLK_ESCAPE, "ESC"},
-    {SDLK_RETURN, "RET"},
-    {SDLK_KP_ENTER, "RET"},
-    {SDLK_BACKSPACE, "BS"},
-    {SDLK_TAB, "TAB"},
-    {SDLK_UP, "UP"},
-    {SDLK_DOWN, "DOWN"},
-    {SDLK_LEFT, "LEFT"},
-    {SDLK_RIGHT, "RIGHT"},
-    {SDLK_INSERT, "INS"},
-    {SDLK_DELETE, "DEL"},
-    {SDLK_HOME, "HOME"},
-    {SDLK_END, "HELP"},
-    {SDLK_PAGEDOWN, "ROLLUP"},
-    {SDLK_PAGEUP, "ROLLDOWN"},
-    {SDLK_PAUSE, "STOP"},
-    {SDLK_PRINTSCREEN, "COPY"},
-    {SDLK_F12, "COPY"},
-    {SDLK_F1, "F1"},
-    {SDLK_F2, "F2"},
-    {SDLK_F3, "F3"},
-    {SDLK_F4, "F4"},
-    {SDLK_F5, "F5"},
-    {SDLK_F6, "F6"},
-    {SDLK_F7, "F7"},
-    {SDLK_F8, "F8"},
-    {SDLK_F9, "F9"},
-    {SDLK_F10, "F10"},
+constexpr std::array<ScancodePlace, 64> kScancodePlaces{{
+    {SDL_SCANCODE_ESCAPE, "Escape"},
+    {SDL_SCANCODE_RETURN, "Enter"},
+    {SDL_SCANCODE_KP_ENTER, "NumpadEnter"},
+    {SDL_SCANCODE_BACKSPACE, "Backspace"},
+    {SDL_SCANCODE_TAB, "Tab"},
+    {SDL_SCANCODE_UP, "ArrowUp"},
+    {SDL_SCANCODE_DOWN, "ArrowDown"},
+    {SDL_SCANCODE_LEFT, "ArrowLeft"},
+    {SDL_SCANCODE_RIGHT, "ArrowRight"},
+    {SDL_SCANCODE_INSERT, "Insert"},
+    {SDL_SCANCODE_DELETE, "Delete"},
+    {SDL_SCANCODE_HOME, "Home"},
+    {SDL_SCANCODE_END, "End"},
+    {SDL_SCANCODE_PAGEDOWN, "PageDown"},
+    {SDL_SCANCODE_PAGEUP, "PageUp"},
+    {SDL_SCANCODE_PAUSE, "Pause"},
+    {SDL_SCANCODE_PRINTSCREEN, "PrintScreen"},
+    {SDL_SCANCODE_F1, "F1"},
+    {SDL_SCANCODE_F2, "F2"},
+    {SDL_SCANCODE_F3, "F3"},
+    {SDL_SCANCODE_F4, "F4"},
+    {SDL_SCANCODE_F5, "F5"},
+    {SDL_SCANCODE_F6, "F6"},
+    {SDL_SCANCODE_F7, "F7"},
+    {SDL_SCANCODE_F8, "F8"},
+    {SDL_SCANCODE_F9, "F9"},
+    {SDL_SCANCODE_F10, "F10"},
+    {SDL_SCANCODE_F12, "F12"},
+    {SDL_SCANCODE_LSHIFT, "ShiftLeft"},
+    {SDL_SCANCODE_RSHIFT, "ShiftRight"},
+    {SDL_SCANCODE_LCTRL, "ControlLeft"},
+    {SDL_SCANCODE_RCTRL, "ControlRight"},
+    {SDL_SCANCODE_A, "KeyA"},
+    {SDL_SCANCODE_B, "KeyB"},
+    {SDL_SCANCODE_C, "KeyC"},
+    {SDL_SCANCODE_D, "KeyD"},
+    {SDL_SCANCODE_E, "KeyE"},
+    {SDL_SCANCODE_F, "KeyF"},
+    {SDL_SCANCODE_G, "KeyG"},
+    {SDL_SCANCODE_H, "KeyH"},
+    {SDL_SCANCODE_I, "KeyI"},
+    {SDL_SCANCODE_J, "KeyJ"},
+    {SDL_SCANCODE_K, "KeyK"},
+    {SDL_SCANCODE_L, "KeyL"},
+    {SDL_SCANCODE_M, "KeyM"},
+    {SDL_SCANCODE_N, "KeyN"},
+    {SDL_SCANCODE_O, "KeyO"},
+    {SDL_SCANCODE_P, "KeyP"},
+    {SDL_SCANCODE_Q, "KeyQ"},
+    {SDL_SCANCODE_R, "KeyR"},
+    {SDL_SCANCODE_S, "KeyS"},
+    {SDL_SCANCODE_T, "KeyT"},
+    {SDL_SCANCODE_U, "KeyU"},
+    {SDL_SCANCODE_V, "KeyV"},
+    {SDL_SCANCODE_W, "KeyW"},
+    {SDL_SCANCODE_X, "KeyX"},
+    {SDL_SCANCODE_Y, "KeyY"},
+    {SDL_SCANCODE_Z, "KeyZ"},
+    {SDL_SCANCODE_2, "Digit2"},
+    {SDL_SCANCODE_6, "Digit6"},
+    {SDL_SCANCODE_MINUS, "Minus"},
+    {SDL_SCANCODE_LEFTBRACKET, "BracketLeft"},
+    {SDL_SCANCODE_RIGHTBRACKET, "BracketRight"},
+    {SDL_SCANCODE_BACKSLASH, "Backslash"},
 }};
 
 }  // namespace
 
-std::optional<KeyCode> pc98KeyOfSymbol(int32_t symbol) {
-  switch (symbol) {
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-      return KeyCode{pc98::scan::kShift, 0};
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-      return KeyCode{pc98::scan::kCtrl, 0};
-    default:
-      break;
-  }
-  for (const auto& entry : kSymbolKeys)
-    if (entry.symbol == symbol) return namedKey(entry.key);
-  return std::nullopt;
-}
-
-std::optional<KeyCode> controlKeyOfSymbol(int32_t symbol) {
-  uint8_t character = 0;
-  if (symbol >= SDLK_a && symbol <= SDLK_z)
-    character = static_cast<uint8_t>('A' + (symbol - SDLK_a));
-  else if (symbol == SDLK_AT || symbol == SDLK_LEFTBRACKET || symbol == SDLK_BACKSLASH ||
-           symbol == SDLK_RIGHTBRACKET || symbol == SDLK_CARET || symbol == SDLK_UNDERSCORE)
-    character = static_cast<uint8_t>(symbol);
-  else
-    return std::nullopt;
-  return controlKeyOf(character);
+std::string_view placeOfScancode(int scancode) {
+  for (const auto& entry : kScancodePlaces)
+    if (entry.scancode == scancode) return entry.place;
+  return {};
 }
 
 }  // namespace frontend

@@ -3,17 +3,23 @@
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcistrmb.h>
+#include <dcmtk/dcmdata/dcistrmf.h>
+#include <dcmtk/dcmdata/dcmetinf.h>
 #include <dcmtk/dcmdata/dcrledrg.h>
 #include <dcmtk/dcmjpeg/djdecode.h>
 #include <dcmtk/dcmjpls/djdecode.h>
 #include <dcmtk/oflog/oflog.h>
 
 #include "import/dicom/DicomFrames.h"
+#include "import/dicom/DicomMosaic.h"
 #include "import/dicom/DicomSize.h"
+#include "import/zip/ZipArchive.h"
 
 namespace importer {
 
-const char* const unrecognised = "not a NIfTI, Analyze, DICOM, PGM or PNG file";
+const char* const kUnrecognised =
+    "not a NIfTI, Analyze, FreeSurfer, NRRD, PAR/REC, DICOM, TIFF, JPEG, PGM or PNG file";
 
 namespace {
 
@@ -77,14 +83,64 @@ PixelLayout layoutOf(DcmDataset& data) {
   return l;
 }
 
+// The padding value is written as US or SS after the pixels' own sign, and read by bits.
+std::optional<double> paddingOf(DcmDataset& data, const PixelLayout& layout) {
+  Uint16 unsignedValue = 0;
+  Sint16 signedValue = 0;
+  int bits = 0;
+  if (data.findAndGetUint16(DCM_PixelPaddingValue, unsignedValue).good())
+    bits = unsignedValue;
+  else if (data.findAndGetSint16(DCM_PixelPaddingValue, signedValue).good())
+    bits = static_cast<Uint16>(signedValue);
+  else
+    return std::nullopt;
+  return layout.isSigned ? static_cast<std::int16_t>(bits) : bits;
+}
+
+// A file some writers make: its dataset in implicit VR whatever the meta header says, which DCMTK
+// then reads as cut short. Read that way, it tells at least what kind of image it holds.
+std::string photometricOfImplicit(const std::string& path, DcmFileFormat& file) {
+  Uint32 metaBytes = 0;
+  if (file.getMetaInfo()->findAndGetUint32(DCM_FileMetaInformationGroupLength, metaBytes).bad()) return "";
+  DcmInputFileStream in(path.c_str(), 132 + 12 + metaBytes);
+  if (in.status().bad()) return "";
+  DcmDataset data;
+  data.transferInit();
+  data.read(in, EXS_LittleEndianImplicit);
+  data.transferEnd();
+  return text(data, DCM_PhotometricInterpretation);
+}
+
 }  // namespace
 
 void loadDicom(DcmFileFormat& file, const std::string& path, bool marked) {
-  static const Codecs codecs;
+  static const Codecs kCodecs;
   OFCondition status = file.loadFile(path.c_str());
-  if (status.bad() && !marked) throw ImportError(unrecognised);
+  if (status.bad() && !marked) throw ImportError(kUnrecognised);
+  if (status == EC_StreamNotifyClient) {
+    std::string photometric = photometricOfImplicit(path, file);
+    if (!photometric.empty() && photometric != "MONOCHROME1" && photometric != "MONOCHROME2")
+      throw ImportError("DICOM image is not monochrome (" + photometric + ")");
+    throw ImportError("DICOM file is truncated");
+  }
+  if (status.bad()) throw ImportError("DICOM file is damaged (its elements cannot be read)");
+}
+
+void loadDicom(DcmFileFormat& file, const std::vector<unsigned char>& bytes) {
+  static const Codecs kCodecs;
+  DcmInputBufferStream in;
+  in.setBuffer(bytes.data(), static_cast<offile_off_t>(bytes.size()));
+  in.setEos();
+  file.transferInit();
+  OFCondition status = file.read(in);
+  file.transferEnd();
   if (status == EC_StreamNotifyClient) throw ImportError("DICOM file is truncated");
   if (status.bad()) throw ImportError("DICOM file is damaged (its elements cannot be read)");
+}
+
+void loadDicom(DcmFileFormat& file, const DicomFileInfo& info) {
+  if (info.member.empty()) return loadDicom(file, info.path, true);
+  loadDicom(file, ZipArchive(info.path).read(info.member));
 }
 
 bool holdsMonochromeImage(DcmFileFormat& file) {
@@ -113,6 +169,8 @@ DicomFileInfo describeDicom(DcmFileFormat& file, const std::string& path) {
   info.modalityLut = data.tagExists(DCM_ModalityLUTSequence);
   info.inverted = text(data, DCM_PhotometricInterpretation) == "MONOCHROME1";
   info.frames = describeFrames(data, frames);
+  unpackMosaic(data, info);
+  info.padding = paddingOf(data, info.layout);
   return info;
 }
 

@@ -13,15 +13,16 @@ class DcmFileFormat;
 namespace importer {
 
 // What a file that no reader takes is told.
-extern const char* const unrecognised;
+extern const char* const kUnrecognised;
 
 struct FrameGeometry {
-  bool located = false;                 // orientation and position both known
-  std::array<double, 6> orientation{};  // row, then column direction cosines (patient LPS)
-  std::array<double, 3> position{};     // of the first pixel, mm
-  double rowMm = 0, columnMm = 0;       // spacing of rows and of columns; 0 when not given
-  double sliceMm = 0;                   // spacing between slices, else thickness; 0 when neither
-  double slope = 1, intercept = 0;      // the frame's own rescale (functional groups)
+  bool located = false;                         // orientation and position both known
+  std::array<double, 6> orientation{};          // row, then column direction cosines (patient LPS)
+  std::array<double, 3> position{};             // of the first pixel, mm
+  double rowMm = 0, columnMm = 0;               // spacing of rows and of columns; 0 when not given
+  double sliceMm = 0;                           // spacing between slices, else thickness; 0 when neither
+  double slope = 1, intercept = 0;              // the frame's own rescale (functional groups)
+  std::optional<std::array<double, 2>> window;  // the first VOI window: centre, width
 };
 
 // How a stored sample lies in its bits: highBit is the top one of bitsStored.
@@ -31,21 +32,34 @@ struct PixelLayout {
   bool operator==(const PixelLayout&) const = default;
 };
 
+// A Siemens mosaic's layout: grid x grid tiles in an image of rows x columns; grid 0 for none.
+struct MosaicLayout {
+  int grid = 0;
+  int rows = 0, columns = 0;
+};
+
 struct DicomFileInfo {
   std::string path;
+  std::string member;  // the file inside the .zip archive at path; empty for a plain file
   std::string seriesUid, description;
   std::optional<int> seriesNumber;
   int instance = 0;
   int rows = 0, columns = 0;
   PixelLayout layout;
-  bool modalityLut = false;  // values through a lookup table, not a rescale
-  bool inverted = false;     // MONOCHROME1
+  bool modalityLut = false;       // values through a lookup table, not a rescale
+  bool inverted = false;          // MONOCHROME1
+  std::optional<double> padding;  // Pixel Padding Value, a stored sample
   std::vector<FrameGeometry> frames;
+  MosaicLayout mosaic;  // rows, columns and frames above are then the tiles'
 };
 
 // marked: the file has DICOM's "DICM" marker, so a failure to parse it means damage, not another
 // format.
 void loadDicom(DcmFileFormat& file, const std::string& path, bool marked);
+// A file's bytes in memory (one inside an archive).
+void loadDicom(DcmFileFormat& file, const std::vector<unsigned char>& bytes);
+// The file info describes, wherever it lies.
+void loadDicom(DcmFileFormat& file, const DicomFileInfo& info);
 
 bool holdsMonochromeImage(DcmFileFormat& file);
 

@@ -71,6 +71,11 @@ std::vector<FrameGeometry> describeFrames(DcmDataset& data, int frames) {
       g.slope = slope[0];
       g.intercept = intercept[0];
     }
+    // The first of the frame's display windows (an enhanced image's VOI macro), else the file's.
+    std::array<double, 1> centre{}, width{};
+    if (numbers(macro(data, DCM_FrameVOILUTSequence, f), data, DCM_WindowCenter, centre) &&
+        numbers(macro(data, DCM_FrameVOILUTSequence, f), data, DCM_WindowWidth, width) && width[0] > 0)
+      g.window = std::array<double, 2>{centre[0], width[0]};
   }
   return out;
 }

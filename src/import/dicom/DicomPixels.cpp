@@ -70,7 +70,7 @@ bool wholeSamples(const DicomFileInfo& info) {
 FrameReader::FrameReader(const DicomFileInfo& info)
     : info_(info),
       frameBytes_(static_cast<std::size_t>(info.rows) * info.columns * (info.layout.bitsAllocated / 8)) {
-  loadDicom(file_, info.path, true);
+  loadDicom(file_, info);
   jpeg2000_ = isJpeg2000(*file_.getDataset());
   if (frameBytes_ > std::numeric_limits<Uint32>::max()) throw ImportError("DICOM frame is too large");
 }
@@ -139,6 +139,14 @@ PixelLayout FrameReader::raw(int n, char* out, std::size_t room) {
           .bad())
     throw ImportError(undecodable(data));
   nextFrame_ = n + 1;
+  // DCMTK puts OW's 16-bit words of a big-endian file in host order, so a 32-bit sample comes out
+  // with its halves exchanged.
+  if (info_.layout.bitsAllocated == 32 && DcmXfer(data.getOriginalXfer()).isBigEndian() &&
+      pixelData(data).getVR() == EVR_OW)
+    for (std::size_t k = 0; k + 4 <= frameBytes_; k += 4) {
+      std::swap(out[k], out[k + 2]);
+      std::swap(out[k + 1], out[k + 3]);
+    }
   return info_.layout;
 }
 

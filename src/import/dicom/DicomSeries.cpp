@@ -1,9 +1,13 @@
 #include "import/dicom/DicomSeries.h"
 
 #include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcitem.h>
+#include <dcmtk/dcmdata/dcsequen.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +18,7 @@
 
 #include "import/dicom/DicomFile.h"
 #include "import/dicom/DicomStack.h"
+#include "import/zip/ZipArchive.h"
 
 namespace importer {
 namespace fs = std::filesystem;
@@ -25,12 +30,22 @@ bool hasMarker(const fs::path& path) {
   return in.read(start, sizeof start) && std::memcmp(start + 128, "DICM", 4) == 0;
 }
 
+// ACR-NEMA files and bare DICOM datasets have no marker; theirs is a dataset that starts with an
+// element of group 0008 (identification), in either byte order.
+bool looksLikeBareDataset(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char start[4]{};
+  return in.read(reinterpret_cast<char*>(start), 4) &&
+         ((start[0] == 0x08 && start[1] == 0x00) || (start[0] == 0x00 && start[1] == 0x08));
+}
+
 std::vector<fs::path> filesIn(const fs::path& dir) {
   std::vector<fs::path> files;
   std::error_code error;
   for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, error), end;
        !error && it != end; it.increment(error))
-    if (it->is_regular_file(error) && hasMarker(it->path())) files.push_back(it->path());
+    if (it->is_regular_file(error) && (hasMarker(it->path()) || looksLikeBareDataset(it->path())))
+      files.push_back(it->path());
   if (error) throw ImportError("cannot read folder " + dir.string() + ": " + error.message());
   std::sort(files.begin(), files.end());
   return files;
@@ -47,6 +62,65 @@ auto naming(const std::string& name, Step step) {
   }
 }
 
+// A file ID's components are DICOM's own (capitals, digits, underscores), so none leads out of the
+// folder the DICOMDIR lies in.
+bool plainComponent(const std::string& c) {
+  return !c.empty() && c.size() <= 8 && std::all_of(c.begin(), c.end(), [](char ch) {
+    return std::isupper(static_cast<unsigned char>(ch)) || std::isdigit(static_cast<unsigned char>(ch)) ||
+           ch == '_';
+  });
+}
+
+// The files a DICOMDIR lists, beside it; empty when the file is no DICOMDIR.
+std::vector<fs::path> listedFiles(DcmFileFormat& file, const fs::path& dicomdir) {
+  std::vector<fs::path> listed;
+  DcmSequenceOfItems* records = nullptr;
+  if (file.getDataset()->findAndGetSequence(DCM_DirectoryRecordSequence, records).bad() || records == nullptr)
+    return listed;
+  for (unsigned long k = 0; k < records->card(); ++k) {
+    DcmItem* record = records->getItem(k);
+    OFString id;
+    fs::path path = dicomdir.parent_path();
+    bool plain = true;
+    for (unsigned long c = 0; record->findAndGetOFString(DCM_ReferencedFileID, id, c).good(); ++c)
+      if (plainComponent(id.c_str()))
+        path /= id.c_str();
+      else
+        plain = false;
+    if (plain && path != dicomdir.parent_path()) listed.push_back(path);
+  }
+  if (listed.empty()) throw ImportError("DICOMDIR lists no files");
+  return listed;
+}
+
+// A file without the marker that DCMTK cannot read is some other file, passed over.
+void addImage(std::vector<DicomFileInfo>& found, const fs::path& path) {
+  DcmFileFormat file;
+  try {
+    loadDicom(file, path.string(), hasMarker(path));
+  } catch (const ImportError&) {
+    if (hasMarker(path)) throw;
+    return;
+  }
+  if (holdsMonochromeImage(file)) found.push_back(describeDicom(file, path.string()));
+}
+
+// An archive's files are searched through as a folder's are, without unpacking them to disk.
+void addArchive(std::vector<DicomFileInfo>& found, const std::string& path) {
+  ZipArchive zip(path);
+  for (const std::string& name : zip.files())
+    naming(name, [&] {
+      std::vector<unsigned char> start = zip.read(name, 132);
+      if (start.size() < 132 || std::memcmp(start.data() + 128, "DICM", 4) != 0) return 0;
+      DcmFileFormat file;
+      loadDicom(file, zip.read(name));
+      if (!holdsMonochromeImage(file)) return 0;
+      found.push_back(describeDicom(file, path));
+      found.back().member = name;
+      return 0;
+    });
+}
+
 // A folder's files that hold no monochrome image (DICOMDIR, reports, colour pictures) are passed
 // over; a file named on its own must be one.
 std::vector<DicomFileInfo> gather(const std::vector<std::string>& inputs) {
@@ -56,18 +130,29 @@ std::vector<DicomFileInfo> gather(const std::vector<std::string>& inputs) {
     if (!fs::is_directory(input, error)) {
       naming(inputs.size() > 1 ? input : "", [&] {
         if (!fs::exists(input, error)) throw ImportError("no such file");
+        if (looksLikeZip(input)) {
+          std::size_t before = found.size();
+          addArchive(found, input);
+          if (found.size() == before) throw ImportError("the archive holds no DICOM images");
+          return 0;
+        }
         DcmFileFormat file;
         loadDicom(file, input, hasMarker(input));
-        found.push_back(describeDicom(file, input));
+        std::vector<fs::path> listed = listedFiles(file, input);
+        if (listed.empty()) found.push_back(describeDicom(file, input));
+        for (const fs::path& path : listed)
+          naming(path.lexically_relative(fs::path(input).parent_path()).string(), [&] {
+            if (!fs::exists(path, error)) throw ImportError("listed in the DICOMDIR, but no such file");
+            addImage(found, path);
+            return 0;
+          });
         return 0;
       });
       continue;
     }
     for (const fs::path& path : filesIn(input))
       naming(path.lexically_relative(input).string(), [&] {
-        DcmFileFormat file;
-        loadDicom(file, path.string(), true);
-        if (holdsMonochromeImage(file)) found.push_back(describeDicom(file, path.string()));
+        addImage(found, path);
         return 0;
       });
   }

@@ -13,6 +13,7 @@ namespace importer {
 struct SeriesChoice {
   int volume = 0;  // of the images at each position (echoes, time points), in instance order
   std::optional<int> series;
+  std::optional<int> component;  // of a 5-D NIfTI image (vectors, tensors), from 0
 };
 
 // More than one series and none chosen: listing names them, one a line.

@@ -1,4 +1,5 @@
 #pragma once
+// The size a DICOM image claims, checked against what its file holds and what memory allows.
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdatset.h>

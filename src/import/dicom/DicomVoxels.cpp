@@ -114,10 +114,11 @@ template <typename T>
 class Filler {
  public:
   Filler(const std::vector<DicomFileInfo>& files, const std::vector<SeriesImage>& picked,
-         std::vector<T>& store, std::size_t frame, bool shared)
-      : files_(files), picked_(picked), store_(store), frame_(frame), shared_(shared) {}
+         const std::vector<int>& slots, std::vector<T>& store, std::size_t frame, bool shared)
+      : files_(files), picked_(picked), slots_(slots), store_(store), frame_(frame), shared_(shared) {}
 
   void file(int f) {
+    if (files_[f].mosaic.grid > 0) return mosaic(f);
     FrameReader reader(files_[f]);
     std::vector<std::size_t> slots;
     for (std::size_t k = 0; k < picked_.size(); ++k)
@@ -128,13 +129,47 @@ class Filler {
   }
 
  private:
+  // The mosaic is read whole once, as the one image the file holds; each tile is then cut out.
+  void mosaic(int f) {
+    const DicomFileInfo& tiles = files_[f];
+    DicomFileInfo whole = tiles;
+    whole.rows = tiles.mosaic.rows;
+    whole.columns = tiles.mosaic.columns;
+    whole.frames.resize(1);
+    whole.mosaic = {};
+    FrameReader reader(whole);
+    if (!wholeSamples(whole))
+      throw ImportError("Siemens mosaic in a pixel layout that cannot be cut into tiles");
+    std::vector<char> image(reader.frameBytes() + reader.frameBytes() % 2);
+    PixelLayout l = reader.raw(0, image.data(), image.size());
+    std::size_t sample = static_cast<std::size_t>(l.bitsAllocated / 8);
+    std::size_t tileRow = static_cast<std::size_t>(tiles.columns) * sample;
+    std::size_t imageRow = static_cast<std::size_t>(whole.columns) * sample;
+    scratch_.resize(frame_ * sample);
+    for (std::size_t k = 0; k < picked_.size(); ++k) {
+      if (picked_[k].file != f) continue;
+      int tile = picked_[k].frame;
+      std::size_t first = static_cast<std::size_t>(tile / tiles.mosaic.grid) * tiles.rows * imageRow +
+                          static_cast<std::size_t>(tile % tiles.mosaic.grid) * tileRow;
+      for (int r = 0; r < tiles.rows; ++r)
+        std::memcpy(scratch_.data() + r * tileRow, image.data() + first + r * imageRow, tileRow);
+      T* out =
+          store_.data() + static_cast<std::size_t>(slots_.empty() ? static_cast<int>(k) : slots_[k]) * frame_;
+      if (shared_)
+        settle(l, scratch_.data(), frame_, out);
+      else
+        convert(scratch_.data(), l, rescaleOf(tiles, tile), out, frame_);
+    }
+  }
+
   void frame(FrameReader& reader, std::size_t k) {
     const SeriesImage& image = picked_[k];
     const DicomFileInfo& info = files_[image.file];
-    T* out = store_.data() + k * frame_;
+    std::size_t at = static_cast<std::size_t>(slots_.empty() ? static_cast<int>(k) : slots_[k]) * frame_;
+    T* out = store_.data() + at;
     Rescale r = rescaleOf(info, image.frame);
     if (!wholeSamples(info)) return throughPipeline(reader, image.frame, r, out);
-    std::size_t room = (store_.size() - k * frame_) * sizeof(T);
+    std::size_t room = (store_.size() - at) * sizeof(T);
     // Decoders may write one byte past an odd frame.
     std::size_t needed = reader.frameBytes() + reader.frameBytes() % 2;
     if (shared_ && room >= needed) {
@@ -167,6 +202,7 @@ class Filler {
 
   const std::vector<DicomFileInfo>& files_;
   const std::vector<SeriesImage>& picked_;
+  const std::vector<int>& slots_;
   std::vector<T>& store_;
   std::size_t frame_;
   bool shared_;
@@ -177,7 +213,7 @@ class Filler {
 }  // namespace
 
 Voxels readDicomVoxels(const std::vector<DicomFileInfo>& files, const std::vector<SeriesImage>& picked,
-                       const std::array<int, 3>& dims) {
+                       const std::array<int, 3>& dims, const std::vector<int>& slots) {
   std::size_t count = checkedVoxelCount(dims);
   std::size_t frame = static_cast<std::size_t>(dims[0]) * dims[1];
   bool shared = sharedScaling(files, picked);
@@ -193,7 +229,7 @@ Voxels readDicomVoxels(const std::vector<DicomFileInfo>& files, const std::vecto
         using T = typename std::decay_t<decltype(store)>::value_type;
         checkMemoryFor(count * sizeof(T), dims);
         store.resize(count);
-        Filler<T> filler(files, picked, store, frame, shared);
+        Filler<T> filler(files, picked, slots, store, frame, shared);
         for (std::size_t f = 0; f < files.size(); ++f)
           if (std::any_of(picked.begin(), picked.end(),
                           [&](const SeriesImage& i) { return i.file == int(f); }))

@@ -10,8 +10,9 @@
 
 namespace importer {
 
-// picked: the images in the volume's order; dims: columns, rows, images.
+// picked: the images in the volume's order; dims: columns, rows, slices; slots: the slice each
+// picked image fills (empty: one after the other). Slices no image fills stay 0.
 Voxels readDicomVoxels(const std::vector<DicomFileInfo>& files, const std::vector<SeriesImage>& picked,
-                       const std::array<int, 3>& dims);
+                       const std::array<int, 3>& dims, const std::vector<int>& slots = {});
 
 }  // namespace importer

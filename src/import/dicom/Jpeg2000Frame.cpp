@@ -48,8 +48,8 @@ struct Decoder {
 
 // Some writers wrap the codestream in a JP2 file.
 bool jp2(const Codestream& bytes) {
-  static constexpr unsigned char signature[] = {0, 0, 0, 0x0C, 'j', 'P', ' ', ' '};
-  return bytes.size() >= sizeof signature && std::memcmp(bytes.data(), signature, sizeof signature) == 0;
+  static constexpr unsigned char kSignature[] = {0, 0, 0, 0x0C, 'j', 'P', ' ', ' '};
+  return bytes.size() >= sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
 }
 
 void open(Decoder& d, Source& source) {

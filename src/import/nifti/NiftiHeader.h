@@ -5,25 +5,25 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <vector>
 
+#include "shared/BitCast.h"
 #include "volume/Orientation.h"
 
 namespace importer {
 
 template <typename T>
 T byteSwapped(T v) {
-  auto bytes = std::bit_cast<std::array<unsigned char, sizeof(T)>>(v);
+  auto bytes = shared::bitCast<std::array<unsigned char, sizeof(T)>>(v);
   std::reverse(bytes.begin(), bytes.end());
-  return std::bit_cast<T>(bytes);
+  return shared::bitCast<T>(bytes);
 }
 
-enum class HeaderKind { nifti1, nifti2, analyze };
+enum class HeaderKind { Nifti1, Nifti2, Analyze };
 
 struct NiftiHeader {
-  HeaderKind kind = HeaderKind::nifti1;
+  HeaderKind kind = HeaderKind::Nifti1;
   bool swapped = false;
   bool separateData = false;  // the voxels are in the .img beside the header
   std::array<std::int64_t, 8> dim{};
@@ -31,13 +31,14 @@ struct NiftiHeader {
   std::array<double, 8> pixdim{};
   double voxOffset = 0;
   double slope = 0, inter = 0;
+  double calMin = 0, calMax = 0;  // the display range, in scaled units; unset when equal
   int qformCode = 0, sformCode = 0;
   std::array<double, 3> quaternion{};  // b, c, d
   std::array<std::array<double, 4>, 3> srow{};
 };
 
-constexpr std::size_t nifti1HeaderBytes = 348;
-constexpr std::size_t nifti2HeaderBytes = 540;
+constexpr std::size_t kNifti1HeaderBytes = 348;
+constexpr std::size_t kNifti2HeaderBytes = 540;
 
 // How many header bytes the first four announce (348 or 540), 0 if neither.
 std::size_t announcedHeaderBytes(const unsigned char* first4);

@@ -1,7 +1,5 @@
 #include "import/nifti/NiftiReader.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -15,28 +13,11 @@
 #include <memory>
 #include <optional>
 
+#include "import/GzFile.h"
 #include "import/nifti/NiftiHeader.h"
 
 namespace importer {
 namespace {
-
-struct GzCloser {
-  void operator()(gzFile f) const { gzclose(f); }
-};
-using GzHandle = std::unique_ptr<std::remove_pointer_t<gzFile>, GzCloser>;
-
-// Reads up to `size` bytes; returns how many arrived.
-std::size_t readSome(gzFile f, unsigned char* out, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(size - done, 1u << 24));
-    int got = gzread(f, out + done, chunk);
-    if (got < 0) throw ImportError("read error (damaged gzip data?)");
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return done;
-}
 
 int bytesPerVoxel(int datatype) {
   switch (datatype) {
@@ -59,7 +40,7 @@ int bytesPerVoxel(int datatype) {
 }
 
 template <typename T>
-void readTyped(gzFile file, bool swapped, std::size_t count, Voxels& out) {
+void readTyped(GzFile* file, bool swapped, std::size_t count, Voxels& out) {
   std::vector<T>& data = out.store<T>(count);
   std::size_t bytes = count * sizeof(T);
   if (readSome(file, reinterpret_cast<unsigned char*>(data.data()), bytes) != bytes)
@@ -69,7 +50,7 @@ void readTyped(gzFile file, bool swapped, std::size_t count, Voxels& out) {
       for (T& x : data) x = byteSwapped(x);
 }
 
-void readVoxels(gzFile file, const NiftiHeader& h, std::size_t count, Voxels& out) {
+void readVoxels(GzFile* file, const NiftiHeader& h, std::size_t count, Voxels& out) {
   switch (h.datatype) {
     case 2:
       return readTyped<std::uint8_t>(file, h.swapped, count, out);
@@ -90,26 +71,7 @@ void readVoxels(gzFile file, const NiftiHeader& h, std::size_t count, Voxels& ou
   }
 }
 
-// A header that declares more data than its file can hold is refused before anything is
-// allocated or inflated; deflate turns at most 1032 bytes into one.
-void checkFileHolds(const std::string& path, gzFile file, std::uint64_t bytes) {
-  std::error_code error;
-  std::uint64_t size = std::filesystem::file_size(path, error);
-  if (error) return;
-  bool compressed = gzdirect(file) == 0;
-  std::uint64_t most = compressed ? size * 1032 + 1024 : size;
-  if (bytes > most)
-    throw ImportError("file is truncated: the header declares " + sizeText(bytes) + " of data, the " +
-                      (compressed ? "compressed file can hold at most " : "file holds ") + sizeText(most));
-}
-
-GzHandle open(const std::string& path) {
-  GzHandle file(gzopen(path.c_str(), "rb"));
-  if (!file) throw ImportError("cannot open " + path + ": " + std::strerror(errno));
-  return file;
-}
-
-NiftiHeader readHeader(gzFile file) {
+NiftiHeader readHeader(GzFile* file) {
   std::vector<unsigned char> bytes(4);
   if (readSome(file, bytes.data(), 4) != 4) throw ImportError("not a NIfTI or Analyze file");
   std::size_t size = announcedHeaderBytes(bytes.data());
@@ -138,25 +100,16 @@ std::optional<std::string> partner(const std::string& path, const std::string& f
   return std::nullopt;
 }
 
-void skipBytes(gzFile file, std::size_t skip) {
-  std::vector<unsigned char> scratch(1 << 16);
-  while (skip > 0) {
-    std::size_t step = std::min(skip, scratch.size());
-    if (readSome(file, scratch.data(), step) != step) throw ImportError("file is truncated");
-    skip -= step;
-  }
-}
-
 }  // namespace
 
 std::optional<std::string> headerBesideImage(const std::string& path) {
   return partner(path, ".img", ".hdr");
 }
 
-Volume readNifti(const std::string& path, int volumeIndex) {
-  GzHandle file = open(path);
+Volume readNifti(const std::string& path, int volumeIndex, std::optional<int> component) {
+  GzHandle file = openGz(path);
   NiftiHeader h = readHeader(file.get());
-  std::size_t headerBytes = h.kind == HeaderKind::nifti2 ? nifti2HeaderBytes : nifti1HeaderBytes;
+  std::size_t headerBytes = h.kind == HeaderKind::Nifti2 ? kNifti2HeaderBytes : kNifti1HeaderBytes;
   int rank = static_cast<int>(h.dim[0]);
   if (rank < 1 || rank > 7) throw ImportError("bad NIfTI dimension count " + std::to_string(rank));
   Volume v;
@@ -170,9 +123,24 @@ Volume readNifti(const std::string& path, int volumeIndex) {
     else if ((volumes *= d) > std::numeric_limits<int>::max())
       throw ImportError("bad NIfTI dimension " + std::to_string(d));
   }
+  // Volumes are dim[4] time points of each of the dim[5] components, then any further dimensions.
+  long long times = rank >= 4 ? h.dim[4] : 1, components = rank >= 5 ? h.dim[5] : 1;
+  if (component) {
+    if (*component < 0 || *component >= components)
+      throw ImportError("component " + std::to_string(*component) + " out of range (the file has " +
+                        std::to_string(components) + ", from 0)");
+    if (volumeIndex >= times)
+      throw ImportError("volume " + std::to_string(volumeIndex) + " out of range (the file has " +
+                        std::to_string(times) + " of each component, from 0)");
+    volumeIndex += static_cast<int>(*component * times);
+  }
   if (volumeIndex < 0 || volumeIndex >= volumes)
     throw ImportError("volume " + std::to_string(volumeIndex) + " out of range (the file has " +
                       std::to_string(volumes) + ", from 0)");
+  if (components > 1 && !component)
+    v.notes.push_back("component " + std::to_string(volumeIndex / times) + " of " +
+                      std::to_string(components) + " taken (0 to " + std::to_string(components - 1) +
+                      "; --component N for another)");
   std::size_t voxelBytes = bytesPerVoxel(h.datatype);
   std::size_t count = checkedVoxelCount(v.dims);
   double firstByte = h.separateData ? 0 : static_cast<double>(headerBytes);
@@ -184,7 +152,7 @@ Volume readNifti(const std::string& path, int volumeIndex) {
     std::optional<std::string> image = partner(path, ".hdr", ".img");
     if (!image) throw ImportError("no .img file beside the header");
     dataPath = *image;
-    file = open(dataPath);
+    file = openGz(dataPath);
     headerBytes = 0;
   }
   std::uint64_t volumeBytes = count * voxelBytes, before = static_cast<std::uint64_t>(h.voxOffset);
@@ -196,6 +164,8 @@ Volume readNifti(const std::string& path, int volumeIndex) {
     v.voxels.slope = h.slope;
     v.voxels.inter = h.inter;
   }
+  if (std::isfinite(h.calMin) && std::isfinite(h.calMax) && h.calMax > h.calMin)
+    v.fileWindow = std::array<double, 2>{h.calMin, h.calMax};
   return v;
 }
 

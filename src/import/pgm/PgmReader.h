@@ -1,4 +1,5 @@
 #pragma once
+// Netpbm grey maps.
 
 #include <string>
 

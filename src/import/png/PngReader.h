@@ -1,4 +1,5 @@
 #pragma once
+// Grey PNG pictures, through libpng (png/PngAbsent.cpp in a build without it).
 
 #include <string>
 

@@ -44,6 +44,7 @@ export async function placeInputs(module, files) {
   return files.length > 1 ? folder : `${folder}/${files[0].name}`;
 }
 
+// Empties the importer's folders: the inputs, and the pair it wrote, which the page keeps itself.
 export function clearInputs(module) {
   const remove = (path) => {
     for (const name of module.FS.readdir(path)) {
@@ -57,18 +58,9 @@ export function clearInputs(module) {
       }
     }
   };
-  module.FS.mkdirTree(inputFolder);
-  remove(inputFolder);
-}
-
-// The importer's data folder holds what A:\MRIDATA\ holds under the pair's names, so that it
-// refuses or replaces a pair there as the program's own importer would.
-export function mirrorPair(module, drive, fs, base) {
-  module.FS.mkdirTree(dataFolder);
-  for (const name of [`${base}.IM2`, `${base}.IM3`]) {
-    const path = `${dataFolder}/${name}`;
-    if (module.FS.analyzePath(path).exists) module.FS.unlink(path);
-    if (drive.has(name)) module.FS.writeFile(path, fs.readFile(path));
+  for (const folder of [inputFolder, dataFolder]) {
+    module.FS.mkdirTree(folder);
+    remove(folder);
   }
 }
 

@@ -3,6 +3,11 @@
 // so they are there again after a reload, until removed.
 
 export const dataFolder = '/drive/MRIDATA';
+// A dropped disk image is drive B: from the next start; kept under this name beside the pairs.
+export const imagePath = '/disk/B.img';
+const imageKey = 'B:';
+// A slice file's size: half of a slice of 256 × 256 16-bit samples.
+export const sliceFileBytes = 65536;
 const databaseName = 'mriview';
 const storeName = 'files';
 
@@ -47,15 +52,41 @@ export class Drive {
   #saved = null;
   #samples = new Set();
   #mine = new Map();  // name → mtime
+  #unloaded = new Map();  // name → size: kept from a visit before sizes were checked, not a slice
+  #image = null;  // {file, size}: the disk image that is drive B:
 
   constructor(fs) {
     this.#fs = fs;
     fs.mkdirTree(dataFolder);
+    fs.mkdirTree(imagePath.slice(0, imagePath.lastIndexOf('/')));
+  }
+
+  // The disk image that is drive B: ({file, size}), or null.
+  get image() {
+    return this.#image;
+  }
+
+  async saveImage(file, bytes) {
+    this.#fs.writeFile(imagePath, bytes);
+    this.#image = { file, size: bytes.length };
+    if (this.#saved) await this.#saved.put({ name: imageKey, file, bytes, mtime: Date.now() });
+  }
+
+  async removeImage() {
+    if (!this.#image) return;
+    this.#fs.unlink(imagePath);
+    this.#image = null;
+    if (this.#saved) await this.#saved.remove(imageKey);
   }
 
   // Names of the person's files, sorted.
   get mine() {
     return [...this.#mine.keys()].sort();
+  }
+
+  // Every name in A:\MRIDATA\: the samples' and the person's.
+  get names() {
+    return [...this.#samples, ...this.#mine.keys()];
   }
 
   isSample(name) {
@@ -83,11 +114,25 @@ export class Drive {
     } catch {
       return false;
     }
-    for (const { name, bytes, mtime } of await this.#saved.all()) {
+    for (const { name, bytes, mtime, file } of await this.#saved.all()) {
+      if (name === imageKey) {
+        this.#fs.writeFile(imagePath, bytes);
+        this.#image = { file, size: bytes.length };
+        continue;
+      }
+      if (bytes.length !== sliceFileBytes) {
+        this.#unloaded.set(name, bytes.length);
+        continue;
+      }
       this.#write(name, bytes, mtime);
       this.#mine.set(name, mtime);
     }
     return true;
+  }
+
+  // The kept files not put on the drive, for the person to remove: {name, size}.
+  get unloaded() {
+    return [...this.#unloaded].map(([name, size]) => ({ name, size }));
   }
 
   // Adds or replaces one of the person's files; `name` is already a valid DOS name.
@@ -105,6 +150,7 @@ export class Drive {
   }
 
   async remove(name) {
+    if (this.#unloaded.delete(name)) return this.#saved.remove(name);
     if (!this.#mine.has(name)) return;
     this.#fs.unlink(`${dataFolder}/${name}`);
     this.#mine.delete(name);

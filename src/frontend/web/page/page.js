@@ -12,17 +12,17 @@ import { droppedFiles } from './dicom.js';
 import { Keyboard } from './keys.js';
 import { PrintedPages } from './pages.js';
 import { Pointer } from './pointer.js';
-import { EventKind, EventQueue } from './queue.js';
+import { EventQueue } from './queue.js';
 import { Screen } from './screen.js';
 import { Buzzer } from './sound.js';
-import { loadMeanings, showMeanings } from './texts.js';
+import { loadMeanings, ScreenRows, showMeanings } from './texts.js';
 
 const element = (id) => document.getElementById(id);
 
 class Page {
   queue = new EventQueue();
-  screen = new Screen(element('screen'), element('screen-frame'));
-  pages = new PrintedPages(element('page-list'), element('no-pages'));
+  screen = new Screen(element('screen'), element('screen-frame'), (mode) => { element('scale').value = mode; });
+  pages = new PrintedPages(element('page-list'), element('no-pages'), element('print-notice'));
   onTone = [];
   buzzer = new Buzzer(this.onTone);
   shots = new Map();  // a script's shots, name → {width, height, rgba}
@@ -30,32 +30,52 @@ class Page {
   firstFrameMs = 0;   // when the first screen was drawn, from the start of the page's load
   screenText = '';    // the text screen's rows
   meanings = [];      // the Japanese texts' meanings (texts.js)
+  rows = null;        // the text screen for assistive technology (texts.js)
   #answers = { shot: [], dump: [] };  // promises of screen() and dump() waiting for the program
   #running = null;
   #module = null;
 
   async start(module) {
     this.#module = module;
-    this.keyboard = new Keyboard(this.queue, element('keys'), {
+    const places = JSON.parse(module.UTF8ToString(module._mv_key_places()));
+    this.rows = new ScreenRows(element('screen-rows'), element('screen-changes'), this.meanings);
+    this.keyboard = new Keyboard(this.queue, element('keys'), places, {
       fullscreen: () => this.screen.toggleFullscreen(),
       freeMouse: () => this.pointer.free(),
+      leave: () => [...document.querySelectorAll('#touch-keys button, #controls button, #controls select')]
+        .find((control) => control.offsetParent !== null)?.focus(),
     });
     this.pointer = new Pointer(this.queue, this.screen.canvas, (captured) => this.#showCapture(captured));
-    this.screen.canvas.addEventListener('mousedown', () => this.keyboard.focus());
-    element('fullscreen').addEventListener('click', () => this.screen.toggleFullscreen());
+    this.screen.canvas.addEventListener('mousedown', () => {
+      if (!this.pointer.fromTouch) this.keyboard.focus();
+    });
+    element('fullscreen').addEventListener('click', () => {
+      this.screen.toggleFullscreen();
+      this.keyboard.focus();
+    });
+    // In full screen and out of it again the keys go to the program, not to the button.
+    document.addEventListener('fullscreenchange', () => this.keyboard.focus());
+    element('scale').addEventListener('change', (event) => { this.screen.scale = event.target.value; });
     element('restart').addEventListener('click', () => {
       this.run(null);
       this.keyboard.focus();  // the keys go to the program again, not to the hidden button
     });
+    for (const button of document.querySelectorAll('#touch-keys button')) {
+      // A tap leaves the focus where it is: the text field keeps its on-screen keyboard.
+      button.addEventListener('mousedown', (event) => event.preventDefault());
+      if (button.dataset.key) button.addEventListener('click', () => this.keyboard.press(button.dataset.key));
+    }
+    element('type-keys').addEventListener('click', () => this.keyboard.showTyping());
   }
 
   // Runs the program (a script on the virtual clock, or the person's input when `script` is
   // null), after stopping the one that runs; resolves with {status, shots, dumps} at its end.
   async run(script) {
     if (this.#running) {
-      this.queue.push(EventKind.stop);
+      this.queue.push('stop');
       await this.#running;
     }
+    this.queue.clear();
     this.shots = new Map();
     this.dumps = new Map();
     this.#status(script === null ? 'Running' : 'Running a script', false);
@@ -73,11 +93,11 @@ class Page {
   }
 
   screenPixels() {
-    return this.#ask('shot', EventKind.screen);
+    return this.#ask('shot', 'screen');
   }
 
   dumpState() {
-    return this.#ask('dump', EventKind.dump);
+    return this.#ask('dump', 'dump');
   }
 
   #ask(kind, event) {
@@ -117,6 +137,7 @@ class Page {
       screenText: (text) => {
         this.screenText = text;
         showMeanings(element('meaning-list'), this.meanings, text);
+        this.rows?.show(text);
       },
       tone: (durationMs) => this.buzzer.tone(durationMs),
       printed: (ink, width, height) => this.pages.add(ink, width, height),
@@ -157,6 +178,7 @@ async function boot() {
     chooser: element('add-files'), form: element('import'), volume: element('import-volume'),
     plane: element('import-plane'), slice: element('import-slice'), name: element('import-name'),
     cancel: element('import-cancel'), message: element('data-message'), list: element('file-list'),
+    count: element('file-count'),
   });
   if (!keeps) element('data-message').textContent = 'This browser keeps no data for the page: added files last until it is closed.';
   acceptDrops(data);
@@ -170,13 +192,25 @@ async function boot() {
     get onTone() { return page.onTone; },
     get firstFrameMs() { return page.firstFrameMs; },
     get screenText() { return page.screenText; },
+    // The picture last drawn, R G B A, a value per PC-98 pixel.
+    shown: () => page.screen.pixels(),
     get running() { return page.running; },
-    // Milliseconds per composed frame of bench/ScreenFill.h's screen.
-    benchCompose: (frames, text) => module._mv_bench_compose(frames, text ? 1 : 0),
   };
   const script = new URLSearchParams(location.search).get('script');
   page.keyboard.focus();
   window.mriview.started = page.run(script);
+  keepOffline();
+}
+
+// After one visit the page works without a network (sw.js keeps its files).
+function keepOffline() {
+  if (!('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.register('sw.js').catch((error) => console.info(`no offline copy: ${error.message}`));
+  let hadOne = Boolean(navigator.serviceWorker.controller);
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (hadOne) element('data-message').textContent = 'A new version of the page is ready: reload to use it.';
+    hadOne = true;
+  });
 }
 
 boot().catch((error) => {

@@ -1,5 +1,6 @@
 // The printer's pages: each one the printer finishes becomes a PNG (black dots on white, one
-// pixel per dot) shown beside the screen with a download link, numbered page-0001.png on.
+// pixel per dot) shown beside the screen with a download link, numbered page-0001.png on; the
+// newest is also told under the screen, where the eyes are.
 
 function pageCanvas(ink, width, height) {
   const canvas = document.createElement('canvas');
@@ -18,9 +19,12 @@ export class PrintedPages {
   #number = 0;
   #pages = [];
 
-  constructor(list, empty) {
+  #notice;
+
+  constructor(list, empty, notice) {
     this.#list = list;
     this.#empty = empty;
+    this.#notice = notice;
   }
 
   // Every page so far: {name, blob}.
@@ -41,5 +45,7 @@ export class PrintedPages {
     item.append(image, link);
     this.#list.append(item);
     this.#empty.hidden = true;
+    const latest = Object.assign(document.createElement('a'), { href: url, download: name, textContent: `download ${name}` });
+    this.#notice.replaceChildren(`Printed ${name}: `, latest, ' (all pages are listed under “Printed pages”)');
   }
 }

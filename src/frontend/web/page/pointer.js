@@ -2,8 +2,8 @@
 // goes no further) through the pointer lock; from then on motion reaches the mouse driver in
 // mickeys (one device pixel, one mickey) and both buttons work. Ctrl+F10, Esc (the browser's own
 // key for it) or leaving the page frees it. Where the browser refuses the lock, the mouse is the
-// program's while the pointer is over the screen.
-import { EventKind } from './queue.js';
+// program's while the pointer is over the screen. A tap is not a click: on a touch screen the
+// on-screen keys drive the program and the mouse stays the page's.
 
 const buttons = new Map([[0, 1], [2, 0]]);  // event.button → left (1) or right (0)
 
@@ -14,12 +14,15 @@ export class Pointer {
   #unlocked = false;  // captured without the pointer lock
   #down = new Set();
   #onChange;
+  #touchedMs = -Infinity;  // the last touch on the screen; the mouse events a tap makes follow it
 
   // onChange(captured): the page shows whether the mouse is the program's.
   constructor(queue, canvas, onChange) {
     this.#queue = queue;
     this.#canvas = canvas;
     this.#onChange = onChange;
+    canvas.addEventListener('touchstart', () => { this.#touchedMs = performance.now(); }, { passive: true });
+    canvas.addEventListener('touchend', () => { this.#touchedMs = performance.now(); }, { passive: true });
     canvas.addEventListener('mousedown', (event) => this.#button(event, true));
     canvas.addEventListener('mouseup', (event) => this.#button(event, false));
     canvas.addEventListener('mousemove', (event) => this.#move(event));
@@ -33,6 +36,11 @@ export class Pointer {
     return this.#captured;
   }
 
+  // Whether the mouse event now coming is a tap's.
+  get fromTouch() {
+    return performance.now() - this.#touchedMs < 1000;
+  }
+
   free() {
     if (document.pointerLockElement === this.#canvas) document.exitPointerLock();
     this.#release();
@@ -40,7 +48,7 @@ export class Pointer {
 
   #button(event, down) {
     const left = buttons.get(event.button);
-    if (left === undefined) return;
+    if (left === undefined || this.fromTouch) return;
     event.preventDefault();
     if (!this.#captured) {
       if (down) this.#request();
@@ -49,7 +57,7 @@ export class Pointer {
     if (!down && !this.#down.has(left)) return;  // the release of the capturing click
     if (down) this.#down.add(left);
     else this.#down.delete(left);
-    this.#queue.push(EventKind.mouseButton, { a: left, b: down ? 1 : 0 });
+    this.#queue.push('mouseButton', { a: left, b: down ? 1 : 0 });
   }
 
   #move(event) {
@@ -57,7 +65,7 @@ export class Pointer {
     const ratio = window.devicePixelRatio || 1;
     const a = Math.round(event.movementX * ratio);
     const b = Math.round(event.movementY * ratio);
-    if (a || b) this.#queue.push(EventKind.mouseMove, { a, b });
+    if (a || b) this.#queue.push('mouseMove', { a, b });
   }
 
   #request() {
@@ -80,7 +88,7 @@ export class Pointer {
 
   #release() {
     if (!this.#captured) return;
-    for (const left of this.#down) this.#queue.push(EventKind.mouseButton, { a: left, b: 0 });
+    for (const left of this.#down) this.#queue.push('mouseButton', { a: left, b: 0 });
     this.#down.clear();
     this.#captured = false;
     this.#unlocked = false;

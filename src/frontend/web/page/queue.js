@@ -1,18 +1,6 @@
 // The page's events for the program, and the program's sleep. The program takes events only at
-// its idle points (mv_next_event); a new event wakes it when it sleeps.
-
-export const EventKind = Object.freeze({
-  keyDown: 1,
-  controlKey: 2,
-  keyUp: 3,
-  text: 4,
-  mouseMove: 5,
-  mouseButton: 6,
-  letGo: 7,
-  stop: 8,
-  screen: 9,
-  dump: 10,
-});
+// its idle points (mv_next_event); a new event wakes it when it sleeps. An event's kind is its
+// name in the program's list (PageEvent.cpp): 'keyDown', 'mouseMove', 'stop' …
 
 export class EventQueue {
   #events = [];
@@ -27,6 +15,11 @@ export class EventQueue {
   push(kind, fields = {}) {
     this.#events.push({ kind, a: 0, b: 0, c: 0, text: '', ...fields });
     this.#wakeUp();
+  }
+
+  // Drops what the last run left untaken: keys pressed after the end are not the next run's.
+  clear() {
+    this.#events.length = 0;
   }
 
   next() {

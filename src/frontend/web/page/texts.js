@@ -28,3 +28,47 @@ export function showMeanings(list, meanings, screen) {
   });
   list.replaceChildren(...entries);
 }
+
+// The text screen for assistive technology: its rows that hold anything, each with the meaning
+// of the Japanese texts in it, in a list; and the rows that changed since the last time in a
+// live region, so that a screen reader says what is new rather than the whole screen.
+export class ScreenRows {
+  #list;
+  #changes;
+  #meanings;
+  #shown = [];
+  #timer = 0;
+  #pending = null;
+
+  constructor(list, changes, meanings) {
+    this.#list = list;
+    this.#changes = changes;
+    this.#meanings = meanings;
+  }
+
+  // The screen changes at up to 60 Hz while the program works; what it settles on is told.
+  show(screen) {
+    this.#pending = screen;
+    if (!this.#timer) this.#timer = setTimeout(() => this.#update(), 150);
+  }
+
+  #row(text, tag = 'li') {
+    const item = document.createElement(tag);
+    item.append(Object.assign(document.createElement('span'), { textContent: text.trim(), lang: 'ja' }));
+    const squeezed = text.replace(/\s+/g, '');
+    const meanings = this.#meanings.filter(({ pattern: p }) => p && squeezed.includes(p)).map(({ meaning }) => meaning);
+    if (meanings.length) {
+      item.append(' — ', Object.assign(document.createElement('span'), { textContent: meanings.join('; '), lang: 'en' }));
+    }
+    return item;
+  }
+
+  #update() {
+    this.#timer = 0;
+    const rows = this.#pending.split('\n').filter((row) => row.trim());
+    const changed = rows.filter((row) => !this.#shown.includes(row));
+    this.#shown = rows;
+    this.#list.replaceChildren(...rows.map((row) => this.#row(row)));
+    if (changed.length) this.#changes.replaceChildren(...changed.map((row) => this.#row(row, 'p')));
+  }
+}

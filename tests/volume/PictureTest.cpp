@@ -27,10 +27,10 @@ Volume codedVolume(std::array<AxisDirection, 3> axes) {
   return v;
 }
 
-constexpr std::array<AxisDirection, 3> ras{{{0, 1}, {1, 1}, {2, 1}}};
-constexpr std::array<AxisDirection, 3> lps{{{0, -1}, {1, -1}, {2, 1}}};
+constexpr std::array<AxisDirection, 3> kRas{{{0, 1}, {1, 1}, {2, 1}}};
+constexpr std::array<AxisDirection, 3> kLps{{{0, -1}, {1, -1}, {2, 1}}};
 // Index axes stored as (superior, right, posterior).
-constexpr std::array<AxisDirection, 3> permuted{{{2, 1}, {0, 1}, {1, -1}}};
+constexpr std::array<AxisDirection, 3> kPermuted{{{2, 1}, {0, 1}, {1, -1}}};
 
 struct OrientationCase {
   const char* name;
@@ -67,16 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Orientation,
     ::testing::Values(
         // Axial, radiological: right at the left edge, anterior at the top.
-        OrientationCase{"axialRas", ras, Plane::axial, 1, false, 2, 3, {121, 120, 111, 110, 101, 100}, 1, 2},
-        OrientationCase{"axialNeuro", ras, Plane::axial, 1, true, 2, 3, {120, 121, 110, 111, 100, 101}, 1, 2},
-        OrientationCase{"axialLps", lps, Plane::axial, 2, false, 2, 3, {200, 201, 210, 211, 220, 221}, 1, 2},
+        OrientationCase{"axialRas", kRas, Plane::Axial, 1, false, 2, 3, {121, 120, 111, 110, 101, 100}, 1, 2},
+        OrientationCase{
+            "axialNeuro", kRas, Plane::Axial, 1, true, 2, 3, {120, 121, 110, 111, 100, 101}, 1, 2},
+        OrientationCase{"axialLps", kLps, Plane::Axial, 2, false, 2, 3, {200, 201, 210, 211, 220, 221}, 1, 2},
         // Coronal: superior at the top.
         OrientationCase{
-            "coronalRas", ras, Plane::coronal, 2, false, 2, 4, {321, 320, 221, 220, 121, 120, 21, 20}, 1, 3},
+            "coronalRas", kRas, Plane::Coronal, 2, false, 2, 4, {321, 320, 221, 220, 121, 120, 21, 20}, 1, 3},
         // Sagittal: anterior at the left, superior at the top.
         OrientationCase{"sagittalRas",
-                        ras,
-                        Plane::sagittal,
+                        kRas,
+                        Plane::Sagittal,
                         1,
                         false,
                         3,
@@ -86,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                         3},
         // Superior along i, right along j, posterior along k: an axial cut is at fixed i.
         OrientationCase{"axialPermuted",
-                        permuted,
-                        Plane::axial,
+                        kPermuted,
+                        Plane::Axial,
                         0,
                         false,
                         3,
@@ -98,12 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Orientation, SliceCountsFollowTheNormal) {
-  Volume v = codedVolume(permuted);
-  EXPECT_EQ(sliceCount(v, Plane::axial), 2);
-  EXPECT_EQ(sliceCount(v, Plane::sagittal), 3);
-  EXPECT_EQ(sliceCount(v, Plane::coronal), 4);
+  Volume v = codedVolume(kPermuted);
+  EXPECT_EQ(sliceCount(v, Plane::Axial), 2);
+  EXPECT_EQ(sliceCount(v, Plane::Sagittal), 3);
+  EXPECT_EQ(sliceCount(v, Plane::Coronal), 4);
   v.planar = true;
-  EXPECT_EQ(sliceCount(v, Plane::axial), 4);
+  EXPECT_EQ(sliceCount(v, Plane::Axial), 4);
 }
 
 struct PlacementCase {
@@ -138,18 +139,18 @@ Volume filled(int width, int height, float value) {
 }
 
 Slice whole(const Volume& v) {
-  return extractSlice(v, Plane::axial, 0, false);
+  return extractSlice(v, Plane::Axial, 0, false);
 }
 
 TEST(MakePicture, PaddingIsZeroAndTheInsideKeepsItsValue) {
-  Picture p = makePicture(whole(filled(100, 100, 2048)), {{0, 4095}, fullSpan});
-  for (int r = 0; r < pictureRows; ++r)
-    for (int c = 0; c < pictureColumns; ++c)
+  Picture p = makePicture(whole(filled(100, 100, 2048)), {{0, 4095}, kFullSpan});
+  for (int r = 0; r < kPictureRows; ++r)
+    for (int c = 0; c < kPictureColumns; ++c)
       ASSERT_EQ(p.at(r, c), c >= 2 && c < 253 ? 2048 : 0) << r << "," << c;
 }
 
 TEST(MakePicture, InvertedFlipsOnlyTheImage) {
-  Picture p = makePicture(whole(filled(100, 100, 1000)), {{0, 4095}, fullSpan, true});
+  Picture p = makePicture(whole(filled(100, 100, 1000)), {{0, 4095}, kFullSpan, true});
   EXPECT_EQ(p.at(125, 0), 0);
   EXPECT_EQ(p.at(125, 128), 3095);
 }
@@ -160,9 +161,9 @@ TEST(MakePicture, ShrinkingAveragesInsteadOfAliasing) {
   auto& pixels = std::get<std::vector<float>>(v.voxels.stored);
   for (int r = 0; r < 753; ++r)
     for (int c = 0; c < 768; ++c) pixels[r * 768 + c] = (r + c) % 2 ? 4095.0f : 0.0f;
-  Picture p = makePicture(whole(v), {{0, 4095}, fullSpan});
-  for (int r = 0; r < pictureRows; ++r)
-    for (int c = 0; c < pictureColumns; ++c) ASSERT_NEAR(p.at(r, c), 2048, 230) << r << "," << c;
+  Picture p = makePicture(whole(v), {{0, 4095}, kFullSpan});
+  for (int r = 0; r < kPictureRows; ++r)
+    for (int c = 0; c < kPictureColumns; ++c) ASSERT_NEAR(p.at(r, c), 2048, 230) << r << "," << c;
 }
 
 TEST(MakePicture, NotANumberBecomesZero) {
@@ -244,13 +245,13 @@ TEST(Intensity, LinearOntoTheSpanAndClamped) {
        {Case{100, 0, 500, 2500}, Case{200, 4095, 2500, 500}, Case{150, 2048, 1500, 1500},
         Case{75, 0, 0, 3000}, Case{250, 4095, 3500, 0}, Case{50, 0, 0, 3500}, Case{300, 4095, 4095, 0},
         Case{1e30, 4095, 4095, 0}, Case{-1e30, 0, 0, 4095}, Case{std::nan(""), 0, 0, 0}}) {
-    EXPECT_EQ(toCount(c.value, {r, fullSpan}), c.full) << c.value;
+    EXPECT_EQ(toCount(c.value, {r, kFullSpan}), c.full) << c.value;
     EXPECT_EQ(toCount(c.value, {r}), c.startWindow) << c.value;
-    EXPECT_EQ(toCount(c.value, {r, startWindowSpan, true}), c.inverted) << c.value;
+    EXPECT_EQ(toCount(c.value, {r, kStartWindowSpan, true}), c.inverted) << c.value;
   }
   // A constant input: what is above the single value is bright, the rest at the span's low end.
-  EXPECT_EQ(toCount(7, {{7, 7}, fullSpan}), 0);
-  EXPECT_EQ(toCount(8, {{7, 7}, fullSpan}), 4095);
+  EXPECT_EQ(toCount(7, {{7, 7}, kFullSpan}), 0);
+  EXPECT_EQ(toCount(8, {{7, 7}, kFullSpan}), 4095);
   EXPECT_EQ(toCount(7, {{7, 7}}), 500);
 }
 

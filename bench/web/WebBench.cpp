@@ -1,4 +1,4 @@
-// The compositor's benchmark in the page, on the same screen as bench/ScreenBench.cpp, so that
+// The compositor's benchmark in WebAssembly, on the same screen as bench/ScreenBench.cpp, so that
 // the two can be set side by side (bench/web-speed.mjs).
 #include <emscripten.h>
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "ImportFixtures.h"
+#include "import/ImportFixtures.h"
 
 namespace importer {
 namespace {
@@ -18,15 +18,15 @@ using testing::ScratchDir;
 using testing::writeBytes;
 namespace fs = std::filesystem;
 
-constexpr int slices = 250;
+constexpr int kSlices = 250;
 
 // A 4 x 4 x 250 volume, --all into B000..B249; meddle(dir) runs once the first pair is there.
 testing::RunResult runWhile(const ScratchDir& dir, const std::vector<std::string>& extra,
                             const std::function<void()>& meddle) {
   testing::NiftiLayout layout;
   layout.dims[0] = layout.dims[1] = 4;
-  layout.dims[2] = slices;
-  testing::writeNifti(dir / "vol.nii", layout, std::vector<unsigned char>(16 * 2 * slices, 1));
+  layout.dims[2] = kSlices;
+  testing::writeNifti(dir / "vol.nii", layout, std::vector<unsigned char>(16 * 2 * kSlices, 1));
   std::atomic<bool> finished = false;
   std::thread intruder([&] {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

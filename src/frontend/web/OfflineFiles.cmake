@@ -1,0 +1,26 @@
+# Writes FOLDER/sw.js from TEMPLATE: the list of the page's files in FOLDER (the page itself as
+# "./") and a version made of their contents, so that every change to any of them is a new
+# version of the offline copy.
+file(GLOB_RECURSE paths RELATIVE ${FOLDER} ${FOLDER}/*)
+list(REMOVE_ITEM paths sw.js)
+list(SORT paths)
+set(files "\"./\"")
+set(digests "")
+set(later "")
+set(separator "")
+foreach(path IN LISTS paths)
+  file(SHA256 ${FOLDER}/${path} digest)
+  string(APPEND digests "${path} ${digest}\n")
+  if(path MATCHES "^importer\\.")
+    # The DICOM and PNG importer module is fetched when a visitor first needs it, and kept then.
+    string(APPEND later "${separator}\"${path}\"")
+    set(separator ", ")
+  elseif(NOT path STREQUAL "index.html")
+    string(APPEND files ", \"${path}\"")
+  endif()
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING ${version} 0 16 OFFLINE_VERSION)
+set(OFFLINE_FILES ${files})
+set(OFFLINE_LATER "${later}")
+configure_file(${TEMPLATE} ${FOLDER}/sw.js @ONLY)
