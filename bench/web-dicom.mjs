@@ -2,7 +2,8 @@
 // scripts/build-web.sh and a native build):
 //   node bench/web-dicom.mjs [FILE.dcm]      (default: python3-pydicom's MR_small.dcm)
 // - one slice imported in the page, from the file added to its pair kept: the first one (the
-//   importer module fetched and compiled as well) and the median of the next 5;
+//   importer module fetched and compiled as well, median of 3 fresh profiles) and the median of
+//   the next 5 in each;
 // - mriview-import on the same file, the median of 5 runs (a process each, as a person runs it);
 // - the importer module's size, plain and gzip-compressed.
 import { spawnSync } from 'node:child_process';
@@ -27,23 +28,29 @@ for (let i = 0; i < 5; ++i) {
 rmSync(scratch, { recursive: true, force: true });
 
 const server = await serve(webRoot);
-const browser = await launch();
-const page = await openPage(browser.context, server.url);
-const page5 = await page.evaluate(async ({ name, bytes }) => {
-  const form = document.querySelector('#import');
-  const once = async (n) => {
-    const start = performance.now();
-    await window.mriview.add([new File([new Uint8Array(bytes)], name)]);
-    document.querySelector('#import-name').value = `BENCH${n}`;
-    form.requestSubmit();
-    while (!form.hidden) await new Promise((r) => setTimeout(r, 0));
-    return performance.now() - start;
-  };
-  const times = [];
-  for (let n = 0; n < 6; ++n) times.push(await once(n));
-  return times;
-}, { name: basename(file), bytes: [...readFileSync(file)] });
-await browser.close();
+const firsts = [];
+const laters = [];
+for (let run = 0; run < 3; ++run) {
+  const browser = await launch();
+  const page = await openPage(browser.context, server.url);
+  const times = await page.evaluate(async ({ name, bytes }) => {
+    const form = document.querySelector('#import');
+    const once = async (n) => {
+      const start = performance.now();
+      await window.mriview.add([new File([new Uint8Array(bytes)], name)]);
+      document.querySelector('#import-name').value = `BENCH${n}`;
+      form.requestSubmit();
+      while (!form.hidden) await new Promise((r) => setTimeout(r, 0));
+      return performance.now() - start;
+    };
+    const all = [];
+    for (let n = 0; n < 6; ++n) all.push(await once(n));
+    return all;
+  }, { name: basename(file), bytes: [...readFileSync(file)] });
+  firsts.push(times[0]);
+  laters.push(...times.slice(1));
+  await browser.close();
+}
 await server.close();
 
 const size = (name) => {
@@ -53,9 +60,10 @@ const size = (name) => {
 const [js, wasm] = [size('importer.js'), size('importer.wasm')];
 const mb = (n) => (n / 1e6).toFixed(2);
 const nativeMs = median(native);
-const warm = median(page5.slice(1));
-console.log(`one slice imported in the page: first ${page5[0].toFixed(1)} ms (module fetched and compiled), ` +
+const first = median(firsts);
+const warm = median(laters);
+console.log(`one slice imported in the page: first ${first.toFixed(1)} ms (module fetched and compiled), ` +
             `then ${warm.toFixed(1)} ms; mriview-import ${nativeMs.toFixed(1)} ms: ` +
-            `${(page5[0] / nativeMs).toFixed(2)}× first, ${(warm / nativeMs).toFixed(2)}× after`);
+            `${(first / nativeMs).toFixed(2)}× first, ${(warm / nativeMs).toFixed(2)}× after`);
 console.log(`importer module: ${mb(js.plain + wasm.plain)} MB, ${mb(js.gzip + wasm.gzip)} MB gzip ` +
             `(importer.wasm ${mb(wasm.plain)} MB, ${mb(wasm.gzip)} MB gzip)`);

@@ -6,7 +6,7 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
 import { test } from 'node:test';
-import { openPage, repo, sharedSession } from './harness.js';
+import { launch, openPage, repo, sharedSession } from './harness.js';
 
 const session = sharedSession();
 const importTool = process.env.MRIVIEW_IMPORT ?? join(repo, 'build/tools/import/mriview-import');
@@ -129,4 +129,33 @@ test('DICOM files the importer refuses say why, in the page\'s terms', async () 
     assert.equal(await page.locator('#import').isHidden(), true);
   }
   await page.close();
+});
+
+test('the offline copy leaves the importer out until it is needed, then keeps it for offline imports', async () => {
+  const browser = await launch();
+  try {
+    const page = await openPage(browser.context, session.server.url);
+    const cached = () => page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done, { once: true }));
+      }
+      const [name] = await caches.keys();
+      return (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname).filter((p) => /importer/.test(p));
+    });
+    assert.deepEqual(await cached(), [], 'the install leaves the importer out');
+    const file = join(scannerFiles, 'MR_small.dcm');
+    await drop(page, [file]);
+    await importDropped(page, 'ONLINE');
+    assert.deepEqual((await cached()).sort(), ['/importer.js', '/importer.wasm'], 'kept once fetched');
+
+    await browser.context.setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => window.mriview?.running);
+    await drop(page, [file]);
+    await importDropped(page, 'OFFLINE');
+    assert.deepEqual(await keptPair(page, 'OFFLINE'), await keptPair(page, 'ONLINE'));
+  } finally {
+    await browser.close();
+  }
 });
