@@ -1,6 +1,7 @@
 // The COPY key's screen dump and the host printer's page for it.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <filesystem>
 #include <vector>
 
@@ -42,6 +43,41 @@ void hardCopyOfTheScreen(benchmark::State& state) {
   }
 }
 BENCHMARK(hardCopyOfTheScreen)->Unit(benchmark::kMillisecond);
+
+// The work a screen dump cannot avoid: for each of the 25 text rows, the four planes OR-ed a byte
+// at a time over its 16 pixel rows, each byte turned into eight 16-dot columns (two 8 × 8 bit
+// transposes), and the two 640-byte lines handed on.
+void hardCopyReference(benchmark::State& state) {
+  BusyScreen screen;
+  std::array<const uint8_t*, 4> planes{};
+  for (int p = 0; p < 4; ++p) planes[p] = screen.machine.memory().data(pc98::Memory::kPlaneBase[p]);
+  std::array<uint64_t, 256> spread{};  // bit 7 − x of b in bit 0 of byte x
+  for (int b = 0; b < 256; ++b)
+    for (int x = 0; x < 8; ++x)
+      if ((b >> (7 - x)) & 1) spread[b] |= uint64_t{1} << (8 * x);
+  std::vector<uint8_t> out;
+  out.reserve(2 * 640 * 25);
+  for (auto _ : state) {
+    out.clear();
+    for (int row = 0; row < 25; ++row) {
+      std::array<uint16_t, 640> words{};
+      for (int i = 0; i < 80; ++i) {
+        uint64_t half[2] = {0, 0};
+        for (int d = 0; d < 16; ++d) {
+          const int at = (16 * row + d) * 80 + i;
+          const uint8_t b = planes[0][at] | planes[1][at] | planes[2][at] | planes[3][at];
+          half[d / 8] |= spread[b] << (d % 8);
+        }
+        for (int x = 0; x < 8; ++x)
+          words[8 * i + x] = static_cast<uint16_t>(((half[0] >> (8 * x)) & 0xFF) | ((half[1] >> (8 * x)) & 0xFF) << 8);
+      }
+      for (uint16_t w : words) out.push_back(static_cast<uint8_t>(w));
+      for (uint16_t w : words) out.push_back(static_cast<uint8_t>(w >> 8));
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(hardCopyReference)->Unit(benchmark::kMillisecond);
 
 void renderThePage(benchmark::State& state) {
   BusyScreen screen;

@@ -5,15 +5,9 @@
 # 2x.   Usage: bench/import-dicom-memory.sh [BUILD_DIR]   (default build; TOOL=PATH measures another
 # mriview-import, an older build say)
 set -euo pipefail
-repo="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$repo/build}"
-"$repo/scripts/deps.sh" time python3-pydicom libgdcm-tools
-if [ -z "${TOOL:-}" ]; then
-  TARGETS=mriview-import "$repo/scripts/build.sh" "$build" >/dev/null
-  TOOL="$(cd "$build" && pwd)/tools/import/mriview-import"
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+BENCH_BUILD="${1:-}"
+# shellcheck source=bench/import-tool.sh
+. "$(dirname "$0")/import-tool.sh" time python3-pydicom libgdcm-tools
 
 /usr/bin/python3 - "$work" <<'PY'
 import array, os, sys

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "pc98/CharacterGenerator.h"
+#include "pc98/Display.h"
 #include "pc98/Memory.h"
 
 namespace pc98 {
@@ -41,6 +42,12 @@ class PortAccess {
   uint8_t peekPlane(int plane, int32_t offset) const {
     return memory_.read8(pc98::Memory::kPlaneBase[static_cast<std::size_t>(plane & 3)] +
                          static_cast<uint16_t>(offset));
+  }
+  // The 80 bytes of screen row 0–399 of plane 0–3 of the drawing page: what peekPlane reads
+  // one by one.
+  const uint8_t* planeRow(int plane, int32_t row) const {
+    return memory_.data(pc98::Memory::kPlaneBase[static_cast<std::size_t>(plane & 3)] +
+                        static_cast<uint32_t>(pc98::kPlaneRowBytes * row));
   }
   pc98::Glyph fontPattern(int32_t code);
 

@@ -54,16 +54,33 @@ void Planes::styledRow(int y, int x1, int x2, uint16_t style, const PlaneBytes& 
   if (y < 0 || y >= kScreenHeight) return;
   const int from = std::max(x1, 0), to = std::min(x2, kScreenWidth - 1);
   if (from > to) return;
-  const int row = y * kRowBytes;
-  for (int b = from >> 3; b <= to >> 3; ++b) {
-    // Pixel k of the line takes style bit 15 − (k mod 16); rotating the word so that the byte's
-    // first pixel sits at bit 15 puts its eight style bits in the high byte.
-    const unsigned phase = static_cast<unsigned>(b * 8 - x1) & 15u;
+  const int first = from >> 3, last = to >> 3, count = last - first + 1;
+  // Pixel k of the line takes style bit 15 − (k mod 16): rotating the word so that a byte's first
+  // pixel sits at bit 15 puts its eight style bits in the high byte. Bytes two apart share a phase,
+  // so the row's mask is two bytes repeated.
+  std::array<uint8_t, kRowBytes> mask;
+  for (int k = 0; k < 2; ++k) {
+    const unsigned phase = static_cast<unsigned>((first + k) * 8 - x1) & 15u;
     const uint16_t turned = static_cast<uint16_t>((style << phase) | (style >> ((16 - phase) & 15u)));
-    uint8_t mask = static_cast<uint8_t>(turned >> 8);
-    if (b == from >> 3) mask &= static_cast<uint8_t>(0xFF >> (from & 7));
-    if (b == to >> 3) mask &= static_cast<uint8_t>(0xFF << (7 - (to & 7)));
-    if (mask != 0) writeMasked(row + b, mask, bytes);
+    for (int b = k; b < count; b += 2) mask[static_cast<std::size_t>(b)] = static_cast<uint8_t>(turned >> 8);
+  }
+  mask[0] &= static_cast<uint8_t>(0xFF >> (from & 7));
+  mask[static_cast<std::size_t>(count - 1)] &= static_cast<uint8_t>(0xFF << (7 - (to & 7)));
+  const int row = y * kRowBytes + first;
+  // Plane by plane, eight bytes a step, so that no load waits for a store to another plane.
+  for (int p = 0; p < 4; ++p) {
+    uint8_t* const dest = planes_[p] + row;
+    const uint64_t fill = bytes[p] * 0x0101010101010101ull;
+    int b = 0;
+    for (; b + 8 <= count; b += 8) {
+      uint64_t m, old;
+      std::memcpy(&m, mask.data() + b, 8);
+      std::memcpy(&old, dest + b, 8);
+      old = (old & ~m) | (fill & m);
+      std::memcpy(dest + b, &old, 8);
+    }
+    for (; b < count; ++b)
+      dest[b] = static_cast<uint8_t>((dest[b] & ~mask[static_cast<std::size_t>(b)]) | (bytes[p] & mask[static_cast<std::size_t>(b)]));
   }
 }
 

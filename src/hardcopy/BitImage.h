@@ -32,6 +32,9 @@ class BitImage {
 
   // x, y in interface coordinates (y upward); 0 while the graphics display is off.
   void READ_PIXEL(int32_t x, int32_t y, int32_t& colour) const;
+  // The `count` (at most 16) pixel rows below interface row `top` as dot columns: bit d − 1 of
+  // column x set where READ_PIXEL(x, top − d) is not 0.
+  void readColumns(int32_t top, int32_t count, Band& columns) const;
   void ANK_GLYPH(int32_t code, int32_t reverse, AnkColumns& columns) const;
   void KANJI_GLYPH(int32_t code, int32_t reverse, KanjiColumns& columns) const;
   // One line of the low bytes of the band, then a feed of 2 or 8 dots.

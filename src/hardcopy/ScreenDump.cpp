@@ -76,15 +76,8 @@ void HardCopy::printTextRow(int32_t top, bool spacing) {
     SPACING_BAND(top, bandColumns_, reverseColumns_);
     top -= 2;
   }
-  for (int32_t j = 0; j < kBandColumns; ++j) {
-    int32_t word = 0;
-    for (int32_t d = 1; d <= 16; ++d) {
-      int32_t colour = 0;
-      bitImage_.READ_PIXEL(j, top - d, colour);
-      if (colour != 0) word += 1 << (d - 1);
-    }
-    bandColumns_[j] = word | textColumns_[j];
-  }
+  bitImage_.readColumns(top, 16, bandColumns_);
+  for (int32_t j = 0; j < kBandColumns; ++j) bandColumns_[j] |= textColumns_[j];
   bitImage_.PRINT_BAND_8(bandColumns_);
   for (int32_t& word : bandColumns_) word /= 256;
   bitImage_.PRINT_BAND_8(bandColumns_);
@@ -92,15 +85,8 @@ void HardCopy::printTextRow(int32_t top, bool spacing) {
 }
 
 void HardCopy::SPACING_BAND(int32_t top, Band& band, const Band& reverse) {
-  for (int32_t j = 0; j < kBandColumns; ++j) {
-    band[j] = 0;
-    for (int32_t m = 1; m <= 2; ++m) {
-      int32_t colour = 0;
-      bitImage_.READ_PIXEL(j, top - m, colour);
-      if (colour != 0) band[j] += m;
-    }
-    band[j] |= reverse[j];
-  }
+  bitImage_.readColumns(top, 2, band);
+  for (int32_t j = 0; j < kBandColumns; ++j) band[j] |= reverse[j];
   bitImage_.PRINT_BAND_2(band);
 }
 

@@ -82,7 +82,7 @@ Volume readFile(const std::string& path, const SeriesChoice& choice) {
     case Format::Dicom:
       break;
   }
-  return readDicomSeries({path}, choice);
+  return readDicom({path}, choice);
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ Volume readInput(const std::vector<std::string>& inputs, const SeriesChoice& cho
   try {
     std::error_code error;
     if (inputs.size() > 1 || std::filesystem::is_directory(inputs.front(), error))
-      return readDicomSeries(inputs, choice);
+      return readDicom(inputs, choice);
     return readFile(inputs.front(), choice);
   } catch (const SeriesChoiceError& e) {
     throw SeriesChoiceError(name + ": " + e.what(), e.listing);

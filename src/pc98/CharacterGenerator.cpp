@@ -32,6 +32,10 @@ Glyph halfWidthRow(uint8_t row, uint8_t n) {
 
 CharacterGenerator::CharacterGenerator() {
   for (int i = 0; i < kSpecialCount; ++i) unpack(kSpecial[i], special_[i].data());
+  for (int code = 0; code < 256; ++code) {
+    const Glyph g = pattern(static_cast<uint16_t>(0x8000 | code));
+    for (int r = 0; r < 16; ++r) singleByte_[static_cast<std::size_t>(code)][static_cast<std::size_t>(r)] = g.bits[static_cast<std::size_t>(r)];
+  }
 }
 
 Glyph CharacterGenerator::pattern(uint16_t code) const {

@@ -28,9 +28,13 @@ class CharacterGenerator {
   // The special half-width glyphs in the order 7Ch, 7Eh, 80h–9Fh, E0h–FFh: 16 bytes each. Their
   // 7Ch and 7Eh are the ASCII bar and tilde; the others are the 8 × 16 glyphs of their codes.
   const uint8_t* special(int index) const;
+  // The 16 rows of the 8 × 16 glyph of single-byte code `code` (pattern(0x8000 | code)), kept
+  // unpacked for the display, which draws them every frame.
+  const std::array<uint8_t, 16>& singleByteRows(uint8_t code) const { return singleByte_[code]; }
 
  private:
   std::array<std::array<uint8_t, 16>, kSpecialCount> special_{};
+  std::array<std::array<uint8_t, 16>, 256> singleByte_{};
 };
 
 }  // namespace pc98

@@ -3,6 +3,11 @@
 #include "pc98/Machine.h"
 #include "pc98/TextCell.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define MRIVIEW_COMPOSE_SSSE3 1
+#endif
+
 namespace pc98 {
 
 namespace {
@@ -50,24 +55,6 @@ std::array<uint32_t, 16> digitalColours(const PaletteState& palette) {
   return colours;
 }
 
-void composeGraphics(const pc98::Machine& machine, ScreenPixels& rgb) {
-  const auto& display = machine.display();
-  if (!display.graphicsOn) {
-    rgb.fill(0);
-    return;
-  }
-  const auto colours =
-      display.analog16 ? analogColours(machine.palette()) : digitalColours(machine.palette());
-  std::array<const uint8_t*, 4> planes{};
-  for (int p = 0; p < 4; ++p) planes[p] = machine.memory().plane(display.shownPage, p);
-  for (int i = 0; i < kScreenHeight * kPlaneRowBytes; ++i) {
-    const uint64_t indices = kSpread.table[planes[0][i]] | kSpread.table[planes[1][i]] << 1 |
-                             kSpread.table[planes[2][i]] << 2 | kSpread.table[planes[3][i]] << 3;
-    uint32_t* out = rgb.data() + 8 * i;
-    for (int x = 0; x < 8; ++x) out[x] = colours[(indices >> (8 * x)) & 15];
-  }
-}
-
 struct CellLayout {
   int rows;      // text rows shown
   int height;    // pixel rows per cell
@@ -78,11 +65,7 @@ struct CellLayout {
 std::array<uint8_t, 16> glyphRows(const pc98::CharacterGenerator& font, uint16_t code) {
   std::array<uint8_t, 16> rows{};
   const TextCell cell = decodeTextCell(code);
-  if (cell.kind == TextCell::Kind::OneByte) {
-    const pc98::Glyph g = font.pattern(static_cast<uint16_t>(0x8000 | cell.code));
-    for (int r = 0; r < 16; ++r) rows[r] = g.bits[r];
-    return rows;
-  }
+  if (cell.kind == TextCell::Kind::OneByte) return font.singleByteRows(static_cast<uint8_t>(cell.code));
   const bool right = cell.kind == TextCell::Kind::RightHalf;
   const pc98::Glyph g = font.pattern(cell.code);
   if (g.widthUnits < 2) {
@@ -94,8 +77,16 @@ std::array<uint8_t, 16> glyphRows(const pc98::CharacterGenerator& font, uint16_t
   return rows;
 }
 
-void composeCell(const pc98::Machine& machine, const CellLayout& layout, int row, int column,
-                 bool blinkVisible, bool cursorHere, ScreenPixels& rgb) {
+// One cell's pixel rows as drawn over the graphics: a bit set where the text's colour shows.
+struct CellRows {
+  std::array<uint8_t, 20> bits{};
+  uint32_t colour = 0;
+};
+using TextRow = std::array<CellRows, kColumns>;
+
+void cellRows(const pc98::Machine& machine, const CellLayout& layout, int row, int column, bool blinkVisible,
+              bool cursorHere, CellRows& out) {
+  out.bits.fill(0);
   const uint32_t cell = Memory::textCell(row, column);
   const auto& memory = machine.memory();
   const uint16_t code = memory.read16(Memory::kTextCodes + cell);
@@ -109,30 +100,131 @@ void composeCell(const pc98::Machine& machine, const CellLayout& layout, int row
 
   std::array<uint8_t, 16> glyph{};
   if (glyphShown) glyph = glyphRows(machine.font(), code);
-  const uint32_t colour =
-      rgbOf(effects & attribute::kRed, effects & attribute::kGreen, effects & attribute::kBlue);
+  out.colour = rgbOf(effects & attribute::kRed, effects & attribute::kGreen, effects & attribute::kBlue);
   for (int y = 0; y < layout.height; ++y) {
     const int glyphRow = y - layout.glyphTop;
-    uint8_t bits = glyphRow >= 0 && glyphRow < 16 ? glyph[glyphRow] : 0;
+    uint8_t bits = glyphRow >= 0 && glyphRow < 16 ? glyph[static_cast<std::size_t>(glyphRow)] : 0;
     if (underline && y == layout.height - 1) bits = 0xFF;
     if (reverse) bits = static_cast<uint8_t>(~bits);
-    if (!bits) continue;
-    uint32_t* out = rgb.data() + (row * layout.height + y) * kScreenWidth + column * 8;
-    for (int x = 0; x < 8; ++x)
-      if ((bits >> (7 - x)) & 1) out[x] = colour;
+    out.bits[static_cast<std::size_t>(y)] = bits;
   }
 }
+
+// What one pass over the screen reads: the shown planes (null while graphics are off), their
+// palette and the text rows' cells.
+struct Frame {
+  std::array<const uint8_t*, 4> planes{};
+  bool graphicsOn = false;
+  std::array<uint32_t, 16> colours{};
+  CellLayout layout{};
+};
+
+inline uint64_t indicesAt(const Frame& f, int i) {
+  return kSpread.table[f.planes[0][i]] | kSpread.table[f.planes[1][i]] << 1 | kSpread.table[f.planes[2][i]] << 2 |
+         kSpread.table[f.planes[3][i]] << 3;
+}
+
+void composeRowsPlain(const Frame& f, const TextRow& text, int y0, ScreenPixels& rgb) {
+  for (int y = y0; y < y0 + f.layout.height; ++y) {
+    for (int i = 0; i < kPlaneRowBytes; ++i) {
+      uint32_t* out = rgb.data() + y * kScreenWidth + 8 * i;
+      if (f.graphicsOn) {
+        const uint64_t indices = indicesAt(f, y * kPlaneRowBytes + i);
+        for (int x = 0; x < 8; ++x) out[x] = f.colours[(indices >> (8 * x)) & 15];
+      } else {
+        for (int x = 0; x < 8; ++x) out[x] = 0;
+      }
+      const CellRows& cell = text[static_cast<std::size_t>(i)];
+      const uint8_t bits = cell.bits[static_cast<std::size_t>(y - y0)];
+      for (int x = 0; bits != 0 && x < 8; ++x)
+        if ((bits >> (7 - x)) & 1) out[x] = cell.colour;
+    }
+  }
+}
+
+#if defined(MRIVIEW_COMPOSE_SSSE3)
+// Sixteen pixels a step: the palette's blue, green and red bytes looked up by shuffles and
+// interleaved into pixels, the text laid over them under a mask of its bits.
+__attribute__((target("ssse3"))) void composeRowsSsse3(const Frame& f, const TextRow& text, int y0,
+                                                       ScreenPixels& rgb) {
+  alignas(16) std::array<uint8_t, 16> blue{}, green{}, red{};
+  for (int c = 0; c < 16; ++c) {
+    blue[static_cast<std::size_t>(c)] = static_cast<uint8_t>(f.colours[static_cast<std::size_t>(c)]);
+    green[static_cast<std::size_t>(c)] = static_cast<uint8_t>(f.colours[static_cast<std::size_t>(c)] >> 8);
+    red[static_cast<std::size_t>(c)] = static_cast<uint8_t>(f.colours[static_cast<std::size_t>(c)] >> 16);
+  }
+  const __m128i tb = _mm_load_si128(reinterpret_cast<const __m128i*>(blue.data()));
+  const __m128i tg = _mm_load_si128(reinterpret_cast<const __m128i*>(green.data()));
+  const __m128i tr = _mm_load_si128(reinterpret_cast<const __m128i*>(red.data()));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i leftBits = _mm_set_epi32(0x10, 0x20, 0x40, 0x80), rightBits = _mm_set_epi32(1, 2, 4, 8);
+  const auto overlay = [&](__m128i* px, const CellRows& cell, uint8_t bits) {
+    const __m128i b = _mm_set1_epi32(bits), colour = _mm_set1_epi32(static_cast<int>(cell.colour));
+    const __m128i ml = _mm_cmpeq_epi32(_mm_and_si128(b, leftBits), leftBits);
+    const __m128i mr = _mm_cmpeq_epi32(_mm_and_si128(b, rightBits), rightBits);
+    px[0] = _mm_or_si128(_mm_andnot_si128(ml, px[0]), _mm_and_si128(ml, colour));
+    px[1] = _mm_or_si128(_mm_andnot_si128(mr, px[1]), _mm_and_si128(mr, colour));
+  };
+  for (int y = y0; y < y0 + f.layout.height; ++y) {
+    for (int i = 0; i < kPlaneRowBytes; i += 2) {
+      __m128i px[4];
+      if (f.graphicsOn) {
+        const int at = y * kPlaneRowBytes + i;
+        const __m128i idx = _mm_set_epi64x(static_cast<int64_t>(indicesAt(f, at + 1)), static_cast<int64_t>(indicesAt(f, at)));
+        const __m128i b = _mm_shuffle_epi8(tb, idx), g = _mm_shuffle_epi8(tg, idx), r = _mm_shuffle_epi8(tr, idx);
+        const __m128i bgLow = _mm_unpacklo_epi8(b, g), bgHigh = _mm_unpackhi_epi8(b, g);
+        const __m128i rLow = _mm_unpacklo_epi8(r, zero), rHigh = _mm_unpackhi_epi8(r, zero);
+        px[0] = _mm_unpacklo_epi16(bgLow, rLow);
+        px[1] = _mm_unpackhi_epi16(bgLow, rLow);
+        px[2] = _mm_unpacklo_epi16(bgHigh, rHigh);
+        px[3] = _mm_unpackhi_epi16(bgHigh, rHigh);
+      } else {
+        px[0] = px[1] = px[2] = px[3] = zero;
+      }
+      for (int k = 0; k < 2; ++k) {
+        const CellRows& cell = text[static_cast<std::size_t>(i + k)];
+        const uint8_t bits = cell.bits[static_cast<std::size_t>(y - y0)];
+        if (bits != 0) overlay(px + 2 * k, cell, bits);
+      }
+      __m128i* out = reinterpret_cast<__m128i*>(rgb.data() + y * kScreenWidth + 8 * i);
+      for (int k = 0; k < 4; ++k) _mm_storeu_si128(out + k, px[k]);
+    }
+  }
+}
+
+bool hasSsse3() {
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  return ssse3;
+}
+#endif
 
 }  // namespace
 
 void composeScreen(const pc98::Machine& machine, bool blinkVisible, ScreenPixels& rgb, bool cursorShown) {
-  composeGraphics(machine, rgb);
-  const CellLayout layout = machine.console().lines() == 20 ? CellLayout{20, 20, 2} : CellLayout{25, 16, 0};
+  const auto& display = machine.display();
+  Frame f;
+  f.graphicsOn = display.graphicsOn;
+  if (f.graphicsOn) {
+    f.colours = display.analog16 ? analogColours(machine.palette()) : digitalColours(machine.palette());
+    for (int p = 0; p < 4; ++p) f.planes[static_cast<std::size_t>(p)] = machine.memory().plane(display.shownPage, p);
+  }
+  f.layout = machine.console().lines() == 20 ? CellLayout{20, 20, 2} : CellLayout{25, 16, 0};
   const int cursorCell =
       cursorShown && machine.bios().cursorVisible() ? machine.bios().cursorOffset() / 2 : -1;
-  for (int row = 0; row < layout.rows; ++row)
+  // One pass, a text row at a time: its cells' rows first, then its pixel rows whole.
+  TextRow text;
+  for (int row = 0; row < f.layout.rows; ++row) {
     for (int column = 0; column < kColumns; ++column)
-      composeCell(machine, layout, row, column, blinkVisible, row * kColumns + column == cursorCell, rgb);
+      cellRows(machine, f.layout, row, column, blinkVisible, row * kColumns + column == cursorCell,
+               text[static_cast<std::size_t>(column)]);
+#if defined(MRIVIEW_COMPOSE_SSSE3)
+    if (hasSsse3()) {
+      composeRowsSsse3(f, text, row * f.layout.height, rgb);
+      continue;
+    }
+#endif
+    composeRowsPlain(f, text, row * f.layout.height, rgb);
+  }
 }
 
 }  // namespace pc98

@@ -39,6 +39,8 @@ class HardCopy;
 
 namespace viewer {
 
+class RowMapper;
+
 inline constexpr std::size_t kHalfSamples = 32520;
 inline constexpr std::size_t kHalfBytes = 2 * kHalfSamples;
 inline constexpr std::size_t kLutEntries = pairs::kLargestSample + 1;
@@ -159,7 +161,7 @@ class Viewer {
 
   LoadOutcome readHalf(shared::Text name, ImageHalf half, int32_t& status);
   static int32_t largestSample(ConstImageHalf half, std::size_t count);
-  void drawRow(ConstImageHalf half, int32_t row, ConstColorLut table, int32_t x1, int32_t y);
+  void drawRow(ConstImageHalf half, int32_t row, const RowMapper& mapper, int32_t x1, int32_t y);
   void drawLabel(int32_t x1, int32_t t, int64_t value);
   void numberField(int32_t row, int32_t& value, int32_t& result);
   void buttonKeys(int32_t& result);

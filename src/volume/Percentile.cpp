@@ -49,7 +49,7 @@ class RankSelector {
   static constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
 
  public:
-  RankSelector(const std::vector<T>& voxels, std::vector<std::uint64_t> left)
+  RankSelector(const Samples<T>& voxels, std::vector<std::uint64_t> left)
       : voxels_(voxels), left_(std::move(left)), top_(histogram(0, 0)) {
     for (std::size_t n : top_) count_ += n;
   }
@@ -82,7 +82,7 @@ class RankSelector {
     return hist;
   }
 
-  const std::vector<T>& voxels_;
+  const Samples<T>& voxels_;
   std::vector<std::uint64_t> left_;  // keys left out
   std::vector<std::size_t> top_;
   std::size_t count_ = 0;
@@ -105,7 +105,7 @@ std::vector<std::uint64_t> paddingKeys(std::optional<double> padding) {
 }
 
 template <typename T>
-IntensityRange range(const std::vector<T>& stored, const Voxels& voxels, double lowQ, double highQ,
+IntensityRange range(const Samples<T>& stored, const Voxels& voxels, double lowQ, double highQ,
                      std::vector<std::uint64_t> left = {}) {
   RankSelector<T> select(stored, std::move(left));
   std::size_t n = select.count();

@@ -9,6 +9,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -25,10 +28,32 @@ struct AxisDirection {
   int sign = 1;  // +1 when the index grows toward right / anterior / superior
 };
 
+// Leaves the samples of a new or grown store as they come, where std::allocator zeroes them: the
+// readers fill every sample (or give up), and zeroing first would go over the whole volume twice.
+template <typename T>
+struct FilledLater : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = FilledLater<U>;
+  };
+  FilledLater() = default;
+  template <typename U>
+  FilledLater(const FilledLater<U>&) noexcept {}
+  template <typename U>
+  void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+template <typename T>
+using Samples = std::vector<T, FilledLater<T>>;
+
 using StoredVoxels =
-    std::variant<std::vector<std::uint8_t>, std::vector<std::int8_t>, std::vector<std::uint16_t>,
-                 std::vector<std::int16_t>, std::vector<std::uint32_t>, std::vector<std::int32_t>,
-                 std::vector<float>, std::vector<double>>;
+    std::variant<Samples<std::uint8_t>, Samples<std::int8_t>, Samples<std::uint16_t>, Samples<std::int16_t>,
+                 Samples<std::uint32_t>, Samples<std::int32_t>, Samples<float>, Samples<double>>;
 
 // A voxel's value is stored * slope + inter, as a float.
 struct Voxels {
@@ -36,10 +61,11 @@ struct Voxels {
   double slope = 1;
   double inter = 0;
 
-  // Makes the store hold count zeros of type T and returns it for the reader to fill.
+  // Makes the store hold count samples of type T, not yet set, and returns it for the reader to
+  // fill whole.
   template <typename T>
-  std::vector<T>& store(std::size_t count) {
-    return stored.emplace<std::vector<T>>(count);
+  Samples<T>& store(std::size_t count) {
+    return stored.emplace<Samples<T>>(count);
   }
   std::size_t size() const {
     return std::visit([](const auto& v) { return v.size(); }, stored);

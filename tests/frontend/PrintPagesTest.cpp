@@ -135,6 +135,12 @@ TEST_F(PrintPagesTest, ScreenDumpPageMatchesItsReference) {
   pages.printerEnd();
   ASSERT_EQ(written.size(), 1u);
   printgolden::expectMatchesReference(written[0], "screen-dump-shapes.png");
+  // A page is black and white: IHDR's bit depth 1, colour type 0 (grey).
+  std::ifstream file(written[0], std::ios::binary);
+  std::string head(26, '\0');
+  file.read(head.data(), 26);
+  EXPECT_EQ(head[24], 1);
+  EXPECT_EQ(head[25], 0);
 }
 
 }  // namespace

@@ -254,16 +254,19 @@ TEST(LineDraw, StyledRowsMatchTheWalkAtEveryPhase) {
   const uint16_t styles[] = {0xAAAA, 0xF0F0, 0x1234, 0x8001, 0x0000};
   for (uint16_t style : styles) {
     for (int x1 = -3; x1 < 20; ++x1) {
-      for (int length = 0; length < 40; length += 3) {
+      // Short rows, and rows of many eight-byte steps with a part step after them.
+      for (int length : {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 63, 64, 65, 127, 255, 300}) {
         Rig rig;
         const int viewLeft = 2;
         rig.view(viewLeft, 0, 639, 399);
+        // The pixels the style leaves out keep a colour of their own in every plane.
+        line(rig, {0, 7, 639, 7}, 10, 0, 0, 0xFFFF);
         line(rig, {x1, 7, x1 + length, 7}, 5, 0, 1, style);
-        for (int x = 0; x < 64; ++x) {
+        for (int x = viewLeft; x < 340; ++x) {
           const int k = x - x1;
           const bool inLine = x >= std::max(x1, viewLeft) && k >= 0 && k <= length;
           const bool drawn = inLine && (style & (0x8000 >> (k & 15))) != 0;
-          ASSERT_EQ(rig.pixel(x, 7), drawn ? 5 : 0)
+          ASSERT_EQ(rig.pixel(x, 7), drawn ? 5 : 10)
               << "style " << style << " x1 " << x1 << " length " << length << " x " << x;
         }
       }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "HardCopyRig.h"
 #include "hardcopy/BitImage.h"
 
@@ -40,6 +42,36 @@ TEST(ReadPixel, IsZeroWhileTheGraphicsDisplayIsOff) {
   rig.switchGraphicsDisplay(true);
   rig.hardCopy.bitImage().READ_PIXEL(0, 399, colour);
   EXPECT_EQ(colour, 15);
+}
+
+// The dot columns of a band are READ_PIXEL's, dot by dot: bands of every height at the top, the
+// bottom and in between, on a screen of every colour (the intensity plane alone among them).
+TEST(ReadColumns, AreTheBandsPixelsDotByDot) {
+  Rig rig;
+  std::mt19937 random(3);
+  for (int p = 0; p < 4; ++p) {
+    uint8_t* plane = rig.machine.memory().data(pc98::Memory::kPlaneBase[p]);
+    for (int i = 0; i < 32000; ++i) plane[i] = static_cast<uint8_t>(random() & random());
+  }
+  for (const bool on : {true, false}) {
+    rig.switchGraphicsDisplay(on);
+    for (const int32_t top : {400, 399, 398, 383, 200, 17, 16, 2}) {
+      for (const int32_t count : {2, 16}) {
+        if (top - count < 0) continue;
+        hardcopy::Band columns{};
+        rig.hardCopy.bitImage().readColumns(top, count, columns);
+        for (int32_t x = 0; x < 640; ++x) {
+          int32_t word = 0;
+          for (int32_t d = 1; d <= count; ++d) {
+            int32_t colour = 0;
+            rig.hardCopy.bitImage().READ_PIXEL(x, top - d, colour);
+            if (colour != 0) word |= 1 << (d - 1);
+          }
+          ASSERT_EQ(columns[static_cast<std::size_t>(x)], word) << "top " << top << ", " << count << " rows, x " << x;
+        }
+      }
+    }
+  }
 }
 
 TEST(Glyphs, BlankIsEmptyOrSolidWhenReversed) {

@@ -2,6 +2,8 @@
 // images with their per-frame values.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <filesystem>
 
 #include "import/DicomFixtures.h"
@@ -118,6 +120,29 @@ TEST(DicomSeries, SeveralSeriesAreListedAndOneIsChosen) {
   EXPECT_EQ(middle(dir / "OUT.IM2", 4, 3), std::vector<int>(12, 2001));
 }
 
+// Slices 4 mm apart with the one at 8 mm missing: the gap is a slice of zeros, whatever the memory
+// under it held, and the others hold their images.
+TEST(DicomSeries, AGapIsASliceOfZeros) {
+  ScratchDir dir;
+  for (int z : {0, 4, 12}) {
+    DicomFields axial = sliceSpec(kAxialCosines, "0\\0\\" + std::to_string(z), z + 1);
+    testing::writeDicom(dir / ("AX" + std::to_string(z)), axial, [&](int r, int c) { return coded(z / 4, r, c); });
+  }
+  // New memory comes filled with a pattern (glibc; AddressSanitizer fills it anyway).
+  mallopt(M_PERTURB, 0xA5);
+  Volume v = readInput({dir.path().string()}, {});
+  mallopt(M_PERTURB, 0);
+  ASSERT_EQ(v.dims, (std::array<int, 3>{4, 3, 4}));
+  std::visit(
+      [&](const auto& stored) {
+        for (int k = 0; k < 4; ++k)
+          for (int n = 0; n < 12; ++n)
+            ASSERT_EQ(stored[static_cast<std::size_t>(12 * k + n)], k == 2 ? 0 : coded(k, n / 4, n % 4))
+                << "slice " << k << ", sample " << n;
+      },
+      v.voxels.stored);
+}
+
 // A second echo at every position, later in instance order: --volume 1 takes it.
 TEST(DicomSeries, ImagesAtOnePositionAreVolumes) {
   ScratchDir dir;
@@ -223,7 +248,7 @@ TEST(EnhancedDicom, FramesSortedRescaledAndSpaced) {
   EXPECT_EQ(v.voxelMm, (std::array<double, 3>{2, 1, 3}));
   EXPECT_EQ(v.sliceNormal, 2);
   // Twelve stored bits rescaled by whole numbers reach -5 to 12280: 16-bit integers hold them exactly.
-  const auto& voxels = std::get<std::vector<std::int16_t>>(v.voxels.stored);
+  const auto& voxels = std::get<importer::Samples<std::int16_t>>(v.voxels.stored);
   for (auto [k, frame, slope, intercept] : {std::tuple{0, 1, 1, 0}, {1, 2, 3, -5}, {2, 0, 2, 10}})
     EXPECT_EQ(v.voxels.value(voxels[v.index(3, 2, k)]), coded(frame, 2, 3) * slope + intercept)
         << "slice " << k;

@@ -83,7 +83,7 @@ TEST(DicomValues, MultiFrameJpeg2000FramesInPlace) {
   testing::compress(dir / "in.dcm", testing::Compression::Jpeg2000Lossless);
   Volume v = readInput({dir / "in.dcm"}, {});
   ASSERT_EQ(v.dims, (std::array<int, 3>{64, 48, 3}));
-  ASSERT_TRUE(std::holds_alternative<std::vector<std::uint16_t>>(v.voxels.stored));
+  ASSERT_TRUE(std::holds_alternative<importer::Samples<std::uint16_t>>(v.voxels.stored));
   int wrong = 0;
   for (int k = 0; k < 3; ++k)
     for (int r = 0; r < 48; ++r)

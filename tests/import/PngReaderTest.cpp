@@ -53,7 +53,7 @@ std::vector<int> voxels(const std::string& path) {
   Volume v = readPng(path);
   EXPECT_TRUE(v.planar);
   EXPECT_EQ(v.dims, (std::array<int, 3>{3, 2, 1}));
-  const auto& stored = std::get<std::vector<std::uint16_t>>(v.voxels.stored);
+  const auto& stored = std::get<importer::Samples<std::uint16_t>>(v.voxels.stored);
   return {stored.begin(), stored.end()};
 }
 

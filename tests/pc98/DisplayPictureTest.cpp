@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 #include "pc98/DisplayPicture.h"
 #include "pc98/Machine.h"
@@ -155,6 +156,111 @@ TEST(Screen, CursorIsDrawnOnlyWhenAsked) {
   EXPECT_EQ(s.at(8, 16), 0u);
   pc98::composeScreen(s.machine, true, *s.pixels, true);
   EXPECT_EQ(s.at(8, 16), kWhite);
+}
+
+// The picture drawn the plain way, as a reference for the compositor: every pixel through the
+// palette, then each cell's glyph, unpacked from the character generator, laid over it.
+struct PlainPicture {
+  const pc98::Machine& m;
+  ScreenPixels& rgb;
+
+  static uint32_t rgbOf(bool r, bool g, bool b) { return (r ? 0xFF0000u : 0) | (g ? 0x00FF00u : 0) | (b ? 0xFFu : 0); }
+  std::array<uint32_t, 16> colours() const {
+    std::array<uint32_t, 16> c{};
+    const auto& palette = m.palette();
+    if (m.display().analog16) {
+      for (int i = 0; i < 16; ++i) {
+        const auto& e = palette.analog[i];
+        c[i] = (17u * (e.r & 15) << 16) | (17u * (e.g & 15) << 8) | 17u * (e.b & 15);
+      }
+      return c;
+    }
+    constexpr int kFirst[4] = {3, 1, 2, 0};
+    for (int port = 0; port < 4; ++port)
+      for (int half = 0; half < 2; ++half) {
+        const int grb = (half == 0 ? palette.digital[port] >> 4 : palette.digital[port]) & 7;
+        c[kFirst[port] + 4 * half] = c[kFirst[port] + 4 * half + 8] = rgbOf(grb & 2, grb & 4, grb & 1);
+      }
+    return c;
+  }
+  std::array<uint8_t, 16> glyph(uint16_t code) const {
+    std::array<uint8_t, 16> rows{};
+    if ((code & 0xFF00) == 0) {
+      const pc98::Glyph g = m.font().pattern(static_cast<uint16_t>(0x8000 | code));
+      for (int r = 0; r < 16; ++r) rows[r] = g.bits[r];
+      return rows;
+    }
+    const bool right = code & 0x8000;
+    const pc98::Glyph g = m.font().pattern(static_cast<uint16_t>((((code & 0x7F) + 0x20) << 8) | ((code >> 8) & 0x7F)));
+    for (int r = 0; r < 16; ++r) rows[r] = g.widthUnits < 2 ? (right ? 0 : g.bits[r]) : g.bits[2 * r + (right ? 1 : 0)];
+    return rows;
+  }
+  void draw(bool blinkVisible, bool cursorShown) {
+    const auto c = colours();
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 640; ++x) {
+        int index = 0;
+        for (int p = 0; p < 4; ++p)
+          index |= ((m.memory().plane(m.display().shownPage, p)[y * 80 + x / 8] >> (7 - x % 8)) & 1) << p;
+        rgb[y * 640 + x] = m.display().graphicsOn ? c[index] : 0;
+      }
+    const bool twenty = m.console().lines() == 20;
+    const int rows = twenty ? 20 : 25, height = twenty ? 20 : 16, top = twenty ? 2 : 0;
+    const int cursor = cursorShown && m.bios().cursorVisible() ? m.bios().cursorOffset() / 2 : -1;
+    for (int row = 0; row < rows; ++row)
+      for (int column = 0; column < 80; ++column) {
+        const uint32_t cell = pc98::Memory::textCell(row, column);
+        const uint16_t code = m.memory().read16(pc98::Memory::kTextCodes + cell);
+        const uint8_t e = m.memory().read8(pc98::Memory::kTextAttributes + cell);
+        const bool here = row * 80 + column == cursor;
+        const bool shown = e & pc98::attribute::kShown;
+        if (!shown && !here) continue;
+        const bool reverse = static_cast<bool>(e & pc98::attribute::kReverse) != here;
+        const bool glyphShown = shown && (blinkVisible || !(e & pc98::attribute::kBlink));
+        const auto g = glyphShown ? glyph(code) : std::array<uint8_t, 16>{};
+        const uint32_t colour = rgbOf(e & pc98::attribute::kRed, e & pc98::attribute::kGreen, e & pc98::attribute::kBlue);
+        for (int y = 0; y < height; ++y) {
+          uint8_t bits = y >= top && y < top + 16 ? g[y - top] : 0;
+          if ((e & pc98::attribute::kUnderline) && y == height - 1) bits = 0xFF;
+          if (reverse) bits = static_cast<uint8_t>(~bits);
+          for (int x = 0; x < 8; ++x)
+            if ((bits >> (7 - x)) & 1) rgb[(row * height + y) * 640 + column * 8 + x] = colour;
+        }
+      }
+  }
+};
+
+// Screens of random planes, palettes and cells (single-byte codes, both halves of two-byte ones,
+// spaces, every attribute) in every mode, each compared whole with the plain picture.
+TEST(Screen, EveryModeIsThePlainPicture) {
+  std::mt19937 random(5);
+  for (int mode = 0; mode < 32; ++mode) {
+    Screen s;
+    const bool digital = mode & 1, off = mode & 2, twenty = mode & 4, blink = mode & 8, cursor = mode & 16;
+    if (digital) s.machine.out8(pc98::Display::kColourModePort, pc98::Display::kDigital8);
+    for (int i = 0; i < 4; ++i) s.machine.out8(pc98::Palette::kPorts[i], static_cast<uint8_t>(random()));
+    if (!digital)
+      for (int entry = 0; entry < 16; ++entry) {
+        s.machine.out8(pc98::Palette::kPorts[0], static_cast<uint8_t>(entry));
+        for (int i = 1; i < 4; ++i) s.machine.out8(pc98::Palette::kPorts[i], static_cast<uint8_t>(random() % 16));
+      }
+    if (twenty) s.twentyLines();
+    if (off) s.machine.out8(pc98::Display::kCommandPort, pc98::Display::kStop);
+    s.machine.out8(pc98::Display::kShownPagePort, static_cast<uint8_t>(mode % 3 == 0));
+    for (int page = 0; page < 2; ++page)
+      for (int p = 0; p < 4; ++p)
+        for (int i = 0; i < 32000; ++i) s.machine.memory().plane(page, p)[i] = static_cast<uint8_t>(random());
+    constexpr uint16_t kCodes[] = {' ', 'A', 0x7C, 0xB1, 0xE0, 0x4114, 0xC114, 0x2B09, 0xAB09, 0x0123};
+    for (int row = 0; row < 25; ++row)
+      for (int column = 0; column < 80; ++column)
+        s.cell(row, column, kCodes[random() % std::size(kCodes)], static_cast<uint8_t>(random()));
+    s.machine.bios().cursorShow(true);
+    s.machine.bios().cursorTo(static_cast<uint16_t>(2 * (random() % 2000)));
+    auto plain = std::make_unique<ScreenPixels>();
+    PlainPicture{s.machine, *plain}.draw(blink, cursor);
+    pc98::composeScreen(s.machine, blink, *s.pixels, cursor);
+    ASSERT_TRUE(*plain == *s.pixels) << "mode " << mode;
+  }
 }
 
 }  // namespace

@@ -133,8 +133,8 @@ Volume filled(int width, int height, float value) {
   Volume v;
   v.planar = true;
   v.dims = {width, height, 1};
-  v.voxels.store<float>(static_cast<std::size_t>(width) * height) =
-      std::vector<float>(static_cast<std::size_t>(width) * height, value);
+  auto& samples = v.voxels.store<float>(static_cast<std::size_t>(width) * height);
+  std::fill(samples.begin(), samples.end(), value);
   return v;
 }
 
@@ -158,7 +158,7 @@ TEST(MakePicture, InvertedFlipsOnlyTheImage) {
 TEST(MakePicture, ShrinkingAveragesInsteadOfAliasing) {
   // Three to one: a single bilinear point per pixel would land on one checker and give 0 or 4095.
   Volume v = filled(768, 753, 0);
-  auto& pixels = std::get<std::vector<float>>(v.voxels.stored);
+  auto& pixels = std::get<importer::Samples<float>>(v.voxels.stored);
   for (int r = 0; r < 753; ++r)
     for (int c = 0; c < 768; ++c) pixels[r * 768 + c] = (r + c) % 2 ? 4095.0f : 0.0f;
   Picture p = makePicture(whole(v), {{0, 4095}, kFullSpan});
@@ -172,7 +172,7 @@ TEST(MakePicture, NotANumberBecomesZero) {
 }
 
 TEST(Intensity, PercentilesIgnoreNonFiniteValues) {
-  std::vector<float> values;
+  importer::Samples<float> values;
   for (int v = 0; v <= 1000; ++v) values.push_back(static_cast<float>(v));
   values.push_back(std::numeric_limits<float>::infinity());
   values.push_back(std::numeric_limits<float>::quiet_NaN());
@@ -200,8 +200,8 @@ double referenceQuantile(const Voxels& voxels, double q) {
 template <typename T>
 Voxels randomVoxels(double slope, double inter) {
   std::mt19937_64 random(sizeof(T) * 7 + std::is_signed_v<T>);
-  Voxels voxels{std::vector<T>(997), slope, inter};
-  for (T& v : std::get<std::vector<T>>(voxels.stored)) {
+  Voxels voxels{importer::Samples<T>(997, T{}), slope, inter};
+  for (T& v : std::get<importer::Samples<T>>(voxels.stored)) {
     std::uint64_t bits = random();
     std::memcpy(&v, &bits, sizeof v);
     if constexpr (std::is_floating_point_v<T>)
@@ -209,7 +209,7 @@ Voxels randomVoxels(double slope, double inter) {
         v = static_cast<T>(static_cast<double>(bits % 20001) - 10000);
   }
   if constexpr (std::is_floating_point_v<T>) {
-    auto& stored = std::get<std::vector<T>>(voxels.stored);
+    auto& stored = std::get<importer::Samples<T>>(voxels.stored);
     stored[3] = std::numeric_limits<T>::quiet_NaN();
     stored[5] = -std::numeric_limits<T>::infinity();
     stored[8] = T(-0.0);
@@ -226,7 +226,7 @@ TEST(Intensity, PercentilesOnEveryStoredTypeMatchASortedCopy) {
                                                     {"int32", randomVoxels<std::int32_t>(0.5, -3)},
                                                     {"float", randomVoxels<float>(1, 0)},
                                                     {"double", randomVoxels<double>(-0.25, 100)},
-                                                    {"constant", Voxels{std::vector<std::int16_t>(50, 7)}}};
+                                                    {"constant", Voxels{importer::Samples<std::int16_t>(50, 7)}}};
   for (const auto& [name, voxels] : cases)
     for (auto [low, high] : {std::pair{0.005, 0.995}, std::pair{0.0, 1.0}, std::pair{0.5, 0.75}}) {
       IntensityRange r = percentileRange(voxels, low, high);

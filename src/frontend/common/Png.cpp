@@ -29,7 +29,13 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 void noFlush(png_structp) {}
 
 // libpng reports through longjmp; the handlers below stay free of C++ objects with destructors.
-bool writeRows(std::string& out, int width, int height, uint8_t* const* rows) {
+struct Format {
+  int bitDepth = 8;
+  int colourType = PNG_COLOR_TYPE_RGB;
+  int zlibLevel = -1;  // zlib's default
+};
+
+bool writeRows(std::string& out, int width, int height, uint8_t* const* rows, Format format = {}) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -38,8 +44,13 @@ bool writeRows(std::string& out, int width, int height, uint8_t* const* rows) {
     return false;
   }
   png_set_write_fn(png, &out, appendBytes, noFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), format.bitDepth,
+               format.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (format.zlibLevel >= 0) {
+    png_set_compression_level(png, format.zlibLevel);
+    // Rows of two-valued dots gain little from the filters' search.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  }
   png_write_info(png, info);
   png_write_image(png, const_cast<png_bytepp>(rows));
   png_write_end(png, nullptr);
@@ -100,6 +111,23 @@ bool encodeRgbPng(int width, int height, const uint32_t* pixels, std::string& pn
   for (int y = 0; y < height; ++y) rows[y] = bytes.data() + static_cast<size_t>(y) * width * 3;
   png.clear();
   return writeRows(png, width, height, rows.data());
+}
+
+bool encodeInkPng(int width, int height, const uint8_t* ink, std::string& png) {
+  const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
+  std::vector<uint8_t> bytes(rowBytes * height);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* dots = ink + static_cast<size_t>(y) * width;
+    for (int x = 0; x < width; x += 8) {
+      unsigned inked = 0;
+      for (int k = 0; k < 8; ++k) inked |= (x + k < width && dots[x + k] != 0 ? 1u : 0u) << (7 - k);
+      bytes[y * rowBytes + x / 8] = static_cast<uint8_t>(~inked);  // a 1 is white
+    }
+  }
+  std::vector<uint8_t*> rows(height);
+  for (int y = 0; y < height; ++y) rows[y] = bytes.data() + y * rowBytes;
+  png.clear();
+  return writeRows(png, width, height, rows.data(), {1, PNG_COLOR_TYPE_GRAY, 1});
 }
 
 bool writeRgbPng(const std::filesystem::path& path, int width, int height, const uint32_t* pixels,

@@ -1,5 +1,6 @@
 #pragma once
-// 8-bit RGB PNG files through libpng; pixels are 0x00RRGGBB, row-major.
+// PNG files through libpng: 8-bit RGB pictures (pixels 0x00RRGGBB, row-major) and 1-bit grey
+// pages of ink.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,9 @@ struct RgbImage {
 
 // The PNG file's bytes; false when libpng refuses.
 bool encodeRgbPng(int width, int height, const uint32_t* pixels, std::string& png);
+// A page as a 1-bit grey PNG at zlib's fastest level: black where ink[y · width + x] is not 0,
+// white elsewhere; false when libpng refuses.
+bool encodeInkPng(int width, int height, const uint8_t* ink, std::string& png);
 // The file written whole (or left as it was); false with `error` saying which file and why.
 bool writeRgbPng(const std::filesystem::path& path, int width, int height, const uint32_t* pixels,
                  std::string& error);

@@ -21,13 +21,6 @@ std::string pageName(int number) {
   return name.data();
 }
 
-// Black dots on white paper.
-std::vector<uint32_t> pixelsOf(const pc98::PrintedPage& page) {
-  std::vector<uint32_t> pixels(page.ink.size());
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = page.ink[i] ? 0x000000 : 0xFFFFFF;
-  return pixels;
-}
-
 }  // namespace
 
 PrintPages::PrintPages(const pc98::CharacterGenerator& font, std::filesystem::path directory, Events events)
@@ -44,8 +37,7 @@ void PrintPages::write(const pc98::PrintedPage& page) {
   if (ec) return fail("cannot create " + directory_.string() + ": " + ec.message());
   const auto named = [this] { return directory_ / pageName(nextNumber_); };
   std::string png;
-  if (!encodeRgbPng(pc98::PrintedPage::kWidthDots, pc98::PrintedPage::kHeightDots, pixelsOf(page).data(),
-                    png))
+  if (!encodeInkPng(pc98::PrintedPage::kWidthDots, pc98::PrintedPage::kHeightDots, page.ink.data(), png))
     return fail("cannot write " + named().string() + ": the page cannot be encoded");
   std::string reason;
   WholeFile file(directory_, png, reason);

@@ -101,11 +101,6 @@ int runWindow(const Options& options, const ProgramEntry& entry) {
     return kExitHostError;
   }
   WindowBuzzer buzzer;
-  std::string driver;
-  if (!buzzer.open(driver)) {
-    std::cerr << "mriview: no sound device; the beeps are silent\n";
-    outputs.log().note("audio none");
-  }
 
   CaptureFiles captures;
   std::optional<ScriptPlayer> player;
@@ -131,7 +126,10 @@ int runWindow(const Options& options, const ProgramEntry& entry) {
 
   machine.setHost(&host);
   signals.watch();
+  // Last before the program: while the drivers are tried the terminal hears nothing.
+  buzzer.open();
   const int status = runProgram(machine, entry);
+  host.noteSound(true);
   machine.setHost(nullptr);
   recorder.finish(machine);
   return outputs.finish(status);

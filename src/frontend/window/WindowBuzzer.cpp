@@ -31,12 +31,28 @@ std::vector<std::string> driverCandidates() {
 }  // namespace
 
 WindowBuzzer::~WindowBuzzer() {
+  if (opener_.joinable()) opener_.join();
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);
   SDL_AudioQuit();
 }
 
-bool WindowBuzzer::open(std::string& driver) {
+void WindowBuzzer::open() {
+  opener_ = std::thread([this] {
+    opened_ = openDevice(driver_);
+    openDone_ = true;
+  });
+}
+
+std::optional<bool> WindowBuzzer::settled(std::string& driver, bool wait) {
+  if (told_ || !opener_.joinable() || (!wait && !openDone_)) return std::nullopt;
+  opener_.join();
+  told_ = true;
+  driver = driver_;
+  return opened_;
+}
+
+bool WindowBuzzer::openDevice(std::string& driver) {
   QuietStderr quiet;
   SDL_AudioSpec wanted{};
   wanted.freq = 48000;
@@ -48,12 +64,17 @@ bool WindowBuzzer::open(std::string& driver) {
   for (const std::string& name : driverCandidates()) {
     if (SDL_AudioInit(name.c_str()) != 0) continue;
     SDL_AudioSpec got{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device_ != 0) {
-      sampleRate_ = got.freq;
-      bufferSamples_ = got.samples;
+    const SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device != 0) {
+      {
+        const std::lock_guard lock(mutex_);
+        sampleRate_ = got.freq;
+        bufferSamples_ = got.samples;
+      }
+      device_ = device;
       driver = name;
-      SDL_PauseAudioDevice(device_, 0);
+      SDL_PauseAudioDevice(device, 0);
       return true;
     }
     SDL_AudioQuit();
@@ -62,12 +83,10 @@ bool WindowBuzzer::open(std::string& driver) {
 }
 
 void WindowBuzzer::tone(uint64_t lengthMs) {
-  if (device_ == 0) return;
-  SDL_LockAudioDevice(device_);
+  const std::lock_guard lock(mutex_);
   requested_ = true;
   started_ = false;
-  lengthSamples_ = samplesOf(std::max(lengthMs, kClickMs));
-  SDL_UnlockAudioDevice(device_);
+  lengthMs_ = std::max(lengthMs, kClickMs);
 }
 
 uint64_t WindowBuzzer::samplesOf(uint64_t ms) const {
@@ -79,6 +98,8 @@ void WindowBuzzer::fillCallback(void* self, uint8_t* stream, int length) {
 }
 
 void WindowBuzzer::fill(int16_t* samples, int count) {
+  const std::lock_guard lock(mutex_);
+  const uint64_t lengthSamples = samplesOf(lengthMs_);
   if (requested_ && !started_) {
     startSample_ = written_ + static_cast<uint64_t>(bufferSamples_);
     started_ = true;
@@ -86,11 +107,11 @@ void WindowBuzzer::fill(int16_t* samples, int count) {
   const uint64_t halfPeriod = std::max<uint64_t>(1, static_cast<uint64_t>(sampleRate_) / (2 * kToneHz));
   for (int i = 0; i < count; ++i) {
     const uint64_t s = written_ + static_cast<uint64_t>(i);
-    const bool tone = started_ && s >= startSample_ && s - startSample_ < lengthSamples_;
+    const bool tone = started_ && s >= startSample_ && s - startSample_ < lengthSamples;
     samples[i] = tone ? (((s - startSample_) / halfPeriod) % 2 ? -kAmplitude : kAmplitude) : 0;
   }
   written_ += static_cast<uint64_t>(count);
-  if (started_ && written_ >= startSample_ && written_ - startSample_ >= lengthSamples_)
+  if (started_ && written_ >= startSample_ && written_ - startSample_ >= lengthSamples)
     requested_ = started_ = false;
 }
 

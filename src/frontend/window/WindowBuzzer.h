@@ -1,8 +1,12 @@
 #pragma once
 // The buzzer as a square-wave tone through SDL audio. A tone comes with its length, so it lasts
 // exactly that long whatever the wake-ups around it.
+#include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace frontend {
 
@@ -14,26 +18,37 @@ class WindowBuzzer {
   ~WindowBuzzer();
 
   // Tries the audio drivers in turn (or the one SDL_AUDIODRIVER names), with their complaints
-  // kept off the terminal. False, and silent from then on, when none gives a device; `driver`
-  // names the one in use.
-  bool open(std::string& driver);
+  // kept off the terminal, on a thread of its own: a sound server can take a tenth of a second to
+  // answer, which the first frame does not wait for. A tone asked for meanwhile plays once the
+  // device is there; without one the buzzer stays silent.
+  void open();
+  // What the opening found, told once on the caller's thread: nothing while it goes on (unless
+  // `wait`) and after it has been told, else whether a device opened and the driver's name.
+  std::optional<bool> settled(std::string& driver, bool wait = false);
   // A tone of that length (a click at the least), one audio buffer from now.
   void tone(uint64_t lengthMs);
 
  private:
+  bool openDevice(std::string& driver);
   static void fillCallback(void* self, uint8_t* stream, int length);
   void fill(int16_t* samples, int count);
   uint64_t samplesOf(uint64_t ms) const;
 
+  std::thread opener_;
+  std::atomic<bool> openDone_{false};
+  bool told_ = false;
+  bool opened_ = false;
+  std::string driver_;
   uint32_t device_ = 0;
+  // Shared with the opening thread and SDL's audio thread under the lock.
+  std::mutex mutex_;
   int sampleRate_ = 0;
   int bufferSamples_ = 0;
-  // Shared with the audio thread under the device lock.
   uint64_t written_ = 0;    // samples handed to the device so far
   bool requested_ = false;  // a tone waits or plays
   bool started_ = false;    // its first sample is fixed
   uint64_t startSample_ = 0;
-  uint64_t lengthSamples_ = 0;
+  uint64_t lengthMs_ = 0;  // in samples once the device's rate is known
 };
 
 }  // namespace frontend

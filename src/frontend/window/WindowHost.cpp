@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <iostream>
+
 #include "frontend/common/ScreenGuide.h"
 #include "frontend/window/WindowPanel.h"
 #include "pc98/Machine.h"
@@ -39,7 +41,15 @@ void WindowHost::record(Recorder* recorder) {
   realTime_.input().record(recorder);
 }
 
+void WindowHost::noteSound(bool wait) {
+  std::string driver;
+  if (buzzer_.settled(driver, wait) != std::optional<bool>(false)) return;
+  std::cerr << "mriview: no sound device; the beeps are silent\n";
+  outputs_.log().note("audio none");
+}
+
 void WindowHost::idle(pc98::Machine& machine) {
+  noteSound();
   outputs_.flush();
   if (recorder_ && !player_) recorder_->account(machine);
   if (outputs_.lastLost() != lostInTitle_) updateTitle();

@@ -4,7 +4,7 @@
 
 namespace importer {
 
-Volume readDicomSeries(const std::vector<std::string>&, const SeriesChoice&) {
+Volume readDicom(const std::vector<std::string>&, const SeriesChoice&) {
   throw ImportError("DICOM files need DCMTK, which the web page does not have; use mriview-import");
 }
 

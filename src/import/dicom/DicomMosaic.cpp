@@ -4,13 +4,11 @@
 #include <dcmtk/dcmdata/dcdatset.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcelem.h>
-#include <gdcmCSAElement.h>
-#include <gdcmCSAHeader.h>
-#include <gdcmDataElement.h>
-#include <gdcmElement.h>
 
 #include <cmath>
 #include <optional>
+
+#include "import/dicom/Gdcm.h"
 
 namespace importer {
 namespace {
@@ -24,8 +22,8 @@ bool isMosaic(DcmDataset& data) {
   return false;
 }
 
-// The CSA image header's bytes: element 10 of the private block "SIEMENS CSA HEADER".
-std::optional<gdcm::CSAHeader> csaHeader(DcmDataset& data) {
+// The CSA image header: element 10 of the private block "SIEMENS CSA HEADER".
+std::optional<MosaicHeader> csaHeader(DcmDataset& data) {
   for (Uint16 block = 0x10; block <= 0xff; ++block) {
     OFString creator;
     if (data.findAndGetOFString(DcmTagKey(0x0029, block), creator).bad() || creator != "SIEMENS CSA HEADER")
@@ -35,31 +33,16 @@ std::optional<gdcm::CSAHeader> csaHeader(DcmDataset& data) {
     DcmTagKey tag(0x0029, static_cast<Uint16>(block << 8 | 0x10));
     if (data.findAndGetElement(tag, element).bad() || element->getUint8Array(bytes).bad() || bytes == nullptr)
       return std::nullopt;
-    gdcm::DataElement de(gdcm::Tag(0x0029, 0x1010));
-    de.SetByteValue(reinterpret_cast<const char*>(bytes), element->getLength());
-    gdcm::CSAHeader csa;
-    if (!csa.LoadFromDataElement(de)) return std::nullopt;
+    MosaicHeader csa = gdcm().mosaicHeader(bytes, element->getLength());
+    if (!csa.readable) return std::nullopt;
     return csa;
   }
   return std::nullopt;
 }
 
-std::optional<int> imageCount(gdcm::CSAHeader& csa) {
-  if (!csa.FindCSAElementByName("NumberOfImagesInMosaic")) return std::nullopt;
-  const gdcm::CSAElement& e = csa.GetCSAElementByName("NumberOfImagesInMosaic");
-  if (e.IsEmpty()) return std::nullopt;
-  gdcm::Element<gdcm::VR::IS, gdcm::VM::VM1> value;
-  value.Set(e.GetValue());
-  return value.GetValue();
-}
-
-std::optional<Vector> sliceNormal(gdcm::CSAHeader& csa) {
-  if (!csa.FindCSAElementByName("SliceNormalVector")) return std::nullopt;
-  const gdcm::CSAElement& e = csa.GetCSAElementByName("SliceNormalVector");
-  if (e.IsEmpty()) return std::nullopt;
-  gdcm::Element<gdcm::VR::FD, gdcm::VM::VM3> value;
-  value.Set(e.GetValue());
-  Vector n{value[0], value[1], value[2]};
+std::optional<Vector> sliceNormal(const MosaicHeader& csa) {
+  if (!csa.normal) return std::nullopt;
+  Vector n = *csa.normal;
   double length = std::hypot(n[0], n[1], n[2]);
   if (!(length > 0.5 && length < 1.5)) return std::nullopt;
   return n;
@@ -69,9 +52,9 @@ std::optional<Vector> sliceNormal(gdcm::CSAHeader& csa) {
 
 void unpackMosaic(DcmDataset& data, DicomFileInfo& info) {
   if (!isMosaic(data) || info.frames.size() != 1) return;
-  std::optional<gdcm::CSAHeader> csa = csaHeader(data);
+  std::optional<MosaicHeader> csa = csaHeader(data);
   if (!csa) throw ImportError("Siemens mosaic without a readable CSA image header");
-  std::optional<int> count = imageCount(*csa);
+  std::optional<int> count = csa->images;
   if (!count || *count < 1) throw ImportError("Siemens mosaic without its number of images");
   int grid = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(*count))));
   if (info.rows % grid != 0 || info.columns % grid != 0)

@@ -54,7 +54,7 @@ class FrameReader {
   void compactFragments();
 
   bool jpeg2000_;
-  std::vector<char> decoded_;  // every frame, where they come only as a whole
+  Samples<char> decoded_;  // every frame, where they come only as a whole
   PixelLayout decodedLayout_;
 };
 

@@ -26,4 +26,12 @@ struct SeriesChoiceError : ImportError {
 // inputs: DICOM files and folders (searched through, files without DICOM's marker skipped).
 Volume readDicomSeries(const std::vector<std::string>& inputs, const SeriesChoice& choice);
 
+// readDicomSeries wherever it lives: a module of its own (DicomLoader.cpp), loaded at the first
+// DICOM input so that its libraries and their dictionaries cost the other formats nothing; or
+// refused in a build without DCMTK (DicomAbsent.cpp).
+Volume readDicom(const std::vector<std::string>& inputs, const SeriesChoice& choice);
+
+// What the module's entry, mriviewDicomSeriesReader (C linkage, for dlsym), returns.
+using DicomSeriesReader = Volume (*)(const std::vector<std::string>&, const SeriesChoice&);
+
 }  // namespace importer

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include "import/dicom/DicomPixels.h"
 
@@ -39,7 +40,7 @@ bool holds(const Range& r) {
 
 template <typename T>
 StoredVoxels none() {
-  return std::vector<T>{};
+  return Samples<T>{};
 }
 
 // The store whose samples are as wide as the files' own, so frames decode straight into it.
@@ -110,11 +111,25 @@ void convert(const char* samples, const PixelLayout& l, const Rescale& r, T* out
   }
 }
 
+// What convert gives without a rescale, in integers and in place: each sample's stored bits taken
+// from their place and sign-extended. The store holds them (settle checks), so no cast changes one.
+template <typename T>
+void placeBits(const PixelLayout& l, T* samples, std::size_t count) {
+  using U = std::make_unsigned_t<T>;
+  const int shift = l.highBit + 1 - l.bitsStored;
+  const std::uint64_t mask = (std::uint64_t{1} << l.bitsStored) - 1;
+  const std::int64_t sign = l.isSigned ? std::int64_t{1} << (l.bitsStored - 1) : 0;
+  for (std::size_t n = 0; n < count; ++n) {
+    const auto v = static_cast<std::int64_t>((std::uint64_t{static_cast<U>(samples[n])} >> shift) & mask);
+    samples[n] = static_cast<T>((v ^ sign) - sign);
+  }
+}
+
 template <typename T>
 class Filler {
  public:
   Filler(const std::vector<DicomFileInfo>& files, const std::vector<SeriesImage>& picked,
-         const std::vector<int>& slots, std::vector<T>& store, std::size_t frame, bool shared)
+         const std::vector<int>& slots, Samples<T>& store, std::size_t frame, bool shared)
       : files_(files), picked_(picked), slots_(slots), store_(store), frame_(frame), shared_(shared) {}
 
   void file(int f) {
@@ -192,7 +207,10 @@ class Filler {
       samples = reinterpret_cast<char*>(out);
     }
     if (l.bitsStored == l.bitsAllocated && l.highBit == l.bitsStored - 1) return;
-    convert(samples, l, {}, reinterpret_cast<T*>(samples), count);
+    if constexpr (std::is_integral_v<T>)
+      placeBits(l, reinterpret_cast<T*>(samples), count);
+    else
+      convert(samples, l, {}, reinterpret_cast<T*>(samples), count);
   }
 
   void throughPipeline(FrameReader& reader, int n, const Rescale& r, T* out) {
@@ -203,10 +221,10 @@ class Filler {
   const std::vector<DicomFileInfo>& files_;
   const std::vector<SeriesImage>& picked_;
   const std::vector<int>& slots_;
-  std::vector<T>& store_;
+  Samples<T>& store_;
   std::size_t frame_;
   bool shared_;
-  std::vector<char> scratch_;
+  Samples<char> scratch_;
   std::vector<double> values_;
 };
 
@@ -229,6 +247,12 @@ Voxels readDicomVoxels(const std::vector<DicomFileInfo>& files, const std::vecto
         using T = typename std::decay_t<decltype(store)>::value_type;
         checkMemoryFor(count * sizeof(T), dims);
         store.resize(count);
+        // The store comes unset: the slices of a gap no image fills are zeroed here.
+        std::vector<bool> filled(count / std::max<std::size_t>(frame, 1), slots.empty());
+        for (int slot : slots) filled[static_cast<std::size_t>(slot)] = true;
+        for (std::size_t slice = 0; slice < filled.size(); ++slice)
+          if (!filled[slice])
+            std::fill_n(store.begin() + static_cast<std::ptrdiff_t>(slice * frame), frame, T{});
         Filler<T> filler(files, picked, slots, store, frame, shared);
         for (std::size_t f = 0; f < files.size(); ++f)
           if (std::any_of(picked.begin(), picked.end(),

@@ -73,7 +73,7 @@ Volume readJpeg(const std::string& path) {
   v.dims = {static_cast<int>(decoder.info.image_width), static_cast<int>(decoder.info.image_height), 1};
   std::size_t count = checkedVoxelCount(v.dims);
   checkMemoryFor(count, v.dims);
-  std::vector<std::uint8_t>& out = v.voxels.store<std::uint8_t>(count);
+  Samples<std::uint8_t>& out = v.voxels.store<std::uint8_t>(count);
   if (!readPixels(decoder, out.data())) throw ImportError("damaged or truncated JPEG file");
   return v;
 }

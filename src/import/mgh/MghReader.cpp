@@ -24,7 +24,7 @@ T bigEndian(const unsigned char* at) {
 
 template <typename T>
 void readFrame(GzFile* file, std::size_t count, Voxels& out) {
-  std::vector<T>& data = out.store<T>(count);
+  Samples<T>& data = out.store<T>(count);
   std::size_t bytes = count * sizeof(T);
   if (readSome(file, reinterpret_cast<unsigned char*>(data.data()), bytes) != bytes)
     throw ImportError("file is truncated");

@@ -41,7 +41,7 @@ int bytesPerVoxel(int datatype) {
 
 template <typename T>
 void readTyped(GzFile* file, bool swapped, std::size_t count, Voxels& out) {
-  std::vector<T>& data = out.store<T>(count);
+  Samples<T>& data = out.store<T>(count);
   std::size_t bytes = count * sizeof(T);
   if (readSome(file, reinterpret_cast<unsigned char*>(data.data()), bytes) != bytes)
     throw ImportError("file is truncated");

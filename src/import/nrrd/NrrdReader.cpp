@@ -29,7 +29,7 @@ std::string teemError() {
 template <typename T>
 void copyVolume(const Nrrd& n, std::size_t count, int volumeIndex, Voxels& out) {
   const T* data = static_cast<const T*>(n.data) + static_cast<std::size_t>(volumeIndex) * count;
-  std::vector<T>& store = out.store<T>(count);
+  Samples<T>& store = out.store<T>(count);
   std::memcpy(store.data(), data, count * sizeof(T));
 }
 

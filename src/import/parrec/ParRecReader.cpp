@@ -186,9 +186,9 @@ Volume readParRec(const std::string& parPath, int volumeIndex) {
   checkMemoryFor(count * (sharedScale ? sample : sizeof(float)), v.dims);
   std::ifstream rec(*recPath, std::ios::binary);
   std::vector<unsigned char> bytes(frame * sample);
-  std::vector<std::uint16_t>* wide = nullptr;
-  std::vector<std::uint8_t>* narrow = nullptr;
-  std::vector<float>* values = nullptr;
+  Samples<std::uint16_t>* wide = nullptr;
+  Samples<std::uint8_t>* narrow = nullptr;
+  Samples<float>* values = nullptr;
   if (!sharedScale)
     values = &v.voxels.store<float>(count);
   else if (sample == 2)

@@ -63,9 +63,10 @@ Volume readPng(const std::string& path) {
   std::size_t count = checkedVoxelCount(v.dims);
   bool wide = png_get_bit_depth(reader.png, reader.info) == 16;
   std::size_t rowBytes = png_get_rowbytes(reader.png, reader.info);
-  std::vector<unsigned char> bytes(rowBytes * v.dims[1]);
+  // libpng fills every row.
+  const auto bytes = std::make_unique_for_overwrite<unsigned char[]>(rowBytes * v.dims[1]);
   std::vector<png_bytep> rows(v.dims[1]);
-  for (int y = 0; y < v.dims[1]; ++y) rows[y] = bytes.data() + y * rowBytes;
+  for (int y = 0; y < v.dims[1]; ++y) rows[y] = bytes.get() + y * rowBytes;
   if (!readRows(reader, rows.data())) throw ImportError("damaged PNG file");
   auto& out = v.voxels.store<std::uint16_t>(count);
   for (std::size_t n = 0; n < count; ++n) {

@@ -56,7 +56,7 @@ Page describe(TIFF* t, int page) {
 template <typename T>
 void readPages(TIFF* t, const Page& first, int pages, Voxels& out) {
   std::size_t frame = static_cast<std::size_t>(first.width) * first.height;
-  std::vector<T>& store = out.store<T>(frame * pages);
+  Samples<T>& store = out.store<T>(frame * pages);
   for (int page = 0; page < pages; ++page) {
     TIFFSetDirectory(t, static_cast<tdir_t>(page));
     for (std::uint32_t row = 0; row < first.height; ++row)
