@@ -20,6 +20,8 @@ run_packages=(
   libopenjp2-7-dev
   # DICOM read from inside .zip archives; NRRD volumes through Teem.
   libzip-dev libteem-dev
+  # MINC1 and MINC2 volumes through libminc (it brings HDF5's and netCDF's development files).
+  libminc-dev
   # Grey TIFF stacks and JPEG captures.
   libtiff-dev libjpeg-dev
   # The exporter writes NIfTI headers from the NIfTI library's own definition.
@@ -40,6 +42,10 @@ test_packages=(
   # DICOM files checked against the standard's IODs (dciodvfy); NRRD, TIFF and JPEG inputs written by
   # their own tools (Teem's unu, tifffile, Pillow).
   dicom3tools teem-apps python3-tifffile python3-pil
+  # MINC files written by minc-tools, read back by nibabel (MINC2 through h5py).
+  minc-tools python3-h5py
+  # MetaImage written through ITK's MetaIO by plastimatch.
+  plastimatch
   # The Debian package's checks.
   dpkg-dev lintian desktop-file-utils bash-completion
   # The PDF of the printed pages rendered back.

@@ -7,7 +7,9 @@
 
 #include "import/GzFile.h"
 #include "import/jpeg/JpegReader.h"
+#include "import/metaimage/MetaImageReader.h"
 #include "import/mgh/MghReader.h"
+#include "import/minc/MincReader.h"
 #include "import/nifti/NiftiHeader.h"
 #include "import/nifti/NiftiReader.h"
 #include "import/nrrd/NrrdReader.h"
@@ -21,7 +23,7 @@ namespace {
 
 // DICOM stands for anything else too: its reader tells a file without the marker that fails from
 // damage.
-enum class Format { Nifti, Mgh, Nrrd, Tiff, Jpeg, Pgm, Png, Dicom };
+enum class Format { Nifti, Mgh, Minc, MetaImage, Nrrd, Tiff, Jpeg, Pgm, Png, Dicom };
 
 constexpr int kDicomMarkerAt = 128;
 
@@ -52,6 +54,8 @@ Format detect(const std::string& path) {
   if (start[0] == 'P' && (start[1] == '5' || start[1] == '2')) return Format::Pgm;
   if (in.gcount() >= 8 && std::memcmp(start, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::Png;
   if (looksLikeMgh(path)) return Format::Mgh;
+  if (looksLikeMinc(path)) return Format::Minc;
+  if (looksLikeMetaImage(path)) return Format::MetaImage;
   if (looksLikeNrrd(path)) return Format::Nrrd;
   if (looksLikeTiff(path)) return Format::Tiff;
   if (looksLikeJpeg(path)) return Format::Jpeg;
@@ -69,6 +73,10 @@ Volume readFile(const std::string& path, const SeriesChoice& choice) {
       return readNifti(path, choice.volume, choice.component);
     case Format::Mgh:
       return readMgh(path, choice.volume);
+    case Format::Minc:
+      return readMinc(path, choice.volume);
+    case Format::MetaImage:
+      return readMetaImage(path, choice.volume);
     case Format::Nrrd:
       return readNrrd(path, choice.volume);
     case Format::Tiff:

@@ -69,9 +69,35 @@ for label, codes in orders.items():
     subprocess.run(['teem-unu', 'make', '-i', f'{label}.raw', '-t', 'short', '-s', *map(str, data.shape),
                     '-en', 'little', '-spc', 'LPS', '-dirs', directions, '-orig', '(0,0,0)',
                     '-e', 'gzip', '-o', f'{label}.nrrd'], check=True, capture_output=True)
-    for name in (f'{label}.nii', f'{label}.mgz', f'{label}.nrrd'):
-        if not name.endswith('.nrrd'):
-            assert nib.aff2axcodes(nib.load(name).affine) == codes
+    # MINC1 and MINC2 as minc-tools' rawtominc writes them: MINC's world is RAS, its dimensions
+    # listed slowest first, a flipped axis a negative step from the far end.
+    dimorder, steps = [], {}
+    for k in (2, 1, 0):
+        world = 'RL AP SI'.split().index(next(p for p in ('RL', 'AP', 'SI') if codes[k] in p))
+        space = 'xyz'[world]
+        dimorder.append(f'{space}space')
+        steps[space] = (1 if codes[k] in 'RAS' else -1, affine[world, 3])
+    geometry = [x for space, (step, start) in steps.items() for x in
+                (f'-{space}step', str(step), f'-{space}start', f'{start:g}')]
+    for version, name in (([], f'{label}.mnc'), (['-2'], f'{label}.m2.mnc')):
+        subprocess.run(['rawtominc', *version, '-short', '-range', '0', '4000', '-real_range', '0', '4000',
+                        '-orange', '0', '4000', '-dimorder', ','.join(dimorder), *geometry,
+                        '-input', f'{label}.raw', name, *map(str, data.shape[::-1])], check=True, capture_output=True)
+        minc = nib.load(name)  # in the file's order, slowest first
+        check(f'{name} as nibabel reads it', np.allclose(minc.affine[:, [2, 1, 0, 3]], affine) and
+              np.array_equal(np.asarray(minc.dataobj).transpose(2, 1, 0), data), minc.affine)
+    # and as minc-tools' nii2mnc converts the NIfTI: one scaling for the whole volume, so the
+    # samples are read as stored.
+    subprocess.run(['nii2mnc', '-quiet', f'{label}.nii', f'{label}.n2m.mnc'], check=True, capture_output=True)
+    # MetaImage as plastimatch writes it through ITK's MetaIO, in one file and as a header with its
+    # data beside it.
+    for name in (f'{label}.mha', f'{label}-meta.mhd'):
+        subprocess.run(['plastimatch', 'convert', '--input', f'{label}.nii', '--output-img', name],
+                       check=True, capture_output=True)
+    for name in (f'{label}.nii', f'{label}.mgz', f'{label}.nrrd', f'{label}.mnc', f'{label}.m2.mnc',
+                 f'{label}.n2m.mnc', f'{label}.mha', f'{label}-meta.mhd'):
+        if name[-4:] not in ('nrrd', '.mnc', '.mha', '.mhd'):
+            assert nib.aff2axcodes(nib.load(name).affine) == codes, name
         for plane, digit in (('axial', 1), ('coronal', 10), ('sagittal', 100)):
             folder = f'{name}-{plane}'.replace('.', '-')
             os.makedirs(folder)
@@ -84,7 +110,7 @@ for label, codes in orders.items():
                       f'holds {sorted(set((inside // digit % 10).tolist()))}')
     for plane, count in (('axial', 3), ('coronal', 4), ('sagittal', 5)):
         for k in range(count):
-            for other in ('mgz', 'nrrd'):
+            for other in ('mgz', 'nrrd', 'mnc', 'm2-mnc', 'n2m-mnc', 'mha', 'meta-mhd'):
                 check(f'{label}.{other} {plane} slice {k} as the NIfTI', np.array_equal(
                     picture(f'{label}-{other}-{plane}/S{k:03d}'), picture(f'{label}-nii-{plane}/S{k:03d}')))
     # Axial slices stacked again: the volume the right way round, as nibabel reads it.
@@ -97,6 +123,73 @@ for label, codes in orders.items():
     r, c = (251 - 4) // 2, (256 - 5) // 2
     check(f'{label} --all then --stack', np.array_equal(got[c:c + 5, r:r + 4, :], lps),
           f'stack in {nib.aff2axcodes(stack.affine)} differs')
+
+
+# MetaImage variants ITK writes and plastimatch does not, made from plastimatch's RSP file by the
+# format's description: zlib-compressed, big-endian, a 4-D series. A data file named outside the
+# header's folder is refused.
+with open('RSP.mha', 'rb') as f:
+    whole = f.read()
+cut = whole.index(b'ElementDataFile = LOCAL\n') + len(b'ElementDataFile = LOCAL\n')
+head, body = whole[:cut].decode(), whole[cut:]
+import zlib
+def meta(name, text, payload):
+    with open(name, 'wb') as f:
+        f.write(text.encode() + payload)
+packed = zlib.compress(body)
+meta('zip.mha', head.replace('CompressedData = False', f'CompressedData = True\nCompressedDataSize = {len(packed)}'), packed)
+swapped = np.frombuffer(body, '<i2').astype('>i2').tobytes()
+meta('msb.mha', head.replace('BinaryDataByteOrderMSB = False', 'BinaryDataByteOrderMSB = True'), swapped)
+import re
+def fourth(line):  # a header line of 3-D numbers given a fourth, time dimension
+    key, values = line.group(1), line.group(2).split()
+    if key == 'TransformMatrix':
+        rows = [values[3 * k:3 * k + 3] + ['0'] for k in range(3)] + [['0', '0', '0', '1']]
+        values = sum(rows, [])
+    else:
+        values.append({'DimSize': '2', 'ElementSpacing': '1', 'Offset': '0'}[key])
+    return f'{key} = {" ".join(values)}'
+four = re.sub(r'^(DimSize|ElementSpacing|Offset|TransformMatrix) = (.*)$', fourth, head.replace('NDims = 3', 'NDims = 4'),
+              flags=re.M)
+assert 'DimSize = 5 3 4 2' in four, four
+meta('four.mha', four, (np.frombuffer(body, '<i2') + 1).astype('<i2').tobytes() + body)
+for name in ('zip', 'msb'):
+    for plane, count in (('axial', 3), ('sagittal', 5)):
+        run(importer, '--all', '--as-stored', '--plane', plane, '-q', f'{name}.mha', f'{name}-{plane}/S') \
+            if os.makedirs(f'{name}-{plane}') is None else None
+        for k in range(count):
+            check(f'{name}.mha {plane} slice {k}', np.array_equal(
+                picture(f'{name}-{plane}/S{k:03d}'), picture(f'RSP-nii-{plane}/S{k:03d}')))
+done = run(importer, '--as-stored', '--plane', 'axial', '--slice', '1', '--volume', '1', 'four.mha', 'FOUR')
+check('MetaImage volume 1', np.array_equal(picture('FOUR'), picture('RSP-nii-axial/S001')))
+done = run(importer, '--as-stored', 'four.mha', 'FOUR0')
+check('MetaImage volume named', 'volume 0 of 2 taken (--volume N for another)' in done.stderr, done.stderr)
+os.makedirs('inner')
+meta('inner/away.mhd', head.replace('LOCAL', '../RSP-meta.raw'), b'')
+done = run(importer, 'inner/away.mhd', 'AWAY', status=1)
+check('MetaImage data elsewhere refused', "is not a file beside the header" in done.stderr, done.stderr)
+
+
+# A MINC time series: the time points are volumes, the first taken unless --volume says.
+series4 = np.stack([np.full((3, 4, 5), 100 * (t + 1), '<i2') for t in range(2)])  # time, z, y, x
+series4.tofile('time.raw')
+subprocess.run(['rawtominc', '-short', '-range', '0', '4000', '-real_range', '0', '4000', '-orange', '0', '4000',
+                '-input', 'time.raw', 'time.mnc', '2', '3', '4', '5'], check=True, capture_output=True)
+info = subprocess.run(['mincinfo', '-dimnames', '-dimlength', 'time', 'time.mnc'], capture_output=True, text=True).stdout
+check('MINC time series as mincinfo reads it', info.split() == ['time', 'zspace', 'yspace', 'xspace', '2'], info)
+done = run(importer, '--as-stored', 'time.mnc', 'TIME0')
+check('MINC time point named', 'time point 0 of 2 taken (--volume N for another)' in done.stderr, done.stderr)
+run(importer, '--as-stored', '--volume', '1', 'time.mnc', 'TIME1')
+for name, value in (('TIME0', 100), ('TIME1', 200)):
+    check(f'MINC {name}', set(centred(picture(name), 4, 5).ravel().tolist()) == {value})
+# A damaged MINC1 file is refused and leaves nothing in TMPDIR (libminc's copy of it included).
+with open('time.mnc', 'rb') as f:
+    with open('cut.mnc', 'wb') as g:
+        g.write(f.read(700))
+os.makedirs('tmp')
+done = subprocess.run([importer, 'cut.mnc', 'CUT'], capture_output=True, text=True, env={**os.environ, 'TMPDIR': 'tmp'})
+check('damaged MINC refused', done.returncode == 1 and 'MINC file cannot be opened' in done.stderr, done.stderr)
+check('damaged MINC leaves no copy', os.listdir('tmp') == [], os.listdir('tmp'))
 
 
 # --- DICOM series written with pydicom. ---

@@ -42,6 +42,11 @@ INPUT is told apart by its contents:
             as stored
   FreeSurfer .mgh or .mgz; uchar, short, int, float; frames are volumes
   NRRD      .nrrd, or a .nhdr with its data (through Teem); one value a voxel
+  MINC      .mnc, MINC1 or MINC2 (through libminc); scaled to real values
+            (each slice's own scaling where it has one); time points are
+            volumes
+  MetaImage .mha, or a .mhd with its data file beside it; zlib-compressed
+            or not; one value a voxel; a 4-D series' volumes (--volume)
   PAR/REC   Philips' .PAR with its .REC (either may be named); the images at
             each slice are volumes (--volume)
   TIFF      grey pages of 8 or 16 bits, a stack of them shown as stored

@@ -126,10 +126,8 @@ int runWindow(const Options& options, const ProgramEntry& entry) {
 
   machine.setHost(&host);
   signals.watch();
-  // Last before the program: while the drivers are tried the terminal hears nothing.
-  buzzer.open();
   const int status = runProgram(machine, entry);
-  host.noteSound(true);
+  host.noteSound();
   machine.setHost(nullptr);
   recorder.finish(machine);
   return outputs.finish(status);

@@ -31,22 +31,19 @@ std::vector<std::string> driverCandidates() {
 }  // namespace
 
 WindowBuzzer::~WindowBuzzer() {
-  if (opener_.joinable()) opener_.join();
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);
   SDL_AudioQuit();
 }
 
 void WindowBuzzer::open() {
-  opener_ = std::thread([this] {
-    opened_ = openDevice(driver_);
-    openDone_ = true;
-  });
+  if (tried_) return;
+  tried_ = true;
+  opened_ = openDevice(driver_);
 }
 
-std::optional<bool> WindowBuzzer::settled(std::string& driver, bool wait) {
-  if (told_ || !opener_.joinable() || (!wait && !openDone_)) return std::nullopt;
-  opener_.join();
+std::optional<bool> WindowBuzzer::settled(std::string& driver) {
+  if (told_ || !tried_) return std::nullopt;
   told_ = true;
   driver = driver_;
   return opened_;

@@ -1,12 +1,10 @@
 #pragma once
 // The buzzer as a square-wave tone through SDL audio. A tone comes with its length, so it lasts
 // exactly that long whatever the wake-ups around it.
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace frontend {
 
@@ -18,13 +16,13 @@ class WindowBuzzer {
   ~WindowBuzzer();
 
   // Tries the audio drivers in turn (or the one SDL_AUDIODRIVER names), with their complaints
-  // kept off the terminal, on a thread of its own: a sound server can take a tenth of a second to
-  // answer, which the first frame does not wait for. A tone asked for meanwhile plays once the
-  // device is there; without one the buzzer stays silent.
+  // kept off the terminal. A sound server can take a tenth of a second to answer, so the window
+  // asks once its first frame is on the screen; while the drivers are tried nothing else runs,
+  // so nothing else the terminal should hear is lost. Without a device the buzzer stays silent.
   void open();
-  // What the opening found, told once on the caller's thread: nothing while it goes on (unless
-  // `wait`) and after it has been told, else whether a device opened and the driver's name.
-  std::optional<bool> settled(std::string& driver, bool wait = false);
+  // What the opening found, told once: nothing before it and after it has been told, else whether
+  // a device opened and the driver's name.
+  std::optional<bool> settled(std::string& driver);
   // A tone of that length (a click at the least), one audio buffer from now.
   void tone(uint64_t lengthMs);
 
@@ -34,13 +32,12 @@ class WindowBuzzer {
   void fill(int16_t* samples, int count);
   uint64_t samplesOf(uint64_t ms) const;
 
-  std::thread opener_;
-  std::atomic<bool> openDone_{false};
+  bool tried_ = false;
   bool told_ = false;
   bool opened_ = false;
   std::string driver_;
   uint32_t device_ = 0;
-  // Shared with the opening thread and SDL's audio thread under the lock.
+  // Shared with SDL's audio thread under the lock.
   std::mutex mutex_;
   int sampleRate_ = 0;
   int bufferSamples_ = 0;

@@ -41,9 +41,9 @@ void WindowHost::record(Recorder* recorder) {
   realTime_.input().record(recorder);
 }
 
-void WindowHost::noteSound(bool wait) {
+void WindowHost::noteSound() {
   std::string driver;
-  if (buzzer_.settled(driver, wait) != std::optional<bool>(false)) return;
+  if (buzzer_.settled(driver) != std::optional<bool>(false)) return;
   std::cerr << "mriview: no sound device; the beeps are silent\n";
   outputs_.log().note("audio none");
 }
@@ -136,6 +136,8 @@ bool WindowHost::deliverInput(pc98::Machine& machine) {
 void WindowHost::present(const pc98::Machine& machine, const pc98::ScreenPixels& frame) {
   follow(guideOf(machine));
   display_.show(frame);
+  // The first frame does not wait for the sound device; the device is asked for right after it.
+  buzzer_.open();
 }
 
 void WindowHost::follow(const ScreenGuide& guide) {

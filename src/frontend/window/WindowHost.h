@@ -40,8 +40,8 @@ class WindowHost : public pc98::Host, private HostPlatform {
 
   // A printed page was written: the title names it.
   void pagePrinted(const std::filesystem::path& file);
-  // Once the sound device's opening is over (at once with `wait`): a run without one says so.
-  void noteSound(bool wait = false);
+  // Once the sound device has been asked for: a run without one says so.
+  void noteSound();
 
  private:
   void waitForInput(pc98::Machine& machine, int timeoutMs) override;
