@@ -18,7 +18,7 @@ struct Rig {
 
 // memcpy of `bytes` bytes: the yardstick. 256 pixels touch 4 × 32 plane bytes, the full screen
 // 4 × 32000, the 256 × 256 image area 4 × 256 × 32, a 640-pixel row 4 × 80.
-void Copy(benchmark::State& state) {
+void BM_Copy(benchmark::State& state) {
   const auto bytes = static_cast<size_t>(state.range(0));
   // One buffer, the target a little past 4 KiB beyond the source's end, so that the copy does
   // not suffer from the two lying a multiple of 4 KiB apart.
@@ -32,9 +32,9 @@ void Copy(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
-BENCHMARK(Copy)->Arg(4 * 32)->Arg(4 * 80)->Arg(4 * 256 * 32)->Arg(4 * 32000);
+BENCHMARK(BM_Copy)->Arg(4 * 32)->Arg(4 * 80)->Arg(4 * 256 * 32)->Arg(4 * 32000);
 
-void PixelRow256(benchmark::State& state) {
+void BM_PixelRow256(benchmark::State& state) {
   Rig rig;
   std::vector<uint8_t> colours(256);
   for (int i = 0; i < 256; ++i) colours[i] = static_cast<uint8_t>(i & 15);
@@ -44,37 +44,37 @@ void PixelRow256(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(PixelRow256)->Arg(141)->Arg(136);
+BENCHMARK(BM_PixelRow256)->Arg(141)->Arg(136);
 
-void BoxFillFullScreen(benchmark::State& state) {
+void BM_BoxFillFullScreen(benchmark::State& state) {
   Rig rig;
   for (auto _ : state) {
     rig.layers.graphics.GR_BOX_FILL(0, 639, 0, 399);
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BoxFillFullScreen);
+BENCHMARK(BM_BoxFillFullScreen);
 
-void BoxFillImageArea(benchmark::State& state) {
+void BM_BoxFillImageArea(benchmark::State& state) {
   Rig rig;
   for (auto _ : state) {
     rig.layers.graphics.GR_BOX_FILL(141, 396, 71, 326);
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BoxFillImageArea);
+BENCHMARK(BM_BoxFillImageArea);
 
-void ClearViewFullScreen(benchmark::State& state) {
+void BM_ClearViewFullScreen(benchmark::State& state) {
   Rig rig;
   for (auto _ : state) {
     rig.layers.graphics.GR_CLEAR_VIEW();
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(ClearViewFullScreen);
+BENCHMARK(BM_ClearViewFullScreen);
 
 // A 640-pixel line: horizontal (solid, styled) and the steepest x-major diagonal.
-void Line640(benchmark::State& state) {
+void BM_Line640(benchmark::State& state) {
   Rig rig;
   graphics::RequestBlock block;
   const bool diagonal = state.range(0) == 2;
@@ -90,7 +90,7 @@ void Line640(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(Line640)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_Line640)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "frontend/common/PrintPages.h"
+#include "pc98/CharacterGenerator.h"
+#include "pc98/Host.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
 #include "pc98/PrinterPaper.h"
 #include "viewer/Program.h"
 
@@ -25,11 +28,11 @@ struct BusyScreen {
 
   BusyScreen() {
     machine.setHost(&tape);
-    for (uint32_t i = 0; i < pc98::Memory::kPlaneBytes; ++i)
-      machine.memory().write8(pc98::Memory::kPlaneBase[i % 4] + i, static_cast<uint8_t>(i * 37));
+    for (uint32_t i = 0; i < pc98::AddressMap::kPlaneBytes; ++i)
+      machine.memory().write8(pc98::AddressMap::kPlaneBase[i % 4] + i, static_cast<uint8_t>(i * 37));
     for (uint32_t cell = 0; cell < 2000; ++cell) {
-      machine.memory().write16(pc98::Memory::kTextCodes + 2 * cell, static_cast<uint16_t>(0x21 + cell % 90));
-      machine.memory().write16(pc98::Memory::kTextAttributes + 2 * cell, cell % 7 ? 0xE1 : 0xE5);
+      machine.memory().write16(pc98::AddressMap::kTextCodes + 2 * cell, static_cast<uint16_t>(0x21 + cell % 90));
+      machine.memory().write16(pc98::AddressMap::kTextAttributes + 2 * cell, cell % 7 ? 0xE1 : 0xE5);
     }
   }
 };
@@ -50,7 +53,7 @@ BENCHMARK(hardCopyOfTheScreen)->Unit(benchmark::kMillisecond);
 void hardCopyReference(benchmark::State& state) {
   BusyScreen screen;
   std::array<const uint8_t*, 4> planes{};
-  for (int p = 0; p < 4; ++p) planes[p] = screen.machine.memory().data(pc98::Memory::kPlaneBase[p]);
+  for (int p = 0; p < 4; ++p) planes[p] = screen.machine.memory().data(pc98::AddressMap::kPlaneBase[p]);
   std::array<uint64_t, 256> spread{};  // bit 7 − x of b in bit 0 of byte x
   for (int b = 0; b < 256; ++b)
     for (int x = 0; x < 8; ++x)

@@ -8,8 +8,10 @@
 
 #include "bench/ScreenFill.h"
 #include "frontend/common/ScreenGuide.h"
+#include "pc98/CharacterGenerator.h"
 #include "pc98/DisplayPicture.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
 
 namespace {
 
@@ -56,7 +58,7 @@ __attribute__((target("ssse3"))) void BM_ComposeReference(benchmark::State& stat
   const __m128i colour = _mm_set1_epi32(0xFFFFFF);
   for (auto _ : state) {
     for (int y = 0; y < 400; ++y) {
-      const uint8_t* codes = machine.memory().data(pc98::Memory::kTextCodes + 160 * (y / 16));
+      const uint8_t* codes = machine.memory().data(pc98::AddressMap::kTextCodes + 160 * (y / 16));
       for (int i = 0; i < 80; i += 2) {
         const int at = y * 80 + i;
         const auto indices = [&](int k) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
 #include "viewer/Program.h"
 
 namespace {

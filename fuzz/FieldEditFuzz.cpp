@@ -10,7 +10,12 @@
 
 #include "FuzzInput.h"
 #include "MachineRig.h"
+#include "pc98/Bios.h"
+#include "pc98/Host.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
+#include "pc98/Mouse.h"
 #include "viewer/Program.h"
 
 namespace {
@@ -150,16 +155,16 @@ constexpr int kCells = 80 * 25;
 // Codes then attributes of every text cell, each cell's two bytes.
 std::vector<uint8_t> textCells(const pc98::Machine& machine) {
   std::vector<uint8_t> cells(4 * kCells);
-  std::memcpy(cells.data(), machine.memory().data(pc98::Memory::kTextCodes), 2 * kCells);
-  std::memcpy(cells.data() + 2 * kCells, machine.memory().data(pc98::Memory::kTextAttributes), 2 * kCells);
+  std::memcpy(cells.data(), machine.memory().data(pc98::AddressMap::kTextCodes), 2 * kCells);
+  std::memcpy(cells.data() + 2 * kCells, machine.memory().data(pc98::AddressMap::kTextAttributes), 2 * kCells);
   return cells;
 }
 
 // A screen of letters in several colours, so that any stray write shows.
 MRIVIEW_UNTRACED void paintScreen(pc98::Machine& machine, uint8_t seed) {
   for (int i = 0; i < kCells; ++i) {
-    machine.memory().write16(pc98::Memory::kTextCodes + 2 * i, static_cast<uint16_t>('A' + (i + seed) % 26));
-    machine.memory().write16(pc98::Memory::kTextAttributes + 2 * i,
+    machine.memory().write16(pc98::AddressMap::kTextCodes + 2 * i, static_cast<uint16_t>('A' + (i + seed) % 26));
+    machine.memory().write16(pc98::AddressMap::kTextAttributes + 2 * i,
                              static_cast<uint16_t>(0x21 + 0x20 * (i % 7)));
   }
 }

@@ -20,6 +20,7 @@
 
 #include "FuzzInput.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
 #include "viewer/MemoryMap.h"
 #include "viewer/Program.h"
 
@@ -55,7 +56,7 @@ struct World {
     // Nothing has business beside the halves: a read or write there is reported at once.
     for (uint16_t segment : {viewer::kFirstHalfSegment, viewer::kSecondHalfSegment,
                              viewer::kStageFirstSegment, viewer::kStageSecondSegment}) {
-      uint8_t* end = machine.memory().data(pc98::Memory::linear(segment, 0)) + viewer::kHalfBytes;
+      uint8_t* end = machine.memory().data(pc98::AddressMap::linear(segment, 0)) + viewer::kHalfBytes;
       ASAN_POISON_MEMORY_REGION(end, 0x10000 - viewer::kHalfBytes);
     }
   }
@@ -180,8 +181,8 @@ void drawAndCheck(World& world, Reader& in) {
   std::array<std::vector<uint8_t>, 4> before;
   for (int p = 0; p < 4; ++p) {
     uint8_t* plane = memory.plane(memory.drawingPage(), p);
-    std::fill_n(plane, pc98::Memory::kPlaneBytes, static_cast<uint8_t>(fill ^ (p * 0x33)));
-    before[p].assign(plane, plane + pc98::Memory::kPlaneBytes);
+    std::fill_n(plane, pc98::AddressMap::kPlaneBytes, static_cast<uint8_t>(fill ^ (p * 0x33)));
+    before[p].assign(plane, plane + pc98::AddressMap::kPlaneBytes);
   }
   const viewer::ImageArea a;
   v.DRAW_IMAGE(v.firstHalf(), v.secondHalf(), v.colorLut(), a.x1, a.x2, a.y1, a.y2);

@@ -32,6 +32,8 @@ run_packages=(
 # Testing as well:
 test_packages=(
   clang libclang-rt-14-dev
+  # The names' check (.clang-tidy), and rebuilds of what was compiled before from a cache.
+  clang-tidy ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   dcmtk
   xvfb xdotool imagemagick x11-utils x11-xkb-utils

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer harnesses with clang and runs each for a bounded time:
+# Builds the libFuzzer harnesses with clang and runs them side by side for a bounded time:
 #   scripts/fuzz.sh [SECONDS_EACH]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +11,9 @@ if [ ! -f "$dir/build.ninja" ]; then
 fi
 targets=$(sed -n 's/^add_executable(\(fuzz_[a-z_]*\).*/\1/p' fuzz/CMakeLists.txt)
 cmake --build "$dir" --target $targets
+# All at once, each on a core of its own; their findings (crash-*, leak-*) go to the build folder.
+mkdir -p "$dir/artifacts"
+pids=()
 for t in $targets; do
   corpus="$dir/corpus/$t"
   mkdir -p "$corpus"
@@ -21,7 +24,13 @@ for t in $targets; do
   # -print_funcs=0: naming each newly covered function demangles it through the C++ library, whose
   # buffers the sanitizer's symbolizer keeps where the leak check cannot see them.
   "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=0 -print_funcs=0 \
-    "$corpus" "${seeds[@]}" \
-    2>"$dir/$t.log" ||
-    { tail -40 "$dir/$t.log" >&2; exit 1; }
+    -artifact_prefix="$dir/artifacts/$t-" "$corpus" "${seeds[@]}" 2>"$dir/$t.log" &
+  pids+=($!)
 done
+failed=0
+set -- $targets
+for pid in "${pids[@]}"; do
+  wait "$pid" || { echo "== $1 failed" >&2; tail -40 "$dir/$1.log" >&2; failed=1; }
+  shift
+done
+exit "$failed"

@@ -1,5 +1,6 @@
 #include "device/Arguments.h"
 #include "device/Library.h"
+#include "pc98/Bios.h"
 #include "pc98/Machine.h"
 
 namespace device {

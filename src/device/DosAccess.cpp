@@ -7,12 +7,16 @@
 
 #include "device/Arguments.h"
 #include "device/PortAccess.h"
+#include "pc98/Dos.h"
+#include "pc98/DosProcess.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
 
 namespace device {
 
 namespace {
 
+using pc98::AddressMap;
 using pc98::Memory;
 
 // 16-bit results go into the low half; the caller's high half stays.
@@ -22,7 +26,7 @@ void setLow(int32_t& variable, uint16_t value) {
 
 // Element `step` bytes into a far block, the offset stepping in 16 bits.
 uint32_t at(int32_t segment, int32_t offset, uint32_t step) {
-  return Memory::linear(low16u(segment), static_cast<uint16_t>(low16u(offset) + step));
+  return AddressMap::linear(low16u(segment), static_cast<uint16_t>(low16u(offset) + step));
 }
 
 size_t counted(int32_t count, size_t variableSize) {
@@ -41,9 +45,9 @@ void forEachPiece(Memory& memory, int32_t segment, int32_t offset, int32_t count
   const uint32_t total = low16u(count);
   uint32_t done = 0;
   while (done < total) {
-    const uint32_t address = at(segment, offset, done) & (Memory::kSize - 1);
+    const uint32_t address = at(segment, offset, done) & (AddressMap::kSize - 1);
     const uint32_t untilWrap = 0x10000u - static_cast<uint16_t>(low16u(offset) + done);
-    const uint32_t piece = std::min({total - done, untilWrap, Memory::kSize - address});
+    const uint32_t piece = std::min({total - done, untilWrap, AddressMap::kSize - address});
     if (!transfer(memory.data(address), piece)) return;
     done += piece;
   }
@@ -169,6 +173,8 @@ uint16_t DosAccess::findNext() {
   return machine_.dos().findNext(machine_.memory());
 }
 
+std::string DosAccess::programPath() const { return machine_.process().programPath(); }
+
 FoundEntry DosAccess::foundEntry() {
   namespace area = pc98::findArea;
   const Memory& memory = machine_.memory();
@@ -245,7 +251,7 @@ void DosAccess::PEEK_WORDS(int32_t segment, int32_t offset, std::span<int16_t> d
   // The image rows are copied this way once per drawn row: take the block whole unless its offset
   // wraps or it runs off the address space.
   if constexpr (std::endian::native == std::endian::little) {
-    if (low16u(offset) + 2 * n <= 0x10000u && start + 2 * n <= Memory::kSize) {
+    if (low16u(offset) + 2 * n <= 0x10000u && start + 2 * n <= AddressMap::kSize) {
       std::memcpy(destination.data(), machine_.memory().data(start), 2 * n);
       return;
     }

@@ -68,6 +68,8 @@ class DosAccess {
   uint16_t findFirst(std::string_view pattern, int32_t attributes);
   uint16_t findNext();
   FoundEntry foundEntry();
+  // The path the program was started from, drive and all.
+  std::string programPath() const;
 
   // No recovery wait after it (PortAccess::PORT_OUT has one).
   void OUT_BYTE(int32_t port, int32_t value);

@@ -1,6 +1,10 @@
 #include "device/Arguments.h"
 #include "device/Library.h"
+#include "pc98/Bios.h"
+#include "pc98/DosProcess.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
+#include "pc98/Mouse.h"
 #include "pc98/Sjis.h"
 
 namespace device {

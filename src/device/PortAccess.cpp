@@ -3,13 +3,16 @@
 #include <functional>
 #include <stdexcept>
 
+#include "pc98/Bios.h"
+#include "pc98/CharacterGenerator.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
 
 namespace device {
 
 namespace {
 uint32_t linear(int32_t segment, int32_t offset) {
-  return pc98::Memory::linear(static_cast<uint16_t>(segment), static_cast<uint16_t>(offset));
+  return pc98::AddressMap::linear(static_cast<uint16_t>(segment), static_cast<uint16_t>(offset));
 }
 }  // namespace
 
@@ -17,13 +20,15 @@ uint32_t linearAddressOf(const pc98::Memory& memory, const void* variable) {
   const auto* base = memory.data(0);
   const auto* bytes = static_cast<const uint8_t*>(variable);
   const std::less<const uint8_t*> before;
-  if (before(bytes, base) || !before(bytes, base + pc98::Memory::kSize)) {
+  if (before(bytes, base) || !before(bytes, base + pc98::AddressMap::kSize)) {
     throw std::out_of_range("variable outside the machine's memory");
   }
   return static_cast<uint32_t>(bytes - base);
 }
 
-PortAccess::PortAccess(pc98::Machine& machine) : machine_(machine), memory_(machine.memory()) {}
+PortAccess::PortAccess(pc98::Machine& machine) : machine_(machine) {
+  for (int p = 0; p < 4; ++p) planes_[p] = machine.memory().data(pc98::AddressMap::kPlaneBase[p]);
+}
 
 void PortAccess::recoveryWait() {
   machine_.out8(kRecoveryWaitPort, 0);

@@ -4,14 +4,15 @@
 // Arguments are 32-bit signed integers: of a port, a segment or an offset the low 16 bits count,
 // of a value written the low 8 or 16 bits. Every result is written as a full 32-bit value, zeros
 // above the byte or word. Each port access is followed by a write to port 5Fh, the recovery wait.
+#include <array>
 #include <cstdint>
 
-#include "pc98/CharacterGenerator.h"
-#include "pc98/Display.h"
-#include "pc98/Memory.h"
+#include "pc98/Screen.h"
 
 namespace pc98 {
 class Machine;
+class Memory;
+struct Glyph;
 }
 
 namespace device {
@@ -40,14 +41,12 @@ class PortAccess {
   // page, and a character generator pattern (BIOS 18h, 14h). The hard copy reads every pixel so,
   // hence inline.
   uint8_t peekPlane(int plane, int32_t offset) const {
-    return memory_.read8(pc98::Memory::kPlaneBase[static_cast<std::size_t>(plane & 3)] +
-                         static_cast<uint16_t>(offset));
+    return planes_[static_cast<std::size_t>(plane & 3)][static_cast<uint16_t>(offset)];
   }
   // The 80 bytes of screen row 0–399 of plane 0–3 of the drawing page: what peekPlane reads
   // one by one.
   const uint8_t* planeRow(int plane, int32_t row) const {
-    return memory_.data(pc98::Memory::kPlaneBase[static_cast<std::size_t>(plane & 3)] +
-                        static_cast<uint32_t>(pc98::kPlaneRowBytes * row));
+    return planes_[static_cast<std::size_t>(plane & 3)] + pc98::kPlaneRowBytes * row;
   }
   pc98::Glyph fontPattern(int32_t code);
 
@@ -55,7 +54,7 @@ class PortAccess {
   void recoveryWait();
 
   pc98::Machine& machine_;
-  const pc98::Memory& memory_;
+  std::array<const uint8_t*, 4> planes_;  // the plane windows, each 64 KiB long at least
 };
 
 }  // namespace device

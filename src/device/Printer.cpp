@@ -2,6 +2,7 @@
 
 #include "device/Arguments.h"
 #include "device/Library.h"
+#include "pc98/Bios.h"
 #include "pc98/Machine.h"
 #include "pc98/Sjis.h"
 

@@ -4,7 +4,13 @@
 #include "device/Library.h"
 #include "device/StartupTexts.h"
 #include "pc98/BiosWorkArea.h"
+#include "pc98/Console.h"
+#include "pc98/Display.h"
+#include "pc98/DosProcess.h"
+#include "pc98/Grcg.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
+#include "pc98/Mouse.h"
 
 namespace device {
 

@@ -1,12 +1,14 @@
 // Text memory: a 16-bit code at A000h and an attribute word at A200h per cell.
 #include "device/Library.h"
+#include "pc98/Bios.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
 #include "pc98/Sjis.h"
 
 namespace device {
 
 namespace {
-constexpr int kColumns = pc98::Memory::kTextColumns;
+constexpr int kColumns = pc98::AddressMap::kTextColumns;
 constexpr uint16_t kBlank = 0x0020;
 }  // namespace
 
@@ -16,14 +18,14 @@ uint32_t Library::cellIndex(int row, int column) const {
 }
 
 uint16_t Library::cellCode(int row, int column) const {
-  return machine_.memory().read16(pc98::Memory::kTextCodes + 2 * cellIndex(row, column));
+  return machine_.memory().read16(pc98::AddressMap::kTextCodes + 2 * cellIndex(row, column));
 }
 
 void Library::storeCell(int row, int column, uint16_t code, uint16_t attribute) {
   const uint32_t offset = 2 * cellIndex(row, column);
   auto& memory = machine_.memory();
-  memory.write16(pc98::Memory::kTextCodes + offset, code);
-  memory.write16(pc98::Memory::kTextAttributes + offset, attribute & 0xFF);
+  memory.write16(pc98::AddressMap::kTextCodes + offset, code);
+  memory.write16(pc98::AddressMap::kTextAttributes + offset, attribute & 0xFF);
 }
 
 void Library::blankCells(int row, int column1, int column2) {
@@ -38,7 +40,7 @@ void Library::moveRows(int fromRow, int toRow, int count) {
     for (int column = text_.windowLeft; column <= text_.windowRight; ++column) {
       const uint32_t from = 2 * cellIndex(row, column);
       const uint32_t to = 2 * cellIndex(row + count, column);
-      for (const uint32_t base : {pc98::Memory::kTextCodes, pc98::Memory::kTextAttributes})
+      for (const uint32_t base : {pc98::AddressMap::kTextCodes, pc98::AddressMap::kTextAttributes})
         memory.write16(base + to, memory.read16(base + from));
     }
   };

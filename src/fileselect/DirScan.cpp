@@ -130,7 +130,7 @@ void DirScan::DIR_LIST(int32_t max, shared::Text pattern, const LineArray& lines
 
 void DirScan::PROGRAM_DIR(shared::MutableText text, int32_t& length) {
   std::size_t copied = 0;
-  for (const char c : kProgramPath) {
+  for (const char c : dos_.programPath()) {
     if (c == '.' || copied == text.size()) break;
     if (c != '\0') text[copied++] = static_cast<uint8_t>(c);
   }

@@ -38,9 +38,6 @@ struct LineArray {
   }
 };
 
-// Where the program itself lies on the machine.
-inline constexpr std::string_view kProgramPath = "A:\\MRIVIEW.EXE";
-
 class DirScan {
  public:
   explicit DirScan(device::DosAccess& dos) : dos_(dos) {}
@@ -61,8 +58,8 @@ class DirScan {
   // least 19 bytes long. A directory name longer than 8 bytes is shown whole, with "<DIR>" in
   // columns 14 to 18, so that two such directories never share a line.
   void DIR_LIST(int32_t max, shared::Text pattern, const LineArray& lines, int32_t& count, int32_t& status);
-  // text := the directory that holds the program, without a trailing "\", blank-padded; length:
-  // its length (A:\MRIVIEW.EXE gives "A:" and 2).
+  // text := the directory that holds the program (as MS-DOS names its path), without a trailing
+  // "\", blank-padded; length: its length (A:\MRIVIEW.EXE gives "A:" and 2).
   void PROGRAM_DIR(shared::MutableText text, int32_t& length);
 
  private:

@@ -2,7 +2,12 @@
 
 #include "graphics/Paint.h"
 #include "pc98/BiosWorkArea.h"
+#include "pc98/Console.h"
+#include "pc98/Display.h"
+#include "pc98/Grcg.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
+#include "pc98/Palette.h"
 
 namespace graphics {
 

@@ -4,7 +4,11 @@
 
 #include "graphics/Blocks.h"
 #include "graphics/Driver.h"
+#include "pc98/Bios.h"
+#include "pc98/CharacterGenerator.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
+#include "pc98/Screen.h"
 #include "pc98/Sjis.h"
 
 namespace graphics {

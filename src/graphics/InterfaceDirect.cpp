@@ -91,8 +91,8 @@ __attribute__((target("avx2"))) void writeBytesAvx2(PlaneRows dest, int from, in
 
 void writeWholeBytes(PlaneRows dest, int from, int to, const uint8_t* src) {
 #if defined(MRIVIEW_PIXEL_ROW_AVX2)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) return writeBytesAvx2(dest, from, to, src);
+  static const bool kAvx2 = __builtin_cpu_supports("avx2");
+  if (kAvx2) return writeBytesAvx2(dest, from, to, src);
 #endif
 #if defined(__SSE2__)
   writeBytesSse2(dest, from, to, src);

@@ -6,6 +6,7 @@
 #include "graphics/Interface.h"
 #include "graphics/Raster.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
 #include "pc98/Sjis.h"
 
 namespace graphics {

@@ -3,6 +3,7 @@
 #include "graphics/Convert.h"
 #include "graphics/Interface.h"
 #include "pc98/Machine.h"
+#include "pc98/Mouse.h"
 
 namespace graphics {
 

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pc98/Memory.h"
+
 namespace graphics {
+
+Planes::Planes(pc98::Memory& memory) {
+  for (int p = 0; p < 4; ++p) planes_[p] = memory.data(pc98::AddressMap::kPlaneBase[p]);
+}
 
 namespace {
 // Short runs are common (a row of a box), where a memset call costs more than the bytes.

@@ -4,8 +4,11 @@
 #include <array>
 #include <cstdint>
 
-#include "pc98/Display.h"
-#include "pc98/Memory.h"
+#include "pc98/Screen.h"
+
+namespace pc98 {
+class Memory;
+}
 
 namespace graphics {
 
@@ -28,9 +31,7 @@ constexpr bool onScreen(int x, int y) {
 
 class Planes {
  public:
-  explicit Planes(pc98::Memory& memory) {
-    for (int p = 0; p < 4; ++p) planes_[p] = memory.data(pc98::Memory::kPlaneBase[p]);
-  }
+  explicit Planes(pc98::Memory& memory);
 
   uint8_t* plane(int p) { return planes_[p]; }
   const uint8_t* plane(int p) const { return planes_[p]; }

@@ -4,7 +4,10 @@
 
 #include "device/PortAccess.h"
 #include "graphics/Driver.h"
+#include "pc98/Bios.h"
+#include "pc98/CharacterGenerator.h"
 #include "pc98/Machine.h"
+#include "pc98/Screen.h"
 
 namespace hardcopy {
 

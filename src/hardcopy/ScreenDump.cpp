@@ -3,18 +3,18 @@
 #include "device/Library.h"
 #include "device/PortAccess.h"
 #include "hardcopy/HardCopy.h"
-#include "pc98/Memory.h"
+#include "pc98/AddressMap.h"
 
 namespace hardcopy {
 
 namespace {
 
-using pc98::Memory;
-constexpr int32_t kTextSegment = Memory::kTextSegment;
-constexpr int32_t kAttributeOffset = Memory::kTextAttributes - Memory::kTextCodes;
-constexpr int32_t kRowBytes = Memory::textCell(1, 0);
+using pc98::AddressMap;
+constexpr int32_t kTextSegment = AddressMap::kTextSegment;
+constexpr int32_t kAttributeOffset = AddressMap::kTextAttributes - AddressMap::kTextCodes;
+constexpr int32_t kRowBytes = AddressMap::textCell(1, 0);
 constexpr int32_t kReverseBit = pc98::attribute::kReverse;
-constexpr int32_t kColumns = Memory::kTextColumns;
+constexpr int32_t kColumns = AddressMap::kTextColumns;
 
 }  // namespace
 

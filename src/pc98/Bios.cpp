@@ -1,5 +1,9 @@
 #include "pc98/Bios.h"
 
+#include "pc98/CharacterGenerator.h"
+#include "pc98/Clock.h"
+#include "pc98/Host.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
 
 namespace pc98 {
@@ -9,6 +13,8 @@ namespace {
 // table past that is waiting for the user, not for a key to settle.
 constexpr int kStateReadsBeforeIdle = 400;
 }  // namespace
+
+Glyph Bios::fontPattern(uint16_t code) const { return font_.pattern(code); }
 
 KeyEntry Bios::keyRead() {
   KeyEntry entry;

@@ -6,12 +6,12 @@
 #include <functional>
 #include <vector>
 
-#include "pc98/CharacterGenerator.h"
-#include "pc98/Keyboard.h"
-
 namespace pc98 {
 
+class CharacterGenerator;
 class Machine;
+struct Glyph;
+struct KeyEntry;
 
 class Bios {
  public:
@@ -32,7 +32,7 @@ class Bios {
   bool buzzerSounding() const { return buzzer_; }
   // Timer time given to the sounding buzzer: the tone's length, whatever the clock did meanwhile.
   uint32_t buzzerTimedMs() const { return buzzerTimedMs_; }
-  Glyph fontPattern(uint16_t code) const { return font_.pattern(code); }  // 14h
+  Glyph fontPattern(uint16_t code) const;  // 14h
 
   // Printer BIOS (interrupt 1Ah).
   void printerInit();

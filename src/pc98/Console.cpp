@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "pc98/Bios.h"
+#include "pc98/Host.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
 #include "pc98/Sjis.h"
 #include "pc98/TextCell.h"
 
@@ -179,8 +182,8 @@ void Console::character(uint16_t code, int cells) {
 
 void Console::writeCell(uint16_t code) {
   const uint32_t offset = static_cast<uint32_t>(2 * (row_ * kColumns + column_));
-  machine_.memory().write16(Memory::kTextCodes + offset, code);
-  machine_.memory().write16(Memory::kTextAttributes + offset, attribute_);
+  machine_.memory().write16(AddressMap::kTextCodes + offset, code);
+  machine_.memory().write16(AddressMap::kTextAttributes + offset, attribute_);
   if (++column_ == kColumns) {
     column_ = 0;
     lineFeed();
@@ -193,7 +196,7 @@ void Console::lineFeed() {
     return;
   }
   const uint32_t rowBytes = 2 * kColumns;
-  for (uint32_t base : {Memory::kTextCodes, Memory::kTextAttributes}) {
+  for (uint32_t base : {AddressMap::kTextCodes, AddressMap::kTextAttributes}) {
     uint8_t* text = machine_.memory().data(base);
     std::copy(text + rowBytes, text + rowBytes * (bottomRow() + 1), text);
   }
@@ -202,8 +205,8 @@ void Console::lineFeed() {
 
 void Console::clearRows(int first, int last) {
   for (int index = first * kColumns; index < (last + 1) * kColumns; ++index) {
-    machine_.memory().write16(Memory::kTextCodes + 2 * index, ' ');
-    machine_.memory().write16(Memory::kTextAttributes + 2 * index, attribute_);
+    machine_.memory().write16(AddressMap::kTextCodes + 2 * index, ' ');
+    machine_.memory().write16(AddressMap::kTextAttributes + 2 * index, attribute_);
   }
 }
 

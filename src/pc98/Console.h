@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "pc98/Memory.h"
+#include "pc98/AddressMap.h"
 
 namespace pc98 {
 
@@ -21,7 +21,7 @@ class Machine;
 
 class Console {
  public:
-  static constexpr int kColumns = Memory::kTextColumns;
+  static constexpr int kColumns = AddressMap::kTextColumns;
   static constexpr uint8_t kNormalAttribute = 0xE1;  // white, displayed
 
   explicit Console(Machine& machine) : machine_(machine) {}

@@ -1,18 +1,14 @@
 #pragma once
 // The graphics display controller and the display mode: which page is shown, which is drawn, the
-// 8- or 16-colour mode. Also the screen's geometry, which every layer that draws or reads it uses.
+// 8- or 16-colour mode.
 #include <cstdint>
 
-#include "pc98/Memory.h"
+#include "pc98/Screen.h"
 
 namespace pc98 {
 
+class Memory;
 class PortBus;
-
-inline constexpr int kScreenWidth = 640;
-inline constexpr int kScreenHeight = 400;
-inline constexpr int kPlaneRowBytes = kScreenWidth / 8;  // 8 pixels a byte, bit 7 leftmost
-static_assert(kPlaneRowBytes * kScreenHeight == Memory::kPlaneBytes);
 
 struct DisplayState {
   bool analog16 = false;     // port 6Ah: 1 analog 16-colour mode, 0 the 8-colour mode

@@ -1,6 +1,12 @@
 #include "pc98/DisplayPicture.h"
 
+#include "pc98/Bios.h"
+#include "pc98/CharacterGenerator.h"
+#include "pc98/Console.h"
+#include "pc98/Display.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
+#include "pc98/Palette.h"
 #include "pc98/TextCell.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -12,7 +18,7 @@ namespace pc98 {
 
 namespace {
 
-constexpr int kColumns = Memory::kTextColumns;
+constexpr int kColumns = AddressMap::kTextColumns;
 
 // Byte b spread over eight bytes, pixel 0 (bit 7) in the lowest: planes decode 8 pixels at once.
 struct BitSpread {
@@ -87,10 +93,10 @@ using TextRow = std::array<CellRows, kColumns>;
 void cellRows(const pc98::Machine& machine, const CellLayout& layout, int row, int column, bool blinkVisible,
               bool cursorHere, CellRows& out) {
   out.bits.fill(0);
-  const uint32_t cell = Memory::textCell(row, column);
+  const uint32_t cell = AddressMap::textCell(row, column);
   const auto& memory = machine.memory();
-  const uint16_t code = memory.read16(Memory::kTextCodes + cell);
-  const uint8_t effects = memory.read8(Memory::kTextAttributes + cell);
+  const uint16_t code = memory.read16(AddressMap::kTextCodes + cell);
+  const uint8_t effects = memory.read8(AddressMap::kTextAttributes + cell);
   const bool displayed = effects & attribute::kShown;
   const bool reverse = static_cast<bool>(effects & attribute::kReverse) != cursorHere;
   const bool underline = effects & attribute::kUnderline;
@@ -193,8 +199,8 @@ __attribute__((target("ssse3"))) void composeRowsSsse3(const Frame& f, const Tex
 }
 
 bool hasSsse3() {
-  static const bool ssse3 = __builtin_cpu_supports("ssse3");
-  return ssse3;
+  static const bool kSsse3 = __builtin_cpu_supports("ssse3");
+  return kSsse3;
 }
 #endif
 

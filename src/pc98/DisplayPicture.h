@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pc98/Display.h"
+#include "pc98/Screen.h"
 
 namespace pc98 {
 class Machine;

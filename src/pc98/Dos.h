@@ -19,18 +19,12 @@
 
 #include "pc98/DosPath.h"
 #include "pc98/DriveFiles.h"
+#include "pc98/DriveMapping.h"
 
 namespace pc98 {
 
 class Clock;
 class Memory;
-
-// A drive letter and what holds it: a host folder, or a disk image file (IMAGE, or IMAGE:N for
-// one partition), whose every MS-DOS partition is a drive, from this letter on.
-struct DriveMapping {
-  char letter = 'A';
-  std::filesystem::path folder;
-};
 
 struct DosDate {
   uint16_t year = 1980;

@@ -1,7 +1,10 @@
 #pragma once
-// The MS-DOS services beside its files: the key flush (0Ch), the interrupt vectors (25h, 35h) and
-// the program's end (4Ch), which unwinds it as a front end's stop does.
+// The MS-DOS services beside its files: the key flush (0Ch), the interrupt vectors (25h, 35h),
+// the program's end (4Ch), which unwinds it as a front end's stop does, and the path the program
+// was started from, which MS-DOS keeps behind its environment.
 #include <cstdint>
+#include <string>
+#include <utility>
 
 namespace pc98 {
 
@@ -10,7 +13,8 @@ class Memory;
 
 class DosProcess {
  public:
-  DosProcess(Keyboard& keyboard, Memory& memory) : keyboard_(keyboard), memory_(memory) {}
+  DosProcess(Keyboard& keyboard, Memory& memory, std::string programPath)
+      : keyboard_(keyboard), memory_(memory), programPath_(std::move(programPath)) {}
 
   void keyFlush();                                      // 0Ch
   void setVector(uint8_t number, uint32_t farAddress);  // 25h
@@ -19,10 +23,12 @@ class DosProcess {
   bool ended() const { return ended_; }
   // The program returned by itself.
   void markEnded() { ended_ = true; }
+  const std::string& programPath() const { return programPath_; }
 
  private:
   Keyboard& keyboard_;
   Memory& memory_;
+  std::string programPath_;
   bool ended_ = false;
 };
 

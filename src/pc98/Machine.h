@@ -1,28 +1,33 @@
 #pragma once
 // The stand-in PC-9801: its components wired together, and the BIOS and MS-DOS services at the
 // level the program relies on. No CPU and no display-controller command set; the program calls
-// these services directly.
+// these services directly. The components are only named here: a file includes the headers of
+// those it uses, so a change to one rebuilds what uses it and nothing else.
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
-#include "pc98/Bios.h"
-#include "pc98/CharacterGenerator.h"
-#include "pc98/Clock.h"
-#include "pc98/Console.h"
-#include "pc98/Display.h"
-#include "pc98/Dos.h"
-#include "pc98/DosProcess.h"
-#include "pc98/Grcg.h"
-#include "pc98/Host.h"
-#include "pc98/IntervalTimer.h"
-#include "pc98/Keyboard.h"
-#include "pc98/Memory.h"
-#include "pc98/Mouse.h"
-#include "pc98/Palette.h"
-#include "pc98/PortBus.h"
-#include "pc98/SerialPort.h"
+#include "pc98/DriveMapping.h"
 
 namespace pc98 {
+
+class Bios;
+class CharacterGenerator;
+class Clock;
+class Console;
+class Dos;
+class DosProcess;
+class Host;
+class Keyboard;
+class Memory;
+class Mouse;
+struct DisplayState;
+struct GrcgState;
+struct IntervalTimerState;
+struct MouseStatus;
+struct PaletteState;
+struct SerialPortState;
 
 enum class GraphicsOption { On, Off, Absent };
 
@@ -31,17 +36,22 @@ struct MachineConfig {
   bool mouse = true;
   bool virtualClock = true;
   std::vector<DriveMapping> drives;  // empty: A: is the current directory
+  // Where MS-DOS tells the program it was started from; the data directory lies beside it.
+  std::string programPath = "A:\\MRIVIEW.EXE";
 };
 
 class Machine {
  public:
   explicit Machine(const MachineConfig& config = {});
+  ~Machine();
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
-  void setHost(Host* host) { host_ = host; }
-  Host& host() { return host_ ? *host_ : nullHost_; }
+  // nullptr: a host that does nothing.
+  void setHost(Host* host);
+  Host& host() { return *host_; }
 
+  // Inline: the program's own loops reach memory and the keyboard at every step.
   Memory& memory() { return memory_; }
   const Memory& memory() const { return memory_; }
   Keyboard& keyboard() { return keyboard_; }
@@ -55,45 +65,40 @@ class Machine {
   Bios& bios() { return bios_; }
   const Bios& bios() const { return bios_; }
   const CharacterGenerator& font() const { return font_; }
-  const DisplayState& display() const { return display_.state(); }
-  const PaletteState& palette() const { return palette_.state(); }
-  const GrcgState& grcg() const { return grcg_.state(); }
-  const SerialPortState& serialPort() const { return serial_.state(); }
-  void setSerialReady(bool ready) { serial_.setReady(ready); }
-  const IntervalTimerState& intervalTimer() const { return timer_.state(); }
+  const DisplayState& display() const;
+  const PaletteState& palette() const;
+  const GrcgState& grcg() const;
+  const SerialPortState& serialPort() const;
+  void setSerialReady(bool ready);
+  const IntervalTimerState& intervalTimer() const;
 
-  // I/O ports: the components above claim theirs.
-  void out8(uint16_t port, uint8_t value) { ports_.out8(port, value); }
+  // I/O ports: the components claim theirs.
+  void out8(uint16_t port, uint8_t value);
   // The low byte: no component decodes a word port.
-  void out16(uint16_t port, uint16_t value) { ports_.out8(port, static_cast<uint8_t>(value)); }
-  uint8_t in8(uint16_t port) { return ports_.in8(port); }
+  void out16(uint16_t port, uint16_t value) { out8(port, static_cast<uint8_t>(value)); }
+  uint8_t in8(uint16_t port);
 
   // Mouse driver function 3, with the idle rule: an unchanged answer is a poll that found nothing.
   MouseStatus mouseStatus();
 
  private:
+  struct Components;
+
   void idle();
 
   friend class Bios;  // its waits go through the machine's front end
 
-  MachineConfig config_;
-  Host nullHost_;
-  Host* host_ = nullptr;
-  Clock clock_;
-  Memory memory_;
-  Keyboard keyboard_;
-  Mouse mouse_;
-  CharacterGenerator font_;
-  Console console_;
-  Dos dos_;
-  PortBus ports_;
-  Display display_;
-  Palette palette_;
-  Grcg grcg_;
-  SerialPort serial_;
-  IntervalTimer timer_;
-  Bios bios_;
-  DosProcess process_;
+  std::unique_ptr<Components> components_;
+  Host* host_;
+  Clock& clock_;
+  Memory& memory_;
+  Keyboard& keyboard_;
+  Mouse& mouse_;
+  const CharacterGenerator& font_;
+  Console& console_;
+  Dos& dos_;
+  Bios& bios_;
+  DosProcess& process_;
 };
 
 }  // namespace pc98

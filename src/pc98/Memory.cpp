@@ -4,12 +4,12 @@
 
 namespace pc98 {
 
-Memory::Memory() : bytes_(kSize, 0), backPage_(4 * kPlaneWindow, 0) {}
+Memory::Memory() : bytes_(AddressMap::kSize, 0), backPage_(4 * AddressMap::kPlaneWindow, 0) {}
 
 uint8_t* Memory::plane(int page, int p) {
   p &= 3;
-  if ((page & 1) == drawingPage_) return bytes_.data() + kPlaneBase[p];
-  return backPage_.data() + p * kPlaneWindow;
+  if ((page & 1) == drawingPage_) return bytes_.data() + AddressMap::kPlaneBase[p];
+  return backPage_.data() + p * AddressMap::kPlaneWindow;
 }
 
 const uint8_t* Memory::plane(int page, int p) const {
@@ -20,8 +20,8 @@ void Memory::selectDrawingPage(int page) {
   page &= 1;
   if (page == drawingPage_) return;
   for (int p = 0; p < 4; ++p) {
-    auto* window = bytes_.data() + kPlaneBase[p];
-    std::swap_ranges(window, window + kPlaneWindow, backPage_.data() + p * kPlaneWindow);
+    auto* window = bytes_.data() + AddressMap::kPlaneBase[p];
+    std::swap_ranges(window, window + AddressMap::kPlaneWindow, backPage_.data() + p * AddressMap::kPlaneWindow);
   }
   drawingPage_ = page;
 }

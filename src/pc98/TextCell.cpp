@@ -1,6 +1,8 @@
 #include "pc98/TextCell.h"
 
+#include "pc98/Console.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
 #include "pc98/Sjis.h"
 
 namespace pc98 {
@@ -10,10 +12,10 @@ std::string textRowsUtf8(const Machine& machine, bool reversedOnly) {
   std::string rows;
   for (int row = 0; row < machine.console().lines(); ++row) {
     std::string sjis;
-    for (int column = 0; column < Memory::kTextColumns; ++column) {
-      const uint32_t cell = Memory::textCell(row, column);
-      const TextCell text = decodeTextCell(memory.read16(Memory::kTextCodes + cell));
-      const uint8_t effects = memory.read8(Memory::kTextAttributes + cell);
+    for (int column = 0; column < AddressMap::kTextColumns; ++column) {
+      const uint32_t cell = AddressMap::textCell(row, column);
+      const TextCell text = decodeTextCell(memory.read16(AddressMap::kTextCodes + cell));
+      const uint8_t effects = memory.read8(AddressMap::kTextAttributes + cell);
       if (!(effects & attribute::kShown) || (reversedOnly && !(effects & attribute::kReverse))) {
         sjis += ' ';
       } else if (text.kind == TextCell::Kind::OneByte) {

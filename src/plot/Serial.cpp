@@ -3,8 +3,14 @@
 #include <algorithm>
 
 #include "device/Library.h"
+#include "pc98/Bios.h"
 #include "pc98/BiosWorkArea.h"
+#include "pc98/Display.h"
+#include "pc98/DosProcess.h"
+#include "pc98/IntervalTimer.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
+#include "pc98/SerialPort.h"
 
 namespace plot {
 namespace {
@@ -28,9 +34,9 @@ constexpr int32_t kSlowTimerClockHz = IntervalTimer::kSlowClockHz;
 constexpr uint16_t kModePort = pc98::Display::kModeFlipFlopPort;
 constexpr uint8_t kMemorySwitchWriteOn = pc98::Display::kMemorySwitchWriteOn;
 constexpr uint8_t kMemorySwitchWriteOff = pc98::Display::kMemorySwitchWriteOff;
-constexpr int32_t kTextSegment = pc98::Memory::kTextSegment;
-constexpr int32_t kMemorySwitch1 = pc98::Memory::kMemorySwitch1;
-constexpr int32_t kMemorySwitch2 = pc98::Memory::kMemorySwitch2;
+constexpr int32_t kTextSegment = pc98::AddressMap::kTextSegment;
+constexpr int32_t kMemorySwitch1 = pc98::AddressMap::kMemorySwitch1;
+constexpr int32_t kMemorySwitch2 = pc98::AddressMap::kMemorySwitch2;
 constexpr uint8_t kEscape = 0x1B;
 constexpr int32_t kLongestTicks = 0xFFFF;
 // How much time one look at a busy transmitter lets pass while a time-out runs.

@@ -34,7 +34,7 @@ bool allZeroDigits(const std::string& s) {
   return s.find_first_of("123456789") == std::string::npos;
 }
 
-std::string signed_(bool negative, const std::string& digits) {
+std::string withSign(bool negative, const std::string& digits) {
   return (negative && !allZeroDigits(digits)) ? "-" + digits : digits;
 }
 
@@ -43,7 +43,7 @@ std::string signed_(bool negative, const std::string& digits) {
 std::string formatInteger(double value, int32_t width) {
   if (!std::isfinite(value)) return stars(width);
   std::string digits = printed("%.*f", 0, std::fabs(std::trunc(value)));
-  return justified(signed_(value < 0, digits), width);
+  return justified(withSign(value < 0, digits), width);
 }
 
 std::string formatFixed(double value, int32_t width, int32_t decimals) {
@@ -52,7 +52,7 @@ std::string formatFixed(double value, int32_t width, int32_t decimals) {
   // The optional zero before the point; it stays when it is the only digit (Fw.0 of 0.3: "0.").
   if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.' && decimals > 0) digits.erase(0, 1);
   if (decimals == 0) digits += '.';
-  return justified(signed_(value < 0, digits), width);
+  return justified(withSign(value < 0, digits), width);
 }
 
 std::string formatExponent(double value, int32_t width, int32_t decimals) {
@@ -70,7 +70,7 @@ std::string formatExponent(double value, int32_t width, int32_t decimals) {
   } else {
     std::snprintf(exponentText, sizeof exponentText, "%c%03d", exponent < 0 ? '-' : '+', magnitude);
   }
-  return justified(signed_(value < 0, "." + mantissa) + exponentText, width);
+  return justified(withSign(value < 0, "." + mantissa) + exponentText, width);
 }
 
 }  // namespace toolkit

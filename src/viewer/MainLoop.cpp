@@ -8,6 +8,7 @@
 #include "fileselect/FileSelect.h"
 #include "graphics/Interface.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
 #include "plot/GraphicsSystem.h"
 #include "shared/Text.h"
 #include "toolkit/Blanks.h"
@@ -33,7 +34,7 @@ constexpr std::size_t kTitleLength = 28;
 
 template <std::size_t Bytes>
 std::span<uint8_t, Bytes> machineBytes(pc98::Machine& machine, uint16_t segment) {
-  return std::span<uint8_t, Bytes>(machine.memory().data(pc98::Memory::linear(segment, 0)), Bytes);
+  return std::span<uint8_t, Bytes>(machine.memory().data(pc98::AddressMap::linear(segment, 0)), Bytes);
 }
 
 // The table and the row samples are words at even addresses of the machine's byte memory, which

@@ -50,8 +50,8 @@ __attribute__((target("avx2"))) void mapStepsAvx2(const uint8_t* row, uint8_t* c
 }
 
 bool hasAvx2() {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2;
+  static const bool kAvx2 = __builtin_cpu_supports("avx2");
+  return kAvx2;
 }
 #endif
 

@@ -6,11 +6,14 @@
 
 #include "device/DosAccess.h"
 #include "device/PortAccess.h"
+#include "pc98/Dos.h"
 #include "pc98/DosTestFolder.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
 
 namespace {
 
+using pc98::AddressMap;
 using pc98::Memory;
 
 constexpr int32_t kKeep = 0x5A5A0000;  // a high half the 16-bit results must leave alone
@@ -26,7 +29,7 @@ class DosAccessTest : public ::testing::Test {
     c.drives = {{'A', folder.path()}};
     return c;
   }
-  uint8_t* at(uint32_t offset) { return machine.memory().data(Memory::linear(kSegment, 0) + offset); }
+  uint8_t* at(uint32_t offset) { return machine.memory().data(AddressMap::linear(kSegment, 0) + offset); }
   int32_t openRead(std::string_view name) {
     int32_t handle = 0, status = 0;
     dos.DOS_OPEN(handle, textOf(name), 0, status);
@@ -99,8 +102,8 @@ TEST_F(DosAccessTest, AFarBlockWrapsWithinItsSegment) {
   EXPECT_EQ(*at(0x10000), 0);
 
   // Peeked words wrap the same way: the second word comes from offset 0.
-  machine.memory().write16(Memory::linear(kSegment, 0xFFFE), 0x1111);
-  machine.memory().write16(Memory::linear(kSegment, 0x0000), 0x2222);
+  machine.memory().write16(AddressMap::linear(kSegment, 0xFFFE), 0x1111);
+  machine.memory().write16(AddressMap::linear(kSegment, 0x0000), 0x2222);
   std::array<int16_t, 2> words{};
   dos.PEEK_WORDS(kSegment, 0xFFFE, words, 2);
   EXPECT_EQ(words, (std::array<int16_t, 2>{0x1111, 0x2222}));
@@ -187,7 +190,7 @@ TEST_F(DosAccessTest, FarCopiesGoUpwardOneElementAtATime) {
   dos.MOVE_BYTES_FAR(kSegment, 0, kSegment, 1, 4);  // overlapping: the first byte spreads
   EXPECT_EQ(std::string(at(0), at(6)), std::string("\x01\x01\x01\x01\x01\x06"));
   dos.MOVE_WORDS_FAR(kSegment, 0, kSegment + 1, 0, 3);
-  EXPECT_EQ(memory.read16(Memory::linear(kSegment + 1, 4)), 0x0601);
+  EXPECT_EQ(memory.read16(AddressMap::linear(kSegment + 1, 4)), 0x0601);
   dos.INVERT_BYTES(kSegment, 0, 0x10002);
   EXPECT_EQ(*at(0), 0xFE);
   EXPECT_EQ(*at(1), 0xFE);
@@ -199,7 +202,7 @@ TEST_F(DosAccessTest, FarCopiesGoUpwardOneElementAtATime) {
   EXPECT_EQ(*at(0x203), 0);
   const std::array<int16_t, 2> words{-2, 0x1234};
   dos.POKE_WORDS(words, kSegment, 0x300, 2);
-  EXPECT_EQ(memory.read16(Memory::linear(kSegment, 0x300)), 0xFFFE);
+  EXPECT_EQ(memory.read16(AddressMap::linear(kSegment, 0x300)), 0xFFFE);
   std::array<int16_t, 3> peeked{};
   dos.PEEK_WORDS(kSegment, 0x300, peeked, 2);
   EXPECT_EQ(peeked, (std::array<int16_t, 3>{-2, 0x1234, 0}));
@@ -243,12 +246,12 @@ TEST_F(DosAccessTest, VariableCopiesAndFills) {
 }
 
 TEST_F(DosAccessTest, VarAddressWritesLowHalvesAndFeedsTheFarRoutines) {
-  uint8_t* buffer = machine.memory().data(Memory::kProgramArea + 0x2345);
+  uint8_t* buffer = machine.memory().data(AddressMap::kProgramArea + 0x2345);
   int32_t segment = kKeep, offset = kKeep;
   dos.VAR_ADDRESS(buffer, segment, offset);
   EXPECT_EQ(segment & 0xFFFF0000, kKeep);
-  EXPECT_EQ(Memory::linear(static_cast<uint16_t>(segment), static_cast<uint16_t>(offset)),
-            Memory::kProgramArea + 0x2345);
+  EXPECT_EQ(AddressMap::linear(static_cast<uint16_t>(segment), static_cast<uint16_t>(offset)),
+            AddressMap::kProgramArea + 0x2345);
   folder.write("V.DAT", "var");
   int32_t read = 0, status = 0;
   dos.DOS_READ_FAR(openRead("V.DAT"), segment, offset, 3, read, status);

@@ -1,6 +1,7 @@
 #include <string>
 
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
+#include "pc98/Bios.h"
 
 namespace {
 

@@ -1,7 +1,13 @@
 #include <string>
 #include <vector>
 
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
+#include "pc98/Bios.h"
+#include "pc98/Clock.h"
+#include "pc98/DosProcess.h"
+#include "pc98/Host.h"
+#include "pc98/Keyboard.h"
+#include "pc98/Mouse.h"
 
 namespace {
 

@@ -3,10 +3,14 @@
 #include <stdexcept>
 
 #include "device/PortAccess.h"
+#include "pc98/Display.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
+#include "pc98/Palette.h"
 
 namespace {
 
+using pc98::AddressMap;
 using pc98::Memory;
 
 class PortAccessTest : public ::testing::Test {
@@ -16,8 +20,8 @@ class PortAccessTest : public ::testing::Test {
 };
 
 TEST_F(PortAccessTest, ResultsAreWholeUnsignedValues) {
-  machine.memory().write8(Memory::linear(0x2000, 0x0010), 0xFF);
-  machine.memory().write16(Memory::linear(0x2000, 0x0020), 0xFFFF);
+  machine.memory().write8(AddressMap::linear(0x2000, 0x0010), 0xFF);
+  machine.memory().write16(AddressMap::linear(0x2000, 0x0020), 0xFFFF);
   int32_t value = -1;
   ports.PEEK_BYTE(0x2000, 0x0010, value);
   EXPECT_EQ(value, 255);
@@ -52,16 +56,16 @@ TEST_F(PortAccessTest, PortWritesReachTheHardware) {
 }
 
 TEST_F(PortAccessTest, AddressOfGivesTheLinearAddressOfMachineStorage) {
-  uint8_t* variable = machine.memory().data(Memory::kProgramArea + 0x1234);
+  uint8_t* variable = machine.memory().data(AddressMap::kProgramArea + 0x1234);
   int32_t segment = -1, offset = -1, again = 0, againOffset = 0;
   ports.ADDRESS_OF(variable, segment, offset);
   ports.ADDRESS_OF(variable, again, againOffset);
   EXPECT_EQ(segment, again);
   EXPECT_EQ(offset, againOffset);
-  EXPECT_EQ(Memory::linear(static_cast<uint16_t>(segment), static_cast<uint16_t>(offset)),
-            Memory::kProgramArea + 0x1234);
+  EXPECT_EQ(AddressMap::linear(static_cast<uint16_t>(segment), static_cast<uint16_t>(offset)),
+            AddressMap::kProgramArea + 0x1234);
   EXPECT_LT(offset, 16);
-  ports.ADDRESS_OF(machine.memory().data(Memory::kSize - 1), segment, offset);
+  ports.ADDRESS_OF(machine.memory().data(AddressMap::kSize - 1), segment, offset);
   EXPECT_EQ(segment, 0xFFFF);
   EXPECT_EQ(offset, 0x0F);
   int hostVariable = 0;

@@ -1,7 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
+#include "pc98/Bios.h"
 
 namespace {
 

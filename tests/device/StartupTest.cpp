@@ -1,6 +1,15 @@
 #include <string>
 
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
+#include "pc98/Bios.h"
+#include "pc98/Console.h"
+#include "pc98/Display.h"
+#include "pc98/DosProcess.h"
+#include "pc98/Grcg.h"
+#include "pc98/Host.h"
+#include "pc98/Keyboard.h"
+#include "pc98/Memory.h"
+#include "pc98/Mouse.h"
 
 namespace {
 
@@ -22,7 +31,7 @@ int pixel(const pc98::Machine& m, int page, int x, int y) {
 bool pagesEmpty(const pc98::Machine& m) {
   for (int page = 0; page < 2; ++page)
     for (int p = 0; p < 4; ++p)
-      for (uint32_t i = 0; i < pc98::Memory::kPlaneBytes; ++i)
+      for (uint32_t i = 0; i < pc98::AddressMap::kPlaneBytes; ++i)
         if (m.memory().plane(page, p)[i] != 0) return false;
   return true;
 }
@@ -49,8 +58,8 @@ TEST(Startup, RefusesMachinesWithoutTheSixteenColourFunction) {
     EXPECT_EQ(d.host.console,
               "\r\nこのプログラムは拡張グラフィック機能を使用します.\r\n" + c.secondLine + "\r\n");
     // Yellow while the two lines are written, normal afterwards.
-    EXPECT_EQ(d.machine.memory().read16(pc98::Memory::kTextAttributes + 2 * 80), 0xC1);
-    EXPECT_EQ(d.machine.memory().read16(pc98::Memory::kTextAttributes + 2 * 160), 0xC1);
+    EXPECT_EQ(d.machine.memory().read16(pc98::AddressMap::kTextAttributes + 2 * 80), 0xC1);
+    EXPECT_EQ(d.machine.memory().read16(pc98::AddressMap::kTextAttributes + 2 * 160), 0xC1);
     EXPECT_EQ(d.machine.console().attribute(), 0xE1);
     // Nothing else is touched.
     EXPECT_FALSE(d.device.initialised());
@@ -121,7 +130,7 @@ TEST(Startup, CapturesTheCrossCursorAndLeavesTheScreenBlack) {
   Device d;
   d.device.DEVICE_INIT(20);
   const uint8_t* image = d.machine.memory().data(
-      pc98::Memory::linear(device::Library::kCrossCursorSegment, device::Library::kCrossCursorOffset));
+      pc98::AddressMap::linear(device::Library::kCrossCursorSegment, device::Library::kCrossCursorOffset));
   // 17 × 17 pixels, 3 bytes per plane row, four plane rows per image row after a 4-byte header.
   const auto planeRow = [&](int row, int plane) { return image + 4 + row * 12 + plane * 3; };
   for (int plane = 0; plane < 3; ++plane) {

@@ -1,6 +1,8 @@
 #include <string>
 
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
+#include "pc98/Bios.h"
+#include "pc98/Memory.h"
 
 namespace {
 
@@ -310,7 +312,7 @@ TEST(TextScreen, LeftHalfReadingAsRightHalfKeepsTheCursorInTheWindow) {
       Device d;
       d.device.SET_WINDOW(1, 20, 10, code == 7 ? 10 : 21);
       d.device.PUT_TEXT(2, 10, textOf(character), 7, 0);
-      ASSERT_NE(d.machine.memory().read16(pc98::Memory::kTextCodes + pc98::Memory::textCell(1, 9)) & 0x8000,
+      ASSERT_NE(d.machine.memory().read16(pc98::AddressMap::kTextCodes + pc98::AddressMap::textCell(1, 9)) & 0x8000,
                 0);
       d.device.SET_CURSOR(2, 10);
       d.device.CONTROL(code);

@@ -10,7 +10,15 @@
 #include "frontend/common/Options.h"
 #include "frontend/headless/Headless.h"
 #include "frontend/window/Window.h"
+#include "pc98/Bios.h"
+#include "pc98/Clock.h"
+#include "pc98/Console.h"
+#include "pc98/Display.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
+#include "pc98/Mouse.h"
+#include "pc98/Palette.h"
 
 namespace {
 
@@ -20,8 +28,8 @@ constexpr int kLogTop = 6, kLogRows = 13;  // 0-based text rows
 void putText(pc98::Machine& m, int row, int column, std::string_view text, uint8_t attribute) {
   for (char c : text) {
     const uint32_t cell = 2u * (row * kColumns + column++);
-    m.memory().write16(pc98::Memory::kTextCodes + cell, static_cast<uint8_t>(c));
-    m.memory().write8(pc98::Memory::kTextAttributes + cell, attribute);
+    m.memory().write16(pc98::AddressMap::kTextCodes + cell, static_cast<uint8_t>(c));
+    m.memory().write8(pc98::AddressMap::kTextAttributes + cell, attribute);
   }
 }
 

@@ -1,8 +1,9 @@
 #include <array>
 
-#include "SelectorFixture.h"
+#include "SelectorRig.h"
 #include "device/DosAccess.h"
 #include "fileselect/DirScan.h"
+#include "pc98/Dos.h"
 
 namespace fileselecttest {
 namespace {
@@ -192,13 +193,25 @@ TEST(OpenFile, OpensForReadingSoReadOnlyFilesCount) {
   EXPECT_EQ(handle, 0);
 }
 
-TEST(ProgramDir, IsTheRootOfDriveA) {
-  Scan s;
-  shared::FixedText<50> text("XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX");
-  int32_t length = -1;
-  s.scan.PROGRAM_DIR(text.span(), length);
-  EXPECT_EQ(length, 2);
-  EXPECT_EQ(text.str(), "A:" + std::string(48, ' '));
+// The directory comes from the path MS-DOS gives the program, cut at its last "\".
+TEST(ProgramDir, IsTheFolderOfTheProgramsPath) {
+  const struct {
+    std::string_view path, dir;
+  } cases[] = {{"A:\\MRIVIEW.EXE", "A:"}, {"A:\\TOOLS\\VIEW.EXE", "A:\\TOOLS"}, {"VIEW.EXE", ""}};
+  for (const auto& c : cases) {
+    Folders folders("A");
+    pc98::MachineConfig config;
+    config.drives = folders.drives();
+    config.programPath = std::string(c.path);
+    pc98::Machine machine(config);
+    device::DosAccess dos(machine);
+    DirScan scan(dos);
+    shared::FixedText<50> text("XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX");
+    int32_t length = -1;
+    scan.PROGRAM_DIR(text.span(), length);
+    EXPECT_EQ(length, static_cast<int32_t>(c.dir.size())) << c.path;
+    EXPECT_EQ(text.str(), std::string(c.dir) + std::string(50 - c.dir.size(), ' ')) << c.path;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-#include "SelectorFixture.h"
+#include "SelectorRig.h"
 #include "fileselect/FileSelect.h"
 #include "fileselect/SelectorTexts.h"
+#include "pc98/Bios.h"
+#include "pc98/Dos.h"
 
 namespace fileselecttest {
 namespace {

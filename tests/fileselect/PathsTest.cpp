@@ -1,4 +1,4 @@
-#include "SelectorFixture.h"
+#include "SelectorRig.h"
 #include "fileselect/FileSelect.h"
 
 namespace fileselecttest {

@@ -14,32 +14,32 @@ class DataFolder : public testing::Test {
  protected:
   void SetUp() override {
     std::string base = (fs::temp_directory_path() / "mriview-datafolder-XXXXXX").string();
-    root_ = mkdtemp(base.data());
-    for (const char* dir : {"cwd", "named", "samples/MRIDATA"}) fs::create_directories(root_ / dir);
+    root = mkdtemp(base.data());
+    for (const char* dir : {"cwd", "named", "samples/MRIDATA"}) fs::create_directories(root / dir);
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override { fs::remove_all(root); }
 
-  fs::path root_;
+  fs::path root;
 };
 
 TEST_F(DataFolder, AFolderWithMridataIsKeptSilently) {
   // MS-DOS finds MRIDATA whatever the case of the host name.
   for (const char* name : {"MRIDATA", "mridata"}) {
-    fs::create_directory(root_ / "cwd" / name);
+    fs::create_directory(root / "cwd" / name);
     std::vector<pc98::DriveMapping> drives;
-    EXPECT_EQ(frontend::placeDriveA(drives, root_ / "cwd", root_ / "samples"), "") << name;
+    EXPECT_EQ(frontend::placeDriveA(drives, root / "cwd", root / "samples"), "") << name;
     EXPECT_TRUE(drives.empty());
-    fs::remove(root_ / "cwd" / name);
+    fs::remove(root / "cwd" / name);
   }
-  fs::create_directory(root_ / "named" / "MRIDATA");
-  std::vector<pc98::DriveMapping> drives{{'A', root_ / "named"}};
-  EXPECT_EQ(frontend::placeDriveA(drives, root_ / "cwd", root_ / "samples"), "");
+  fs::create_directory(root / "named" / "MRIDATA");
+  std::vector<pc98::DriveMapping> drives{{'A', root / "named"}};
+  EXPECT_EQ(frontend::placeDriveA(drives, root / "cwd", root / "samples"), "");
   ASSERT_EQ(drives.size(), 1u);
 }
 
 TEST_F(DataFolder, WithoutMridataTheSamplesAreOpenedOrOffered) {
-  std::ofstream(root_ / "cwd" / "MRIDATA") << "a file, not a folder";
-  const std::string samples = (root_ / "samples").string();
+  std::ofstream(root / "cwd" / "MRIDATA") << "a file, not a folder";
+  const std::string samples = (root / "samples").string();
   struct Case {
     std::vector<pc98::DriveMapping> drives;
     bool installed;
@@ -47,18 +47,18 @@ TEST_F(DataFolder, WithoutMridataTheSamplesAreOpenedOrOffered) {
     std::vector<std::string> said;
   };
   const Case cases[] = {
-      {{}, true, root_ / "samples", {(root_ / "cwd").string(), "the current directory", "opening", samples}},
+      {{}, true, root / "samples", {(root / "cwd").string(), "the current directory", "opening", samples}},
       // Other drives named leave A: open as well.
-      {{{'B', root_ / "named"}}, true, root_ / "samples", {"opening", samples}},
-      {{}, false, std::nullopt, {(root_ / "cwd").string(), "--drive A=DIR"}},
+      {{{'B', root / "named"}}, true, root / "samples", {"opening", samples}},
+      {{}, false, std::nullopt, {(root / "cwd").string(), "--drive A=DIR"}},
       // A: named is the person's choice: the samples are offered, not taken.
-      {{{'A', root_ / "named"}}, true, root_ / "named", {(root_ / "named").string(), "--drive A=" + samples}},
-      {{{'A', root_ / "named"}}, false, root_ / "named", {(root_ / "named").string(), "--drive A=DIR"}},
+      {{{'A', root / "named"}}, true, root / "named", {(root / "named").string(), "--drive A=" + samples}},
+      {{{'A', root / "named"}}, false, root / "named", {(root / "named").string(), "--drive A=DIR"}},
   };
   for (const Case& c : cases) {
     std::vector<pc98::DriveMapping> drives = c.drives;
-    const std::optional<fs::path> installed = c.installed ? std::optional(root_ / "samples") : std::nullopt;
-    const std::string said = frontend::placeDriveA(drives, root_ / "cwd", installed);
+    const std::optional<fs::path> installed = c.installed ? std::optional(root / "samples") : std::nullopt;
+    const std::string said = frontend::placeDriveA(drives, root / "cwd", installed);
     std::optional<fs::path> driveA;
     for (const auto& d : drives)
       if (d.letter == 'A') driveA = d.folder;

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "frontend/common/Dump.h"
+#include "pc98/Bios.h"
+#include "pc98/Display.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
 
 namespace {
 
@@ -30,8 +33,8 @@ TEST(Dump, HoldsEveryMemberWithTheMachineState) {
   m.out8(pc98::Display::kDrawingPagePort, 1);
   m.bios().cursorShow(true);
   m.bios().cursorTo(2 * (80 * 3 + 4));
-  m.memory().write16(pc98::Memory::kTextCodes + 2 * 1999, 0xC114);
-  m.memory().write8(pc98::Memory::kTextAttributes + 2 * 1999, 0xE5);
+  m.memory().write16(pc98::AddressMap::kTextCodes + 2 * 1999, 0xC114);
+  m.memory().write8(pc98::AddressMap::kTextAttributes + 2 * 1999, 0xE5);
   m.memory().plane(0, 3)[0] = 0xFF;
   m.bios().printerSend('x');
   m.bios().buzzerOn();

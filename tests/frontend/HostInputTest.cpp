@@ -3,7 +3,9 @@
 #include <string>
 
 #include "frontend/common/HostInput.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
+#include "pc98/Mouse.h"
 
 namespace {
 

@@ -11,7 +11,10 @@
 
 #include "frontend/common/Outputs.h"
 #include "frontend/headless/Headless.h"
+#include "pc98/Bios.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
+#include "pc98/SerialPort.h"
 
 namespace {
 

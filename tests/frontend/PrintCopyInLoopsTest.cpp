@@ -7,7 +7,9 @@
 #include <string>
 
 #include "hardcopy/HardCopyRig.h"
-#include "toolkit/ToolkitFixture.h"
+#include "pc98/Host.h"
+#include "pc98/Memory.h"
+#include "toolkit/ToolkitRig.h"
 
 namespace {
 
@@ -19,11 +21,11 @@ struct Tape : ScriptHost {
 };
 
 std::vector<uint8_t> screenMemory(const pc98::Machine& machine) {
-  std::vector<uint8_t> bytes(machine.memory().data(pc98::Memory::kTextCodes),
-                             machine.memory().data(pc98::Memory::kTextCodes + 0x4000));
-  for (uint32_t base : pc98::Memory::kPlaneBase)
+  std::vector<uint8_t> bytes(machine.memory().data(pc98::AddressMap::kTextCodes),
+                             machine.memory().data(pc98::AddressMap::kTextCodes + 0x4000));
+  for (uint32_t base : pc98::AddressMap::kPlaneBase)
     bytes.insert(bytes.end(), machine.memory().data(base),
-                 machine.memory().data(base + pc98::Memory::kPlaneBytes));
+                 machine.memory().data(base + pc98::AddressMap::kPlaneBytes));
   return bytes;
 }
 
@@ -32,10 +34,10 @@ std::vector<uint8_t> screenMemory(const pc98::Machine& machine) {
 hardcopytest::Bytes copyOf(const pc98::Machine& machine) {
   hardcopytest::Rig twin;
   const std::vector<uint8_t> screen = screenMemory(machine);
-  std::copy_n(screen.begin(), 0x4000, twin.machine.memory().data(pc98::Memory::kTextCodes));
+  std::copy_n(screen.begin(), 0x4000, twin.machine.memory().data(pc98::AddressMap::kTextCodes));
   for (int p = 0; p < 4; ++p)
-    std::copy_n(screen.begin() + 0x4000 + p * pc98::Memory::kPlaneBytes, pc98::Memory::kPlaneBytes,
-                twin.machine.memory().data(pc98::Memory::kPlaneBase[p]));
+    std::copy_n(screen.begin() + 0x4000 + p * pc98::AddressMap::kPlaneBytes, pc98::AddressMap::kPlaneBytes,
+                twin.machine.memory().data(pc98::AddressMap::kPlaneBase[p]));
   twin.hardCopy.HARD_COPY();
   return twin.printer.bytes;
 }

@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "frontend/common/RealTimeHost.h"
+#include "pc98/Bios.h"
+#include "pc98/Clock.h"
+#include "pc98/Host.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
 
 namespace {

@@ -9,7 +9,10 @@
 #include "frontend/common/KeyMap.h"
 #include "frontend/common/Recorder.h"
 #include "frontend/common/Script.h"
+#include "pc98/DosProcess.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
+#include "pc98/Mouse.h"
 
 namespace {
 

@@ -9,7 +9,14 @@
 
 #include "frontend/common/Png.h"
 #include "frontend/headless/Headless.h"
+#include "pc98/Bios.h"
+#include "pc98/Clock.h"
+#include "pc98/DosProcess.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
+#include "pc98/Mouse.h"
+#include "pc98/SerialPort.h"
 #include "viewer/Main.h"
 
 namespace {
@@ -53,26 +60,26 @@ struct Recorder {
 class Runner : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mriview-runner-" + std::to_string(::getpid()) + "-" +
+    dir = fs::temp_directory_path() / ("mriview-runner-" + std::to_string(::getpid()) + "-" +
                                         testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { fs::remove_all(dir); }
 
   int run(const std::string& script, const frontend::ProgramEntry& program) {
-    const fs::path file = dir_ / "script.txt";
+    const fs::path file = dir / "script.txt";
     std::ofstream(file) << script;
     frontend::Options options;
     options.headless = true;
     options.script = file.string();
-    options.logFile = dir_ / "log.txt";
-    options.drives = {{'A', dir_}};
+    options.logFile = dir / "log.txt";
+    options.drives = {{'A', dir}};
     return frontend::runHeadless(options, program);
   }
 
   int record(const std::string& script) {
-    return run(script, [this](pc98::Machine& m) { recorder_(m); });
+    return run(script, [this](pc98::Machine& m) { recorder(m); });
   }
 
   std::string read(const fs::path& file) const {
@@ -82,22 +89,22 @@ class Runner : public testing::Test {
     return s.str();
   }
 
-  fs::path dir_;
-  Recorder recorder_;
+  fs::path dir;
+  Recorder recorder;
 };
 
 using Events = std::vector<std::string>;
 
 TEST_F(Runner, KeysComeOneAtATimeInScriptOrderAndTheRunEndsWhenTheScriptDoes) {
   EXPECT_EQ(record("RET \"a\" ESC\nF1"), 3);
-  EXPECT_EQ(recorder_.events, (Events{"key 1C 0D mod 00 t 0", "key 1D 61 mod 00 t 0", "key 00 1B mod 00 t 0",
+  EXPECT_EQ(recorder.events, (Events{"key 1C 0D mod 00 t 0", "key 1D 61 mod 00 t 0", "key 00 1B mod 00 t 0",
                                       "key 62 00 mod 00 t 0"}));
-  EXPECT_EQ(read(dir_ / "log.txt"), "end 3\n");
+  EXPECT_EQ(read(dir / "log.txt"), "end 3\n");
 }
 
 TEST_F(Runner, ModifiersAreDownWhileTheKeyWaitsAndLetGoAfterwards) {
   EXPECT_EQ(record("SHIFT+UP CTRL+a RET"), 3);
-  EXPECT_EQ(recorder_.events,
+  EXPECT_EQ(recorder.events,
             (Events{"key 3A 00 mod 01 t 0", "key 1D 01 mod 10 t 0", "key 1C 0D mod 00 t 0"}));
 }
 
@@ -121,15 +128,15 @@ TEST_F(Runner, TogetherFillsTheBufferAtOnceAndATwoByteCharacterArrivesWhole) {
 
 TEST_F(Runner, StateOnlyKeysAndHeldKeysShowInTheKeyStateTable) {
   EXPECT_EQ(record("COPY hold DOWN wait 10 release DOWN \"q\""), 0);
-  ASSERT_GE(recorder_.events.size(), 3u);
-  EXPECT_EQ(recorder_.events.front(), "state 02");
-  EXPECT_EQ(recorder_.events[1], "DOWN held");
-  EXPECT_EQ(recorder_.events.back(), "key 10 71 mod 00 t 10");
+  ASSERT_GE(recorder.events.size(), 3u);
+  EXPECT_EQ(recorder.events.front(), "state 02");
+  EXPECT_EQ(recorder.events[1], "DOWN held");
+  EXPECT_EQ(recorder.events.back(), "key 10 71 mod 00 t 10");
 }
 
 TEST_F(Runner, MouseItemsReachTheDriver) {
   EXPECT_EQ(record("mouse 16 -32 click left press right release right"), 3);
-  EXPECT_EQ(recorder_.events, (Events{"mouse 336 184", "mouse 336 184 L", "mouse 336 184", "mouse 336 184 R",
+  EXPECT_EQ(recorder.events, (Events{"mouse 336 184", "mouse 336 184 L", "mouse 336 184", "mouse 336 184 R",
                                       "mouse 336 184"}));
 }
 
@@ -143,21 +150,21 @@ TEST_F(Runner, EachButtonReleaseIsSeenByTheViewer) {
 
 TEST_F(Runner, WaitMovesTheVirtualClock) {
   EXPECT_EQ(record("wait 1500 RET wait 250 wait 250 RET"), 3);
-  EXPECT_EQ(recorder_.events, (Events{"key 1C 0D mod 00 t 1500", "key 1C 0D mod 00 t 2000"}));
+  EXPECT_EQ(recorder.events, (Events{"key 1C 0D mod 00 t 1500", "key 1C 0D mod 00 t 2000"}));
 }
 
 TEST_F(Runner, ShotAndDumpWaitUntilEarlierKeysAreTaken) {
   std::vector<std::string> seenAtKey;
-  const fs::path shot = dir_ / "s.png";
-  const fs::path dump = dir_ / "d.json";
+  const fs::path shot = dir / "s.png";
+  const fs::path dump = dir / "d.json";
   const int status = run("RET shot " + shot.string() + " dump " + dump.string(), [&](pc98::Machine& m) {
     for (;;) {
       pc98::KeyEntry key;
       if (m.bios().keySense(key)) {
         seenAtKey.push_back(fs::exists(shot) ? "shot before key" : "no shot yet");
         m.bios().keyRead();
-        m.memory().write16(pc98::Memory::kTextCodes, 'X');
-        m.memory().write8(pc98::Memory::kTextAttributes, 0xE1);
+        m.memory().write16(pc98::AddressMap::kTextCodes, 'X');
+        m.memory().write8(pc98::AddressMap::kTextAttributes, 0xE1);
       }
       m.mouseStatus();
     }
@@ -179,7 +186,7 @@ TEST_F(Runner, ProgramEndingByItselfIsStatusZeroAndItsOwnEndKeepsItsStatus) {
 }
 
 TEST_F(Runner, UnwritableShotIsAHostError) {
-  EXPECT_EQ(record("shot " + (dir_ / "no" / "such" / "dir.png").string()), 1);
+  EXPECT_EQ(record("shot " + (dir / "no" / "such" / "dir.png").string()), 1);
 }
 
 TEST_F(Runner, BadScriptStopsBeforeTheProgramStarts) {
@@ -189,15 +196,15 @@ TEST_F(Runner, BadScriptStopsBeforeTheProgramStarts) {
 }
 
 TEST_F(Runner, BeepsPrinterAndSerialGoToTheirFiles) {
-  const fs::path script = dir_ / "script.txt";
+  const fs::path script = dir / "script.txt";
   std::ofstream(script) << "";
   frontend::Options options;
   options.headless = true;
   options.script = script.string();
-  options.logFile = dir_ / "log.txt";
-  options.printerFile = dir_ / "printer.bin";
-  options.serialFile = dir_ / "serial.bin";
-  std::ofstream(dir_ / "printer.bin") << "old";
+  options.logFile = dir / "log.txt";
+  options.printerFile = dir / "printer.bin";
+  options.serialFile = dir / "serial.bin";
+  std::ofstream(dir / "printer.bin") << "old";
   const int status = frontend::runHeadless(options, [](pc98::Machine& m) {
     for (uint16_t ticks : {30, 150}) {
       bool done = false;
@@ -210,9 +217,9 @@ TEST_F(Runner, BeepsPrinterAndSerialGoToTheirFiles) {
     m.out8(pc98::SerialPort::kBuiltIn.data, 'P');
   });
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(read(dir_ / "log.txt"), "beep 300\nbeep 1500\nend 0\n");
-  EXPECT_EQ(read(dir_ / "printer.bin"), std::string("old\x1B\0\x0C", 6));
-  EXPECT_EQ(read(dir_ / "serial.bin"), "P");
+  EXPECT_EQ(read(dir / "log.txt"), "beep 300\nbeep 1500\nend 0\n");
+  EXPECT_EQ(read(dir / "printer.bin"), std::string("old\x1B\0\x0C", 6));
+  EXPECT_EQ(read(dir / "serial.bin"), "P");
 }
 
 }  // namespace

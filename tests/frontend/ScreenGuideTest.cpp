@@ -8,6 +8,7 @@
 
 #include "frontend/common/Player.h"
 #include "frontend/common/Run.h"
+#include "pc98/Host.h"
 #include "pc98/Machine.h"
 #include "viewer/Main.h"
 

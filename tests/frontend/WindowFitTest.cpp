@@ -58,21 +58,21 @@ constexpr int panelFor(int height) {
 
 TEST(WindowFitBeside, ThePanelCountsInTheWidthThatMustFit) {
   // Scale 2 with its panel (1280 + 640) does not fit 1800; scale 1 (640 + 320) does.
-  constexpr auto narrow = frontend::fitWindowBeside(2, 400, 1800, 1000, panelFor);
-  EXPECT_EQ(narrow.scale, 1);
-  EXPECT_EQ(narrow.width, 960);
-  EXPECT_EQ(narrow.height, 400);
-  constexpr auto wide = frontend::fitWindowBeside(2, 400, 1920, 1000, panelFor);
-  EXPECT_EQ(wide.scale, 2);
-  EXPECT_EQ(wide.width, 1920);
+  constexpr auto kNarrow = frontend::fitWindowBeside(2, 400, 1800, 1000, panelFor);
+  EXPECT_EQ(kNarrow.scale, 1);
+  EXPECT_EQ(kNarrow.width, 960);
+  EXPECT_EQ(kNarrow.height, 400);
+  constexpr auto kWide = frontend::fitWindowBeside(2, 400, 1920, 1000, panelFor);
+  EXPECT_EQ(kWide.scale, 2);
+  EXPECT_EQ(kWide.width, 1920);
   // Not even scale 1 with its panel: the picture's fraction and the panel beside it.
-  constexpr auto tiny = frontend::fitWindowBeside(1, 400, 800, 600, panelFor);
-  EXPECT_EQ(tiny.scale, 0);
-  EXPECT_LE(tiny.width, 800);
+  constexpr auto kTiny = frontend::fitWindowBeside(1, 400, 800, 600, panelFor);
+  EXPECT_EQ(kTiny.scale, 0);
+  EXPECT_LE(kTiny.width, 800);
   // Without a panel it is the plain fit.
-  constexpr auto none = frontend::fitWindowBeside(4, 400, 1024, 768, [](int) { return 0; });
-  EXPECT_EQ(none.scale, 1);
-  EXPECT_EQ(none.width, 640);
+  constexpr auto kNone = frontend::fitWindowBeside(4, 400, 1024, 768, [](int) { return 0; });
+  EXPECT_EQ(kNone.scale, 1);
+  EXPECT_EQ(kNone.width, 640);
 }
 
 TEST(WindowFitBeside, ThePanelNarrowsSoThatThePictureKeepsAWholeScale) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "GraphicsRig.h"
+#include "pc98/Bios.h"
+#include "pc98/CharacterGenerator.h"
+#include "pc98/Memory.h"
 
 namespace graphics::test {
 namespace {

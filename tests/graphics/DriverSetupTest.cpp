@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "GraphicsRig.h"
+#include "pc98/Console.h"
+#include "pc98/Display.h"
+#include "pc98/Grcg.h"
+#include "pc98/Memory.h"
+#include "pc98/Palette.h"
 
 namespace graphics::test {
 namespace {
@@ -126,8 +131,8 @@ TEST(DriverClear, TextBitClearsTheTextScreenAndHomesItsCursor) {
   rig.machine.console().putString("AB\r\nCD");
   rig.fillScreen(5);
   rig.send16(DRV_CLEAR, {}, {{0, 1}});
-  EXPECT_EQ(rig.machine.memory().read16(pc98::Memory::kTextCodes), 0x0020);
-  EXPECT_EQ(rig.machine.memory().read16(pc98::Memory::kTextCodes + 160 + 2), 0x0020);
+  EXPECT_EQ(rig.machine.memory().read16(pc98::AddressMap::kTextCodes), 0x0020);
+  EXPECT_EQ(rig.machine.memory().read16(pc98::AddressMap::kTextCodes + 160 + 2), 0x0020);
   EXPECT_EQ(rig.machine.console().cursorRow(), 0);
   EXPECT_EQ(rig.machine.console().cursorColumn(), 0);
   EXPECT_EQ(rig.pixel(0, 0), 5);  // graphics untouched

@@ -132,10 +132,10 @@ TEST(Ellipse, TiledFillAndShortTileRefused) {
   rig.writeBytes(kBuffer, {0xAA, 0, 0, 0, 0x55, 0, 0, 0});
   ellipse(rig, {100, 100, 10, 10, 2, 0x60, 8});
   EXPECT_EQ(rig.picture(98, 100, 101, 101), rows({"1.1.", ".1.1"}));  // anchored at the view (0, 0)
-  Rig short_;
-  ellipse(short_, {100, 100, 10, 10, 2, 0x60, 3});
-  EXPECT_EQ(short_.status(), kRefused);
-  EXPECT_EQ(short_.litPixels(), 0);
+  Rig shortTile;
+  ellipse(shortTile, {100, 100, 10, 10, 2, 0x60, 3});
+  EXPECT_EQ(shortTile.status(), kRefused);
+  EXPECT_EQ(shortTile.litPixels(), 0);
 }
 
 TEST(Ellipse, NegativeRadiusRefused) {

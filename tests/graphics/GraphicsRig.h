@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "MachineRig.h"
+#include "pc98/Host.h"
 #include "pc98/Machine.h"
+#include "pc98/Screen.h"
 #include "viewer/MemoryMap.h"
 #include "viewer/Program.h"
 
@@ -39,18 +41,17 @@ struct Rig : testrig::MachineWith<pc98::Host>, viewer::DeviceLayers {
   void view(int x1, int y1, int x2, int y2) { send16(DRV_VIEW, {{0, x1}, {2, y1}, {4, x2}, {6, y2}}); }
 
   uint8_t pixel(int x, int y, int page = -1) const {
-    const auto& memory = machine.memory();
-    const int pg = page < 0 ? memory.drawingPage() : page;
+    const int pg = page < 0 ? testrig::drawingPage(machine) : page;
     const int offset = y * pc98::kPlaneRowBytes + x / 8, shift = 7 - x % 8;
     uint8_t c = 0;
-    for (int p = 0; p < 4; ++p) c |= static_cast<uint8_t>(((memory.plane(pg, p)[offset] >> shift) & 1) << p);
+    for (int p = 0; p < 4; ++p) c |= static_cast<uint8_t>(((testrig::plane(machine, pg, p)[offset] >> shift) & 1) << p);
     return c;
   }
   void setPixel(int x, int y, uint8_t colour) {
     const int offset = y * pc98::kPlaneRowBytes + x / 8;
     const uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
     for (int p = 0; p < 4; ++p) {
-      uint8_t* plane = machine.memory().plane(machine.memory().drawingPage(), p);
+      uint8_t* plane = testrig::plane(machine, testrig::drawingPage(machine), p);
       plane[offset] = static_cast<uint8_t>((colour >> p) & 1 ? plane[offset] | bit : plane[offset] & ~bit);
     }
   }
@@ -74,13 +75,13 @@ struct Rig : testrig::MachineWith<pc98::Host>, viewer::DeviceLayers {
   }
   void fillScreen(uint8_t colour) {
     for (int p = 0; p < 4; ++p) {
-      uint8_t* plane = machine.memory().plane(machine.memory().drawingPage(), p);
+      uint8_t* plane = testrig::plane(machine, testrig::drawingPage(machine), p);
       for (int i = 0; i < 32000; ++i) plane[i] = (colour >> p) & 1 ? 0xFF : 0x00;
     }
   }
   void writeBytes(FarAddress at, std::initializer_list<uint8_t> bytes) {
     uint32_t a = at.linear();
-    for (uint8_t b : bytes) machine.memory().write8(a++, b);
+    for (uint8_t b : bytes) testrig::writeByte(machine, a++, b);
   }
 };
 

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "GraphicsRig.h"
+#include "pc98/Display.h"
+#include "pc98/Memory.h"
+#include "pc98/Mouse.h"
 
 namespace graphics::test {
 namespace {

@@ -109,11 +109,11 @@ TEST(TilePaint, TileAnchoredAtTheViewAndShortTileRefused) {
   rig.send16(DRV_TILE_PAINT, {{5, kBuffer.offset}, {7, kBuffer.segment}, {0, 10}, {2, 10}}, {{4, 8}, {9, 7}});
   EXPECT_EQ(rig.status(), kDone);
   EXPECT_EQ(rig.picture(5, 3, 14, 4), rows({"11......11", "..11......"}));
-  Rig short_;
-  short_.send16(DRV_TILE_PAINT, {{5, kBuffer.offset}, {7, kBuffer.segment}, {0, 10}, {2, 10}},
+  Rig shortTile;
+  shortTile.send16(DRV_TILE_PAINT, {{5, kBuffer.offset}, {7, kBuffer.segment}, {0, 10}, {2, 10}},
                 {{4, 2}, {9, 7}});
-  EXPECT_EQ(short_.status(), kRefused);
-  EXPECT_EQ(short_.litPixels(), 0);
+  EXPECT_EQ(shortTile.status(), kRefused);
+  EXPECT_EQ(shortTile.litPixels(), 0);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <random>
 
-#include "HardCopyRig.h"
 #include "hardcopy/BitImage.h"
+#include "HardCopyRig.h"
+#include "pc98/Bios.h"
+#include "pc98/CharacterGenerator.h"
+#include "pc98/Memory.h"
 
 namespace {
 
@@ -50,7 +53,7 @@ TEST(ReadColumns, AreTheBandsPixelsDotByDot) {
   Rig rig;
   std::mt19937 random(3);
   for (int p = 0; p < 4; ++p) {
-    uint8_t* plane = rig.machine.memory().data(pc98::Memory::kPlaneBase[p]);
+    uint8_t* plane = rig.machine.memory().data(pc98::AddressMap::kPlaneBase[p]);
     for (int i = 0; i < 32000; ++i) plane[i] = static_cast<uint8_t>(random() & random());
   }
   for (const bool on : {true, false}) {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "MachineRig.h"
+#include "pc98/Host.h"
 #include "pc98/Machine.h"
+#include "pc98/Screen.h"
 #include "viewer/Program.h"
 
 namespace hardcopytest {
@@ -31,15 +33,15 @@ struct Rig : testrig::MachineWith<PrinterTape>, viewer::DrawingLayers {
     const uint32_t offset = static_cast<uint32_t>(pc98::kPlaneRowBytes * screenRow + x / 8);
     const uint8_t mask = static_cast<uint8_t>(0x80 >> (x % 8));
     for (int p = 0; p < 4; ++p) {
-      uint8_t* plane = machine.memory().data(pc98::Memory::kPlaneBase[p]);
+      uint8_t* plane = testrig::bytesAt(machine, pc98::AddressMap::kPlaneBase[p]);
       plane[offset] = (colour >> p & 1) ? plane[offset] | mask : plane[offset] & ~mask;
     }
   }
   // row, column 1-based.
   void setCell(int row, int column, uint16_t code, uint8_t attribute = 0xE1) {
-    const uint32_t offset = static_cast<uint32_t>(pc98::Memory::textCell(row - 1, column - 1));
-    machine.memory().write16(pc98::Memory::kTextCodes + offset, code);
-    machine.memory().write16(pc98::Memory::kTextAttributes + offset, attribute);
+    const uint32_t offset = static_cast<uint32_t>(pc98::AddressMap::textCell(row - 1, column - 1));
+    testrig::writeWord(machine, pc98::AddressMap::kTextCodes + offset, code);
+    testrig::writeWord(machine, pc98::AddressMap::kTextAttributes + offset, attribute);
   }
   void switchGraphicsDisplay(bool on) {
     graphics::RequestBlock block;

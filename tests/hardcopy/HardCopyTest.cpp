@@ -3,8 +3,13 @@
 #include <utility>
 #include <vector>
 
-#include "HardCopyRig.h"
 #include "hardcopy/HardCopy.h"
+#include "HardCopyRig.h"
+#include "pc98/Bios.h"
+#include "pc98/CharacterGenerator.h"
+#include "pc98/Keyboard.h"
+#include "pc98/Memory.h"
+#include "pc98/Screen.h"
 
 namespace {
 
@@ -24,9 +29,9 @@ struct ShownScreen {
   bool textDot(int x, int screenRow) const {
     const int row = screenRow / cellHeight, column = x / 8;
     const int glyphRow = screenRow % cellHeight - (cellHeight == 20 ? 2 : 0);
-    const uint32_t offset = static_cast<uint32_t>(pc98::Memory::textCell(row, column));
-    const uint16_t code = rig.machine.memory().read16(pc98::Memory::kTextCodes + offset);
-    const bool reverse = rig.machine.memory().read8(pc98::Memory::kTextAttributes + offset) & 4;
+    const uint32_t offset = static_cast<uint32_t>(pc98::AddressMap::textCell(row, column));
+    const uint16_t code = rig.machine.memory().read16(pc98::AddressMap::kTextCodes + offset);
+    const bool reverse = rig.machine.memory().read8(pc98::AddressMap::kTextAttributes + offset) & 4;
     bool dot = false;
     if (glyphRow >= 0 && glyphRow < 16) {
       const uint8_t lo = code & 0xFF, hi = code >> 8;

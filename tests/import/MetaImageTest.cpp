@@ -17,7 +17,7 @@ struct BadHeader {
   const char* reason;
 };
 
-const std::string good = "ObjectType = Image\nNDims = 3\nDimSize = 2 2 2\nElementType = MET_SHORT\n";
+const std::string kGood = "ObjectType = Image\nNDims = 3\nDimSize = 2 2 2\nElementType = MET_SHORT\n";
 
 class MetaImageRefused : public ::testing::TestWithParam<BadHeader> {};
 
@@ -39,13 +39,13 @@ TEST_P(MetaImageRefused, SaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Headers, MetaImageRefused,
     ::testing::Values(
-        BadHeader{"DataInTheFolderAbove", good, "../secret.raw", "is not a file beside the header"},
-        BadHeader{"DataByAbsolutePath", good, "/etc/passwd", "is not a file beside the header"},
-        BadHeader{"DataAsAFileList", good, "LIST", "is not a file beside the header"},
-        BadHeader{"DataAsANamePattern", good, "slice%03d.raw 1 2 1", "is not a file beside the header"},
-        BadHeader{"DataFileAbsent", good, "none.raw", "cannot be opened beside the header"},
-        BadHeader{"Truncated", good, "LOCAL", "data is truncated"},
-        BadHeader{"Colour", good + "ElementNumberOfChannels = 3\n", "LOCAL", "several values a voxel"},
+        BadHeader{"DataInTheFolderAbove", kGood, "../secret.raw", "is not a file beside the header"},
+        BadHeader{"DataByAbsolutePath", kGood, "/etc/passwd", "is not a file beside the header"},
+        BadHeader{"DataAsAFileList", kGood, "LIST", "is not a file beside the header"},
+        BadHeader{"DataAsANamePattern", kGood, "slice%03d.raw 1 2 1", "is not a file beside the header"},
+        BadHeader{"DataFileAbsent", kGood, "none.raw", "cannot be opened beside the header"},
+        BadHeader{"Truncated", kGood, "LOCAL", "data is truncated"},
+        BadHeader{"Colour", kGood + "ElementNumberOfChannels = 3\n", "LOCAL", "several values a voxel"},
         BadHeader{"UnknownType", "NDims = 3\nDimSize = 2 2 2\nElementType = MET_SHORT_ARRAY\n", "LOCAL",
                   "element type 'MET_SHORT_ARRAY' not supported"},
         BadHeader{"ShortDimSize", "NDims = 3\nDimSize = 2 2\nElementType = MET_SHORT\n", "LOCAL",
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadHeader{"CompressedClaimBeyondZlib",
                   "NDims = 3\nDimSize = 1000 1000 100\nElementType = MET_SHORT\nCompressedData = True\n", "LOCAL",
                   "data is truncated"},
-        BadHeader{"DamagedCompression", good + "CompressedData = True\n", "LOCAL", "compressed data is damaged"}),
+        BadHeader{"DamagedCompression", kGood + "CompressedData = True\n", "LOCAL", "compressed data is damaged"}),
     [](const ::testing::TestParamInfo<BadHeader>& info) { return std::string(info.param.name); });
 
 }  // namespace

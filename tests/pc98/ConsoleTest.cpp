@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "pc98/Bios.h"
+#include "pc98/Console.h"
+#include "pc98/Host.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
 
 namespace {
 
@@ -14,10 +18,10 @@ struct RecordingHost : pc98::Host {
 struct ConsoleTest : ::testing::Test {
   ConsoleTest() { machine.setHost(&host); }
   uint16_t code(int row, int column) const {
-    return machine.memory().read16(pc98::Memory::kTextCodes + pc98::Memory::textCell(row, column));
+    return machine.memory().read16(pc98::AddressMap::kTextCodes + pc98::AddressMap::textCell(row, column));
   }
   uint16_t attribute(int row, int column) const {
-    return machine.memory().read16(pc98::Memory::kTextAttributes + pc98::Memory::textCell(row, column));
+    return machine.memory().read16(pc98::AddressMap::kTextAttributes + pc98::AddressMap::textCell(row, column));
   }
   void write(std::string_view bytes) {
     for (char c : bytes) console().put(static_cast<uint8_t>(c));
@@ -49,7 +53,7 @@ TEST_F(ConsoleTest, StringOutputStopsAtDollarAndKeepsItsColours) {
   EXPECT_EQ(attribute(2, 0), 0xE1);
   EXPECT_EQ(code(2, 1), 0);
   EXPECT_EQ(host.text, "\r\nAB\r\nC");
-  EXPECT_EQ(machine.bios().cursorOffset(), pc98::Memory::textCell(2, 1));
+  EXPECT_EQ(machine.bios().cursorOffset(), pc98::AddressMap::textCell(2, 1));
 }
 
 TEST_F(ConsoleTest, TwoByteCharacterTakesTwoCellsAsJis) {
@@ -79,15 +83,15 @@ TEST_F(ConsoleTest, LineFeedScrollsAtTheLastConsoleRow) {
     pc98::Machine m;
     auto& con = m.console();
     for (char b : std::string(c.mode) + "top\r\nnext") con.put(static_cast<uint8_t>(b));
-    m.memory().write16(pc98::Memory::kTextCodes + pc98::Memory::textCell(c.bottom + 1, 0), 'K');
+    m.memory().write16(pc98::AddressMap::kTextCodes + pc98::AddressMap::textCell(c.bottom + 1, 0), 'K');
     for (int i = 1; i < c.bottom; ++i) con.put('\n');
     EXPECT_EQ(con.cursorRow(), c.bottom);
     con.put('\n');
     EXPECT_EQ(con.cursorRow(), c.bottom) << c.bottom;
-    EXPECT_EQ(m.memory().read16(pc98::Memory::kTextCodes), 'n') << c.bottom;
-    EXPECT_EQ(m.memory().read16(pc98::Memory::kTextCodes + pc98::Memory::textCell(c.bottom, 0)), ' ');
+    EXPECT_EQ(m.memory().read16(pc98::AddressMap::kTextCodes), 'n') << c.bottom;
+    EXPECT_EQ(m.memory().read16(pc98::AddressMap::kTextCodes + pc98::AddressMap::textCell(c.bottom, 0)), ' ');
     if (c.bottom < 24) {
-      EXPECT_EQ(m.memory().read16(pc98::Memory::kTextCodes + pc98::Memory::textCell(c.bottom + 1, 0)), 'K');
+      EXPECT_EQ(m.memory().read16(pc98::AddressMap::kTextCodes + pc98::AddressMap::textCell(c.bottom + 1, 0)), 'K');
     }
   }
 }

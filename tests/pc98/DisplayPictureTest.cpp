@@ -3,8 +3,14 @@
 #include <memory>
 #include <random>
 
+#include "pc98/Bios.h"
+#include "pc98/CharacterGenerator.h"
+#include "pc98/Console.h"
+#include "pc98/Display.h"
 #include "pc98/DisplayPicture.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
+#include "pc98/Palette.h"
 
 namespace {
 
@@ -23,8 +29,8 @@ struct Screen {
   void twentyLines() { machine.console().putString("\x1B[>3h$"); }
   void cell(int row, int column, uint16_t code, uint8_t attribute) {
     const int index = row * 80 + column;
-    machine.memory().write16(pc98::Memory::kTextCodes + 2 * index, code);
-    machine.memory().write8(pc98::Memory::kTextAttributes + 2 * index, attribute);
+    machine.memory().write16(pc98::AddressMap::kTextCodes + 2 * index, code);
+    machine.memory().write8(pc98::AddressMap::kTextAttributes + 2 * index, attribute);
   }
   void setPixel(int page, int x, int y, int colour) {
     for (int p = 0; p < 4; ++p)
@@ -209,9 +215,9 @@ struct PlainPicture {
     const int cursor = cursorShown && m.bios().cursorVisible() ? m.bios().cursorOffset() / 2 : -1;
     for (int row = 0; row < rows; ++row)
       for (int column = 0; column < 80; ++column) {
-        const uint32_t cell = pc98::Memory::textCell(row, column);
-        const uint16_t code = m.memory().read16(pc98::Memory::kTextCodes + cell);
-        const uint8_t e = m.memory().read8(pc98::Memory::kTextAttributes + cell);
+        const uint32_t cell = pc98::AddressMap::textCell(row, column);
+        const uint16_t code = m.memory().read16(pc98::AddressMap::kTextCodes + cell);
+        const uint8_t e = m.memory().read8(pc98::AddressMap::kTextAttributes + cell);
         const bool here = row * 80 + column == cursor;
         const bool shown = e & pc98::attribute::kShown;
         if (!shown && !here) continue;

@@ -338,7 +338,7 @@ TEST_F(DosTest, FindListsDotsFirstInASubdirectoryAndFillsTheWorkArea) {
 TEST_F(DosTest, FindIsASnapshotAndUsesTheDtaGiven) {
   a.write("A1.IM2", "1");
   a.write("A2.IM2", "2");
-  const uint32_t area = pc98::Memory::linear(0x2000, 0x0010);
+  const uint32_t area = pc98::AddressMap::linear(0x2000, 0x0010);
   dos().setDta(area);
   ASSERT_EQ(dos().findFirst(memory, "*.IM2", 0), 0);
   std::filesystem::remove(a / "A2.IM2");

@@ -2,8 +2,17 @@
 
 #include <array>
 
+#include "pc98/Bios.h"
+#include "pc98/Clock.h"
+#include "pc98/Display.h"
+#include "pc98/Dos.h"
+#include "pc98/DosProcess.h"
 #include "pc98/DosTestFolder.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
+#include "pc98/Mouse.h"
+#include "pc98/Palette.h"
 
 namespace {
 

@@ -2,7 +2,12 @@
 
 #include <vector>
 
+#include "pc98/Bios.h"
+#include "pc98/Clock.h"
+#include "pc98/Host.h"
+#include "pc98/IntervalTimer.h"
 #include "pc98/Machine.h"
+#include "pc98/SerialPort.h"
 
 namespace {
 

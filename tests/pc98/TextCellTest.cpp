@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "pc98/Console.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
 #include "pc98/TextCell.h"
 
 namespace {
@@ -13,7 +15,7 @@ TEST(TextRows, ReadBackWhatTheConsoleWrote) {
   pc98::Machine machine;
   machine.console().putString("\x1b[>3h$");        // 20 lines
   machine.console().putString("A\x88\x9f\xb1z$");  // A, 亜 (JIS 3021h), half-width ｱ, z
-  machine.memory().write8(pc98::Memory::kTextAttributes + pc98::Memory::textCell(0, 4), 0xE0);
+  machine.memory().write8(pc98::AddressMap::kTextAttributes + pc98::AddressMap::textCell(0, 4), 0xE0);
   const std::string rows = pc98::textRowsUtf8(machine);
   const std::string blank(80, ' ');
   std::string expected = "A亜ｱ " + blank.substr(5) + "\n";
@@ -21,7 +23,7 @@ TEST(TextRows, ReadBackWhatTheConsoleWrote) {
   EXPECT_EQ(rows, expected);
 
   // The reversed cells alone: a menu's bar.
-  machine.memory().write8(pc98::Memory::kTextAttributes + pc98::Memory::textCell(0, 3), 0xE5);
+  machine.memory().write8(pc98::AddressMap::kTextAttributes + pc98::AddressMap::textCell(0, 3), 0xE5);
   const std::string reversed = pc98::textRowsUtf8(machine, true);
   EXPECT_EQ(reversed.substr(0, reversed.find('\n')), "   ｱ" + blank.substr(4));
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "plot/ScreenFixture.h"
+#include "plot/ScreenRig.h"
+#include "pc98/Bios.h"
+#include "pc98/Console.h"
+#include "pc98/Display.h"
+#include "pc98/Palette.h"
 
 namespace {
 

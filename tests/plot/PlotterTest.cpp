@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "MachineRig.h"
+#include "pc98/Host.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
+#include "pc98/Screen.h"
 #include "plot/GraphicsSystem.h"
 #include "plot/Serial.h"
 #include "viewer/Program.h"

@@ -4,7 +4,14 @@
 #include <vector>
 
 #include "pc98/BiosWorkArea.h"
+#include "pc98/Clock.h"
+#include "pc98/Display.h"
+#include "pc98/Host.h"
+#include "pc98/IntervalTimer.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
+#include "pc98/SerialPort.h"
 #include "plot/Serial.h"
 
 namespace {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/ConfirmTexts.h"
-#include "toolkit/ToolkitFixture.h"
+#include "pc98/Bios.h"
+#include "pc98/Console.h"
+#include "pc98/Host.h"
+#include "pc98/Keyboard.h"
+#include "toolkit/ToolkitRig.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/ToolkitFixture.h"
+#include "toolkit/ToolkitRig.h"
+#include "pc98/Host.h"
+#include "pc98/Keyboard.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/ToolkitFixture.h"
+#include "toolkit/ToolkitRig.h"
 
 namespace {
 

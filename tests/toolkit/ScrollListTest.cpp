@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "toolkit/ToolkitFixture.h"
+#include "toolkit/ToolkitRig.h"
 
 namespace {
 

@@ -2,7 +2,10 @@
 // a number field and the end question.
 #include <gtest/gtest.h>
 
-#include "toolkit/ToolkitFixture.h"
+#include "pc98/Console.h"
+#include "pc98/Host.h"
+#include "pc98/Keyboard.h"
+#include "toolkit/ToolkitRig.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The five colour tables and their cycle.
 #include "viewer/ViewerRig.h"
+#include "pc98/Palette.h"
 
 namespace {
 

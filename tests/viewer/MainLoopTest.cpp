@@ -1,5 +1,7 @@
 // The main program from start-up to its end, driven by keys.
 #include "shared/Text.h"
+#include "pc98/Bios.h"
+#include "pc98/Palette.h"
 #include "viewer/ViewerRig.h"
 #include "viewer/ViewerTexts.h"
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "pc98/DosTestFolder.h"
-#include "plot/ScreenFixture.h"
+#include "pc98/Host.h"
+#include "pc98/Screen.h"
+#include "plot/ScreenRig.h"
 #include "viewer/Program.h"
 
 namespace viewertest {
@@ -22,7 +24,7 @@ struct RigHost : ScriptHost {
     if (!on) return;
     std::vector<uint16_t> row;
     for (int c = 1; c <= 80; ++c)
-      row.push_back(machine.memory().read16(pc98::Memory::kTextCodes + pc98::Memory::textCell(19, c - 1)));
+      row.push_back(testrig::readWord(machine, pc98::AddressMap::kTextCodes + pc98::AddressMap::textCell(19, c - 1)));
     rowsAtBeep.push_back(row);
   }
   void printerByte(uint8_t) override { ++printerBytes; }
@@ -85,7 +87,7 @@ struct Rig {
     int colour = 0;
     for (int p = 0; p < 4; ++p) {
       const uint8_t byte =
-          machine.memory().plane(machine.memory().drawingPage(), p)[sy * pc98::kPlaneRowBytes + x / 8];
+          testrig::plane(machine, testrig::drawingPage(machine), p)[sy * pc98::kPlaneRowBytes + x / 8];
       if (byte & (0x80 >> (x % 8))) colour |= 1 << p;
     }
     return colour;

@@ -1,5 +1,6 @@
 // The window-setting dialog: its rows, the element order, the highlights and the keys.
 #include "shared/Text.h"
+#include "pc98/Bios.h"
 #include "viewer/ViewerRig.h"
 #include "viewer/ViewerTexts.h"
 

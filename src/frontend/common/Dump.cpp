@@ -1,13 +1,19 @@
 #include "frontend/common/Dump.h"
 
+#include "pc98/Bios.h"
+#include "pc98/Console.h"
+#include "pc98/Display.h"
+#include "pc98/DosProcess.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
+#include "pc98/Palette.h"
 
 namespace frontend {
 
 namespace {
 
-constexpr int kColumns = pc98::Memory::kTextColumns;
-constexpr int kCells = kColumns * pc98::Memory::kTextRows;
+constexpr int kColumns = pc98::AddressMap::kTextColumns;
+constexpr int kCells = kColumns * pc98::AddressMap::kTextRows;
 
 const char* boolText(bool b) {
   return b ? "true" : "false";
@@ -38,7 +44,7 @@ void appendPages(const pc98::Memory& memory, std::string& out) {
     out += page ? ",[" : "[";
     for (int p = 0; p < 4; ++p) {
       if (p) out += ',';
-      out += '"' + base64(memory.plane(page, p), pc98::Memory::kPlaneBytes) + '"';
+      out += '"' + base64(memory.plane(page, p), pc98::AddressMap::kPlaneBytes) + '"';
     }
     out += ']';
   }
@@ -83,9 +89,9 @@ std::string dumpJson(const pc98::Machine& machine) {
          ", \"row\": " + std::to_string(cell / kColumns + 1) +
          ", \"column\": " + std::to_string(cell % kColumns + 1) + "},\n";
   out += "  \"text\": {\"codes\": ";
-  appendCells(memory, pc98::Memory::kTextCodes, true, out);
+  appendCells(memory, pc98::AddressMap::kTextCodes, true, out);
   out += ", \"attributes\": ";
-  appendCells(memory, pc98::Memory::kTextAttributes, false, out);
+  appendCells(memory, pc98::AddressMap::kTextAttributes, false, out);
   out += "},\n  \"palette\": ";
   appendPalette(machine.palette(), out);
   out += std::string(",\n  \"graphics\": {\"displayOn\": ") + boolText(display.graphicsOn) +

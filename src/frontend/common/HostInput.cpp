@@ -1,7 +1,9 @@
 #include "frontend/common/HostInput.h"
 
 #include "frontend/common/Recorder.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
+#include "pc98/Mouse.h"
 #include "pc98/Sjis.h"
 
 namespace frontend {

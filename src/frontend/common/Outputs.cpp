@@ -5,6 +5,7 @@
 #include "frontend/common/PrintPages.h"
 #include "frontend/common/PrintPdf.h"
 #include "frontend/common/Run.h"
+#include "pc98/Bios.h"
 #include "pc98/Machine.h"
 
 namespace frontend {

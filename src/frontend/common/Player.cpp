@@ -5,8 +5,11 @@
 
 #include "frontend/common/Dump.h"
 #include "frontend/common/KeyMap.h"
+#include "pc98/Clock.h"
 #include "pc98/DisplayPicture.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
+#include "pc98/Mouse.h"
 
 namespace frontend {
 

@@ -38,12 +38,12 @@ static_assert(pc98::PrintedPage::kWidthDots % 32 == 0);
 // The page's ink as a one-bit stencil: cairo puts it in the PDF as an image mask, a few
 // kilobytes a page.
 Surface stencilOf(const PrintPdf::Stencil& page) {
-  constexpr int w = pc98::PrintedPage::kWidthDots, h = pc98::PrintedPage::kHeightDots;
-  Surface mask(cairo_image_surface_create(CAIRO_FORMAT_A1, w, h));
+  constexpr int kWidth = pc98::PrintedPage::kWidthDots, kHeight = pc98::PrintedPage::kHeightDots;
+  Surface mask(cairo_image_surface_create(CAIRO_FORMAT_A1, kWidth, kHeight));
   cairo_surface_flush(mask.get());
   unsigned char* data = cairo_image_surface_get_data(mask.get());
   const int stride = cairo_image_surface_get_stride(mask.get());
-  for (int y = 0; y < h; ++y)
+  for (int y = 0; y < kHeight; ++y)
     std::memcpy(data + static_cast<ptrdiff_t>(y) * stride, page.data() + y * kRowWords, kRowWords * 4);
   cairo_surface_mark_dirty(mask.get());
   return mask;

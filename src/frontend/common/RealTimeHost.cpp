@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "frontend/common/Blink.h"
+#include "pc98/Bios.h"
+#include "pc98/Clock.h"
 #include "pc98/Machine.h"
 
 namespace frontend {

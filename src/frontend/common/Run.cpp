@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "frontend/common/Player.h"
+#include "pc98/DosProcess.h"
+#include "pc98/Host.h"
 #include "pc98/Machine.h"
 
 namespace frontend {

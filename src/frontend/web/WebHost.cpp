@@ -8,7 +8,11 @@
 #include "frontend/common/KeyPlaces.h"
 #include "frontend/common/Run.h"
 #include "frontend/web/Bridge.h"
+#include "pc98/CharacterGenerator.h"
+#include "pc98/Host.h"
 #include "pc98/Machine.h"
+#include "pc98/Mouse.h"
+#include "pc98/Screen.h"
 #include "pc98/TextCell.h"
 
 namespace web {

@@ -15,6 +15,7 @@
 #include "frontend/common/Player.h"
 #include "frontend/common/RealTimeHost.h"
 #include "frontend/web/PageEvent.h"
+#include "pc98/CharacterGenerator.h"
 #include "pc98/DisplayPicture.h"
 #include "pc98/Host.h"
 #include "pc98/PrinterPaper.h"

@@ -10,6 +10,7 @@
 #include "frontend/common/Script.h"
 #include "frontend/web/Bridge.h"
 #include "frontend/web/WebHost.h"
+#include "pc98/CharacterGenerator.h"
 #include "pc98/Machine.h"
 #include "viewer/Main.h"
 

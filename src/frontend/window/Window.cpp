@@ -11,6 +11,8 @@
 #include "frontend/window/WindowHost.h"
 #include "frontend/window/WindowQuiet.h"
 #include "frontend/window/WindowSignals.h"
+#include "pc98/CharacterGenerator.h"
+#include "pc98/Clock.h"
 #include "pc98/Machine.h"
 #include "viewer/Main.h"
 

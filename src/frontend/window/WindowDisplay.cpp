@@ -7,6 +7,7 @@
 
 #include "frontend/window/WindowFit.h"
 #include "frontend/window/WindowManager.h"
+#include "pc98/Screen.h"
 
 namespace frontend {
 

@@ -6,6 +6,8 @@
 
 #include "frontend/common/ScreenGuide.h"
 #include "frontend/window/WindowPanel.h"
+#include "pc98/Clock.h"
+#include "pc98/Host.h"
 #include "pc98/Machine.h"
 
 namespace frontend {

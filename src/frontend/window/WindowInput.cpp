@@ -5,6 +5,7 @@
 #include "frontend/common/KeyPlaces.h"
 #include "frontend/window/WindowKeys.h"
 #include "pc98/Machine.h"
+#include "pc98/Mouse.h"
 
 namespace frontend {
 

@@ -23,18 +23,18 @@ DcmItem* macro(DcmDataset& data, const DcmTagKey& sequence, int frame) {
   return nullptr;
 }
 
-template <std::size_t n>
-bool numbers(DcmItem* item, const DcmTagKey& tag, std::array<double, n>& out) {
+template <std::size_t N>
+bool numbers(DcmItem* item, const DcmTagKey& tag, std::array<double, N>& out) {
   if (item == nullptr) return false;
-  for (std::size_t k = 0; k < n; ++k)
+  for (std::size_t k = 0; k < N; ++k)
     if (item->findAndGetFloat64(tag, out[k], static_cast<unsigned long>(k)).bad() || !std::isfinite(out[k]))
       return false;
   return true;
 }
 
 // A value from the macro's item, else from the dataset itself.
-template <std::size_t n>
-bool numbers(DcmItem* item, DcmDataset& data, const DcmTagKey& tag, std::array<double, n>& out) {
+template <std::size_t N>
+bool numbers(DcmItem* item, DcmDataset& data, const DcmTagKey& tag, std::array<double, N>& out) {
   return numbers(item, tag, out) || numbers(&data, tag, out);
 }
 

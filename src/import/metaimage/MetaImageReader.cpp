@@ -146,12 +146,12 @@ Volume readMetaImage(const std::string& path, int volumeIndex) {
   }
   orient(v, m);
 
-  static const std::map<std::string, Element> types{
+  static const std::map<std::string, Element> kTypes{
       {"MET_UCHAR", {"u8", 1}}, {"MET_CHAR", {"i8", 1}},   {"MET_USHORT", {"u16", 2}}, {"MET_SHORT", {"i16", 2}},
       {"MET_UINT", {"u32", 4}}, {"MET_INT", {"i32", 4}},   {"MET_FLOAT", {"f32", 4}},  {"MET_DOUBLE", {"f64", 8}},
       {"MET_ULONG", {"u32", 4}}, {"MET_LONG", {"i32", 4}}};
-  auto type = types.find(h.keys["ElementType"]);
-  if (type == types.end())
+  auto type = kTypes.find(h.keys["ElementType"]);
+  if (type == kTypes.end())
     throw ImportError("MetaImage element type '" + h.keys["ElementType"] +
                       "' not supported (8-, 16-, 32-bit integers, 32-, 64-bit floats)");
   std::size_t count = checkedVoxelCount(v.dims);

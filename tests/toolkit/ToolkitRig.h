@@ -1,9 +1,10 @@
 #pragma once
-// The screen fixture with the program's layers up to the toolkit.
+// The screen rig with the program's layers up to the toolkit.
 #include <string_view>
 #include <vector>
 
-#include "plot/ScreenFixture.h"
+#include "pc98/Bios.h"
+#include "plot/ScreenRig.h"
 #include "toolkit/Toolkit.h"
 
 namespace toolkittest {

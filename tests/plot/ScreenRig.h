@@ -10,7 +10,11 @@
 #include <string_view>
 
 #include "MachineRig.h"
+#include "pc98/Host.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
+#include "pc98/Mouse.h"
+#include "pc98/Screen.h"
 #include "viewer/Program.h"
 
 namespace screentest {
@@ -66,10 +70,10 @@ inline Step mouseMove(int dyMickeys) {
 
 // Text cells read straight from text memory, rows and columns 1-based.
 inline uint16_t textCode(const pc98::Machine& m, int row, int column) {
-  return m.memory().read16(pc98::Memory::kTextCodes + pc98::Memory::textCell(row - 1, column - 1));
+  return testrig::readWord(m, pc98::AddressMap::kTextCodes + pc98::AddressMap::textCell(row - 1, column - 1));
 }
 inline uint8_t textAttribute(const pc98::Machine& m, int row, int column) {
-  return m.memory().read8(pc98::Memory::kTextAttributes + pc98::Memory::textCell(row - 1, column - 1));
+  return testrig::readByte(m, pc98::AddressMap::kTextAttributes + pc98::AddressMap::textCell(row - 1, column - 1));
 }
 // The single-byte characters of one row, columns first to last.
 inline std::string textRow(const pc98::Machine& m, int r, int first = 1, int last = 80) {
@@ -94,7 +98,7 @@ struct ScreenOn : testrig::MachineWith<ScriptHost>, Layers {
   int pixel(int page, int x, int sy) const {
     int colour = 0;
     for (int p = 0; p < 4; ++p) {
-      const uint8_t byte = machine.memory().plane(page, p)[sy * pc98::kPlaneRowBytes + x / 8];
+      const uint8_t byte = testrig::plane(machine, page, p)[sy * pc98::kPlaneRowBytes + x / 8];
       if (byte & (0x80 >> (x % 8))) colour |= 1 << p;
     }
     return colour;

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "MachineRig.h"
+#include "pc98/Host.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
-#include "plot/ScreenFixture.h"
+#include "plot/ScreenRig.h"
 #include "viewer/Program.h"
 
 namespace fileselecttest {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "MachineRig.h"
+#include "pc98/Host.h"
+#include "pc98/Keyboard.h"
 #include "pc98/Machine.h"
 #include "viewer/Program.h"
 
@@ -42,26 +44,26 @@ class ScriptHost : public pc98::Host {
 struct Device : testrig::MachineWith<ScriptHost>, viewer::DeviceLayers {
   explicit Device(pc98::MachineConfig config = {}) : MachineWith(config), DeviceLayers(machine) {}
   uint16_t code(int row, int column) const {
-    return machine.memory().read16(pc98::Memory::kTextCodes + pc98::Memory::textCell(row - 1, column - 1));
+    return testrig::readWord(machine, pc98::AddressMap::kTextCodes + pc98::AddressMap::textCell(row - 1, column - 1));
   }
   uint16_t attribute(int row, int column) const {
-    return machine.memory().read16(pc98::Memory::kTextAttributes +
-                                   pc98::Memory::textCell(row - 1, column - 1));
+    return testrig::readWord(machine, pc98::AddressMap::kTextAttributes +
+                                   pc98::AddressMap::textCell(row - 1, column - 1));
   }
   // Fills the whole text screen with distinct codes so that moves and blanks show.
   void fillScreen() {
     for (int row = 1; row <= 25; ++row)
       for (int column = 1; column <= 80; ++column) {
-        const uint32_t offset = pc98::Memory::textCell(row - 1, column - 1);
-        machine.memory().write16(pc98::Memory::kTextCodes + offset,
+        const uint32_t offset = pc98::AddressMap::textCell(row - 1, column - 1);
+        testrig::writeWord(machine, pc98::AddressMap::kTextCodes + offset,
                                  static_cast<uint16_t>(row * 256 + column));
-        machine.memory().write16(pc98::Memory::kTextAttributes + offset, 0x41);
+        testrig::writeWord(machine, pc98::AddressMap::kTextAttributes + offset, 0x41);
       }
   }
   int cursorRow() const { return device.textState().cursorRow; }
   int cursorColumn() const { return device.textState().cursorColumn; }
   uint16_t hardwareCursorOf(int row, int column) const {
-    return static_cast<uint16_t>(pc98::Memory::textCell(row - 1, column - 1));
+    return static_cast<uint16_t>(pc98::AddressMap::textCell(row - 1, column - 1));
   }
 };
 
