@@ -28,9 +28,10 @@ const cases = [
   ['notes.nii.gz', gzipSync(Buffer.from('not a volume at all, just some text\n'.repeat(20))),
     /^notes\.nii\.gz, unpacked, does not begin as a NIfTI volume does/],
   ['tiny.nii', Buffer.from('hello'), /^tiny\.nii: 5 bytes, too short for a NIfTI volume/],
-  ['scan.dcm', dicomFile(), /^scan\.dcm: a DICOM file, which this page cannot import; mriview-import/],
-  ['IM000001', dicomFile(), /^IM000001: a DICOM file/],
-  ['head.png', png, /^head\.png: a PNG picture/],
+  // DICOM and PNG go to the importer module, which says what it found.
+  ['scan.dcm', dicomFile(), /^scan\.dcm: DICOM file holds no image$/],
+  ['IM000001', dicomFile(), /^IM000001: DICOM file holds no image$/],
+  ['head.png', png, /^head\.png: damaged PNG file$/],
   ['BIG.IM2', Buffer.alloc(70000), /^BIG\.IM2: 70,000 bytes, not a slice file, which is 65,536 bytes/],
   ['SHORT.IM3', Buffer.alloc(5), /^SHORT\.IM3: 5 bytes, not a slice file/],
 ];

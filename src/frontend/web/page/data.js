@@ -1,5 +1,7 @@
-// The person's own data: slice files chosen or dropped on the page, NIfTI volumes turned into a
-// pair by the importer (the same code as mriview-import) with a choice of plane and slice.
+// The person's own data: slice files chosen or dropped on the page, NIfTI volumes, DICOM files and
+// PNG pictures turned into a pair by the importer (the same code as mriview-import) with a choice
+// of plane and slice.
+import { clearInputs, importerModule, inPageWords, needsImporter, placeInputs } from './dicom.js';
 import { dataFolder, sliceFileBytes } from './drive.js';
 
 const volumePath = '/import/volume.nii';
@@ -52,25 +54,8 @@ async function gunzip(file, bytes) {
   }
 }
 
-const isDicom = (bytes) => bytes.length >= 132 && String.fromCharCode(...bytes.subarray(128, 132)) === 'DICM';
-const isPng = (bytes) => bytes.length >= 8 && bytes[0] === 0x89 && String.fromCharCode(...bytes.subarray(1, 4)) === 'PNG';
-
-function otherFormat(file, bytes) {
-  if (isDicom(bytes)) {
-    return `${file.name}: a DICOM file, which this page cannot import; ` +
-           'mriview-import on a computer makes a pair of it, and that pair can be added here';
-  }
-  if (isPng(bytes)) {
-    return `${file.name}: a PNG picture, which this page cannot import; ` +
-           'mriview-import on a computer makes a pair of it, and that pair can be added here';
-  }
-  return '';
-}
-
 // Refuses what is not a NIfTI volume before the importer sees it, in the page's words.
 function checkNifti(file, bytes) {
-  const other = otherFormat(file, bytes);
-  if (other) throw new Refusal(other);
   if (bytes.length < 348) {
     throw new Refusal(`${file.name}: ${bytesText(bytes.length)}, too short for a NIfTI volume ` +
                       '(its header alone is 348 bytes); the file is cut short or is something else');
@@ -139,13 +124,19 @@ export class PersonalData {
     const ordered = [...files].sort((a, b) => /\.im3$/i.test(a.name) - /\.im3$/i.test(b.name));
     const results = [];
     const refusedSlices = new Set();  // DOS base names whose .IM2 was refused for the listing limit
+    const importable = [];  // DICOM files (one series) and PNG pictures, for the importer module
     for (const file of ordered) {
+      if (await needsImporter(file)) {
+        importable.push(file);
+        continue;
+      }
       try {
         results.push(await this.#addOne(file, refusedSlices));
       } catch (error) {
         results.push({ text: error instanceof Refusal ? error.message : `${file.name}: ${error.message}` });
       }
     }
+    if (importable.length) results.push({ text: await this.#openImportable(importable).catch((error) => error.message) });
     this.#say(summary(results));
     this.list();
   }
@@ -160,8 +151,8 @@ export class PersonalData {
     if (!lower.endsWith('.im2') && !lower.endsWith('.im3')) {
       const image = await this.#diskImage(file);
       if (image) return image;
-      const other = otherFormat(file, new Uint8Array(await file.slice(0, 132).arrayBuffer()));
-      return { text: other || `${file.name}: not a slice file (.IM2, .IM3) or a NIfTI volume (.nii, .nii.gz)` };
+      return { text: `${file.name}: not a slice file (.IM2, .IM3), a NIfTI volume (.nii, .nii.gz), a DICOM file ` +
+                     'or a PNG picture' };
     }
     const dos = callWithText(this.#module, 'mv_dos_name', [file.name]);
     if (!dos.status) {
@@ -203,27 +194,43 @@ export class PersonalData {
     if (bytes[0] === 0x1F && bytes[1] === 0x8B) bytes = await gunzip(file, bytes);
     checkNifti(file, bytes);
     this.#module.FS.writeFile(volumePath, bytes);
-    const counts = this.#module._malloc(12);
+    return this.#chooseSlice(this.#module, volumePath, file.name);
+  }
+
+  async #openImportable(files) {
+    const module = await importerModule();
+    const name = files.length > 1 ? `${files[0].name} and ${files.length - 1} more` : files[0].name;
+    return this.#chooseSlice(module, await placeInputs(module, files), name);
+  }
+
+  // The volume at `path` in `module` (the program, or the importer module) offered slice by slice.
+  #chooseSlice(module, path, name) {
+    const counts = module._malloc(16);
     try {
-      const answer = callWithText(this.#module, 'mv_volume_slices', [volumePath, counts]);
-      if (answer.status) return `${file.name}: ${this.#inVisitorsWords(answer.text, file.name)}`;
-      this.#volume = { name: file.name, counts: [...this.#module.HEAP32.subarray(counts >> 2, (counts >> 2) + 3)] };
+      const answer = callWithText(module, 'mv_volume_slices', [path, counts]);
+      if (answer.status) return `${name}: ${inPageWords(this.#inVisitorsWords(answer.text, path, name))}`;
+      const [axial, coronal, sagittal, planar] = module.HEAP32.subarray(counts >> 2, (counts >> 2) + 4);
+      this.#volume = { name, module, path, counts: [axial, coronal, sagittal], planar: planar === 1 };
     } finally {
-      this.#module._free(counts);
+      module._free(counts);
     }
     const [axial, coronal, sagittal] = this.#volume.counts;
-    this.#ui.volume.textContent =
-      `${file.name}: ${axial} axial, ${coronal} coronal and ${sagittal} sagittal slices. Choose one:`;
-    this.#ui.name.value = suggestedName(file.name);
+    // A picture without a position has no planes: the importer takes it as it is.
+    this.#ui.plane.disabled = this.#volume.planar;
+    const pictures = axial === 1 ? 'one picture' : `${axial} pictures`;
+    this.#ui.volume.textContent = this.#volume.planar ? `${name}: ${pictures} without a position. Choose one:`
+      : `${name}: ${axial} axial, ${coronal} coronal and ${sagittal} sagittal slices. Choose one:`;
+    this.#ui.name.value = suggestedName(name);
     this.#replacing = '';
     this.#ui.form.hidden = false;
     this.#planeChosen();
-    return `${file.name}: choose a plane, a slice and a name below, then Import`;
+    return `${name}: choose ${this.#volume.planar ? '' : 'a plane, '}a slice and a name below, then Import`;
   }
 
-  // The importer's words about the page's own copy of the file, about the visitor's file instead.
-  #inVisitorsWords(text, fileName) {
-    return text.replaceAll(`${volumePath}: `, '').replaceAll(volumePath, fileName)
+  // The importer's words about the page's own copy of the file (at `path`), about the visitor's
+  // file instead.
+  #inVisitorsWords(text, path, fileName) {
+    return text.replaceAll(`${path}: `, '').replaceAll(`${path}/`, '').replaceAll(path, fileName)
       .replaceAll(`${dataFolder}/`, 'A:\\MRIDATA\\').trim();
   }
 
@@ -246,17 +253,19 @@ export class PersonalData {
       this.#say(`${name} is already in A:\\MRIDATA\\: Import again to replace it, or choose another name`);
       return;
     }
-    const answer = callWithText(this.#module, 'mv_import',
-                                [volumePath, this.#ui.plane.value, Number(this.#ui.slice.value), name, taken ? 1 : 0]);
-    this.#say(this.#inVisitorsWords(answer.text, this.#volume.name));
+    const { module, path, planar } = this.#volume;
+    const answer = callWithText(module, 'mv_import',
+                                [path, planar ? '' : this.#ui.plane.value, Number(this.#ui.slice.value), name, taken ? 1 : 0]);
+    this.#say(this.#inVisitorsWords(answer.text, path, this.#volume.name));
     if (answer.status) return;
-    for (const file of files) await this.#drive.keepWritten(file);
+    for (const file of files) await this.#drive.keepWritten(file, module.FS);
     this.#closeImport();
     this.list();
   }
 
   #closeImport() {
     this.#ui.form.hidden = true;
+    if (this.#volume && this.#volume.module !== this.#module) clearInputs(this.#volume.module);
     this.#volume = null;
     this.#replacing = '';
     this.#module.FS.writeFile(volumePath, new Uint8Array());

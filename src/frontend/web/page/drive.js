@@ -143,9 +143,10 @@ export class Drive {
     if (this.#saved) await this.#saved.put({ name, bytes, mtime });
   }
 
-  // A file the importer wrote into the data folder, kept like one the person added.
-  async keepWritten(name) {
-    await this.save(name, this.#fs.readFile(`${dataFolder}/${name}`));
+  // A file the importer wrote into the data folder (the program's, or the importer module's `fs`),
+  // kept like one the person added.
+  async keepWritten(name, fs = this.#fs) {
+    await this.save(name, fs.readFile(`${dataFolder}/${name}`));
   }
 
   async remove(name) {

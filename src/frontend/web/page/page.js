@@ -8,6 +8,7 @@
 import createMriview from './mriview.js';
 import { Drive } from './drive.js';
 import { PersonalData } from './data.js';
+import { droppedFiles } from './dicom.js';
 import { Keyboard } from './keys.js';
 import { PrintedPages } from './pages.js';
 import { Pointer } from './pointer.js';
@@ -162,7 +163,7 @@ function acceptDrops(data) {
   document.addEventListener('drop', (event) => {
     event.preventDefault();
     document.body.classList.remove('dropping');
-    data.add([...event.dataTransfer.files]);
+    droppedFiles(event.dataTransfer).then((files) => data.add(files));
   });
 }
 

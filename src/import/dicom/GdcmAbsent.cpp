@@ -1,0 +1,28 @@
+// The GDCM module's functions in a build without GDCM (the web page's importer module), linked in
+// so that nothing looks for the module: the files that need GDCM are refused with the reason.
+#include "import/dicom/Gdcm.h"
+#include "volume/Volume.h"
+
+namespace importer {
+namespace {
+
+[[noreturn]] void absent(const char* what) {
+  throw ImportError(std::string(what) + " needs GDCM, which the web page does not have; use mriview-import");
+}
+
+PixelLayout decodeJpeg2000File(const std::string&, char*, std::size_t) {
+  absent("JPEG 2000 whose frames cannot be told apart");
+}
+
+MosaicHeader mosaicHeader(const unsigned char*, std::size_t) {
+  absent("a Siemens mosaic's CSA header");
+}
+
+constexpr GdcmFunctions kFunctions{decodeJpeg2000File, mosaicHeader};
+
+}  // namespace
+}  // namespace importer
+
+extern "C" const importer::GdcmFunctions* mriviewGdcmFunctions() {
+  return &importer::kFunctions;
+}
