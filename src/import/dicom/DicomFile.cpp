@@ -15,7 +15,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <vector>
 
 #include "import/dicom/DicomElements.h"
 #include "import/dicom/DicomFrames.h"
@@ -105,12 +108,22 @@ std::optional<double> paddingOf(DcmDataset& data, const PixelLayout& layout) {
 }
 
 // A file some writers make: its dataset in implicit VR whatever the meta header says, which DCMTK
-// then reads as cut short. Read that way, it tells at least what kind of image it holds.
+// then reads as cut short. Read that way, it tells at least what kind of image it holds. Only the
+// data set's first bytes are read: the image's description comes before its pixels, and a damaged
+// file may run on into gigabytes that would be taken for elements.
 std::string photometricOfImplicit(const std::string& path, DcmFileFormat& file) {
+  constexpr std::streamsize kLooked = 1 << 20;
   Uint32 metaBytes = 0;
   if (file.getMetaInfo()->findAndGetUint32(DCM_FileMetaInformationGroupLength, metaBytes).bad()) return "";
-  DcmInputFileStream in(path.c_str(), 132 + 12 + metaBytes);
-  if (in.status().bad()) return "";
+  std::ifstream stream(path, std::ios::binary);
+  stream.seekg(132 + 12 + static_cast<std::streamoff>(metaBytes));
+  std::vector<char> bytes(kLooked);
+  stream.read(bytes.data(), kLooked);
+  bytes.resize(static_cast<size_t>(std::max<std::streamsize>(stream.gcount(), 0)));
+  if (bytes.empty()) return "";
+  DcmInputBufferStream in;
+  in.setBuffer(bytes.data(), static_cast<offile_off_t>(bytes.size()));
+  in.setEos();
   DcmDataset data;
   data.transferInit();
   data.read(in, EXS_LittleEndianImplicit);
