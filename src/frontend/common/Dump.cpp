@@ -5,6 +5,7 @@
 #include "pc98/Display.h"
 #include "pc98/DosProcess.h"
 #include "pc98/Machine.h"
+#include "pc98/Memory.h"
 #include "pc98/Palette.h"
 
 namespace frontend {

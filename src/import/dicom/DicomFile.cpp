@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -121,9 +122,16 @@ std::string photometricOfImplicit(const std::string& path, DcmFileFormat& file) 
   stream.read(bytes.data(), kLooked);
   bytes.resize(static_cast<size_t>(std::max<std::streamsize>(stream.gcount(), 0)));
   if (bytes.empty()) return "";
-  DcmInputBufferStream in;
-  in.setBuffer(bytes.data(), static_cast<offile_off_t>(bytes.size()));
-  in.setEos();
+  // Read from a file, not a buffer: from a file DCMTK leaves a long value where it lies, from a
+  // buffer it would make room for whatever length a damaged element claims.
+  std::string name = (std::filesystem::temp_directory_path() / "mriview-look-XXXXXX").string();
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return "";
+  const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  ::close(fd);
+  DcmInputFileStream in(name.c_str(), 0);
+  ::unlink(name.c_str());
+  if (!written || in.status().bad()) return "";
   DcmDataset data;
   data.transferInit();
   data.read(in, EXS_LittleEndianImplicit);
