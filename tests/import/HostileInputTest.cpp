@@ -22,10 +22,10 @@ using testing::runTool;
 using testing::ScratchDir;
 namespace fs = std::filesystem;
 
-const fs::path corpus = fs::path(MRIVIEW_SOURCE_DIR) / "fuzz/corpus/fuzz_import";
+const fs::path kCorpus = fs::path(MRIVIEW_SOURCE_DIR) / "fuzz/corpus/fuzz_import";
 
 std::string corpusFile(const std::string& name) {
-  std::ifstream in(corpus / name, std::ios::binary);
+  std::ifstream in(kCorpus / name, std::ios::binary);
   std::string bytes(std::istreambuf_iterator<char>(in), {});
   EXPECT_FALSE(bytes.empty()) << name;
   return bytes.empty() ? bytes : bytes.substr(1);
@@ -71,15 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-const fs::path mrSlice = "/usr/lib/python3/dist-packages/pydicom/data/test_files/MR_small.dcm";
+const fs::path kMrSlice = "/usr/lib/python3/dist-packages/pydicom/data/test_files/MR_small.dcm";
 
 // A FIFO that takes a DICOM file's place in a series folder while it is read is passed over: the
 // importer never waits for a writer that does not come.
 TEST(SeriesFolder, AFifoSwappedInIsPassedOver) {
-  ASSERT_TRUE(fs::exists(mrSlice)) << "python3-pydicom (scripts/deps.sh test)";
+  ASSERT_TRUE(fs::exists(kMrSlice)) << "python3-pydicom (scripts/deps.sh test)";
   ScratchDir dir;
   fs::create_directory(dir / "series");
-  fs::copy_file(mrSlice, dir / "series/a.dcm");
+  fs::copy_file(kMrSlice, dir / "series/a.dcm");
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   std::atomic<bool> stop{false};
   std::thread swapper([&] {
@@ -99,10 +99,10 @@ TEST(SeriesFolder, AFifoSwappedInIsPassedOver) {
 // A file that starts as a sound DICOM file and runs on into gigabytes of nothing (a sparse file)
 // is refused from its element headers, not read to its end.
 TEST(SeriesFolder, ASparseFileIsJudgedByItsHeaders) {
-  ASSERT_TRUE(fs::exists(mrSlice)) << "python3-pydicom (scripts/deps.sh test)";
+  ASSERT_TRUE(fs::exists(kMrSlice)) << "python3-pydicom (scripts/deps.sh test)";
   ScratchDir dir;
   fs::create_directory(dir / "series");
-  fs::copy_file(mrSlice, dir / "series/a.dcm");
+  fs::copy_file(kMrSlice, dir / "series/a.dcm");
   fs::resize_file(dir / "series/a.dcm", std::uintmax_t{4} << 30);
   auto result = runTool({dir / "series", dir / "OUT", "-q"});
   EXPECT_EQ(result.status, 1);

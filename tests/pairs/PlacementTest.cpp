@@ -69,11 +69,11 @@ TEST(PairPlacement, WithForceAPairThatCannotBeCompletedRestoresWhatItReplaced) {
 // place of a pair: each of the 1,000 files is the one written, or the run says it is not.
 TEST(PairPlacement, TemporariesSwappedForLinksAreNeverWrittenThrough) {
   ScratchDir dir;
-  constexpr int pairs = 500;
+  constexpr int kPairs = 500;
   testing::NiftiLayout layout;
   layout.dims[0] = layout.dims[1] = 4;
-  layout.dims[2] = pairs;
-  testing::writeNifti(dir / "vol.nii", layout, std::vector<unsigned char>(16 * 2 * pairs, 1));
+  layout.dims[2] = kPairs;
+  testing::writeNifti(dir / "vol.nii", layout, std::vector<unsigned char>(16 * 2 * kPairs, 1));
   fs::create_directory(dir / "out");
   // --force: the files go in by renaming a name, the step that can be raced.
   racing::LinkRacer racer(dir / "out", dir / "victim");
@@ -81,7 +81,7 @@ TEST(PairPlacement, TemporariesSwappedForLinksAreNeverWrittenThrough) {
   racer.stop();
   EXPECT_TRUE(racer.victimUntouched());
   int links = 0, missing = 0;
-  for (int n = 0; n < pairs; ++n)
+  for (int n = 0; n < kPairs; ++n)
     for (const char* ext : {".IM2", ".IM3"}) {
       char name[16];
       std::snprintf(name, sizeof name, "B%03d%s", n, ext);

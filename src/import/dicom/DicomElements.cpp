@@ -104,10 +104,10 @@ std::uint32_t u32(const unsigned char* p) {
 // Explicit VRs whose length takes two bytes; any other VR of two capitals takes four after two
 // reserved bytes (as DCMTK reads one it does not know), anything else two.
 bool longVr(const unsigned char* vr) {
-  static const char* const shorts[] = {"AE", "AS", "AT", "CS", "DA", "DS", "DT", "FL", "FD", "IS", "LO",
+  static const char* const kShorts[] = {"AE", "AS", "AT", "CS", "DA", "DS", "DT", "FL", "FD", "IS", "LO",
                                        "LT", "PN", "SH", "SL", "SS", "ST", "TM", "UI", "UL", "US"};
   if (!std::isupper(vr[0]) || !std::isupper(vr[1])) return false;
-  for (const char* v : shorts)
+  for (const char* v : kShorts)
     if (vr[0] == v[0] && vr[1] == v[1]) return false;
   return true;
 }
@@ -136,7 +136,7 @@ bool elementAt(Bytes& bytes, std::uint64_t at, bool explicitVr, Element& e) {
   return true;
 }
 
-constexpr std::uint64_t undefinedLength = 0xFFFFFFFF;
+constexpr std::uint64_t kUndefinedLength = 0xFFFFFFFF;
 constexpr std::uint64_t kLargeClaim = 64 << 20;
 
 // Walks the elements from at up to the end of the file or, inside an item of undefined length, up
@@ -153,7 +153,7 @@ bool walkElements(Bytes& bytes, std::uint64_t& at, std::uint64_t size, bool expl
       throw ImportError("DICOM file is damaged (its elements run into empty bytes at byte " + std::to_string(at) +
                         " of " + std::to_string(size) + ")");
     at += e.header;
-    if (e.length != undefinedLength) {
+    if (e.length != kUndefinedLength) {
       // DCMTK may set aside room for a value before it finds the file too short for it: a
       // large claim beyond the end is refused here, a small one left to DCMTK to report.
       if (e.length > size - std::min(at, size)) {
@@ -170,7 +170,7 @@ bool walkElements(Bytes& bytes, std::uint64_t& at, std::uint64_t size, bool expl
       at += 8;
       if (item.element == 0xE0DD) break;
       if (item.element != 0xE000) return false;
-      if (item.length != undefinedLength)
+      if (item.length != kUndefinedLength)
         at += item.length;
       else if (count > 100000 || !walkElements(bytes, at, size, explicitVr, true, count))
         return false;
@@ -187,7 +187,7 @@ void judgeElements(int fd, std::uint64_t size) {
   std::string syntax;
   FileBytes file(fd);
   while (elementAt(file, at, true, e) && e.group == 0x0002) {
-    if (e.length == undefinedLength) return;
+    if (e.length == kUndefinedLength) return;
     if (e.header + e.length > size - std::min(at, size)) {
       if (e.length > kLargeClaim) throw ImportError("DICOM file is truncated");
       return;

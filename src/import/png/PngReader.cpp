@@ -35,9 +35,9 @@ bool readHeader(Reader& r, std::FILE* file) {
   // Text, profiles and the other chunks the grey samples do not need are passed over unread, and
   // whatever else is kept is held to 1 MiB a chunk (decompressed too), so a file costs what its
   // picture does.
-  static const png_byte ignored[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0tIME\0pCAL\0sCAL\0hIST\0bKGD\0cHRM\0"
+  static const png_byte kIgnored[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0tIME\0pCAL\0sCAL\0hIST\0bKGD\0cHRM\0"
                                     "gAMA\0sRGB\0pHYs\0oFFs\0sBIT";
-  png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, ignored, static_cast<int>(sizeof ignored / 5));
+  png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, kIgnored, static_cast<int>(sizeof kIgnored / 5));
   png_set_chunk_malloc_max(r.png, 1 << 20);
   png_set_chunk_cache_max(r.png, 1000);
   png_read_info(r.png, r.info);
