@@ -157,6 +157,10 @@ DicomSource::~DicomSource() {
 }
 
 std::string DicomSource::name() const {
+#ifdef __EMSCRIPTEN__
+  // The page's file system has no /proc to reach a descriptor by, and nothing else writes there.
+  return path_;
+#endif
   std::string self = "/proc/self/fd/" + std::to_string(fd_);
   return ::access(self.c_str(), F_OK) == 0 ? self : path_;
 }
