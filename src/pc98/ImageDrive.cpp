@@ -183,17 +183,17 @@ int ImageDrive::open(const std::filesystem::path& path, int flags, mode_t) const
   }
 }
 
-std::pair<std::filesystem::path, int> imageAndPartition(const std::filesystem::path& spec) {
-  const std::string text = spec.string();
+std::pair<std::filesystem::path, int> imageAndPartition(const std::filesystem::path& given) {
+  const std::string text = given.string();
   const size_t colon = text.rfind(':');
-  if (colon == std::string::npos || colon + 1 == text.size()) return {spec, 0};
+  if (colon == std::string::npos || colon + 1 == text.size()) return {given, 0};
   const std::string digits = text.substr(colon + 1);
   if (digits.size() > 2 ||
       !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return {spec, 0};
+    return {given, 0};
   std::error_code ec;
   // A file whose own name ends in ":N" is that file.
-  if (std::filesystem::is_regular_file(spec, ec)) return {spec, 0};
+  if (std::filesystem::is_regular_file(given, ec)) return {given, 0};
   return {text.substr(0, colon), std::atoi(digits.c_str())};
 }
 

@@ -38,6 +38,6 @@ class ImageDrive final : public DriveFiles {
 std::vector<std::unique_ptr<DriveFiles>> imageDrives(const std::filesystem::path& image, int partition = 0);
 
 // "DISK.HDI:2" → the image and its partition number; a path without ":N" gives 0.
-std::pair<std::filesystem::path, int> imageAndPartition(const std::filesystem::path& spec);
+std::pair<std::filesystem::path, int> imageAndPartition(const std::filesystem::path& given);
 
 }  // namespace pc98

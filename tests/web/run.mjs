@@ -1,10 +1,10 @@
 // Runs the page's tests two files at a time (two browsers at most), on Node.js 18 as on later ones.
 import { readdirSync } from 'node:fs';
 import { run } from 'node:test';
-import { spec } from 'node:test/reporters';
+import { tap } from 'node:test/reporters';
 
 const files = readdirSync('.').filter((name) => name.endsWith('.test.js')).sort();
 run({ files, concurrency: 2 })
   .on('test:fail', () => { process.exitCode = 1; })
-  .compose(new spec())
+  .compose(tap)
   .pipe(process.stdout);

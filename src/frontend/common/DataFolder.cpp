@@ -11,8 +11,8 @@ namespace frontend {
 namespace {
 
 // A disk image as drive A: holds MRIDATA\ when its first MS-DOS volume does.
-bool imageHoldsDataFolder(const std::filesystem::path& spec) {
-  const auto [image, partition] = pc98::imageAndPartition(spec);
+bool imageHoldsDataFolder(const std::filesystem::path& given) {
+  const auto [image, partition] = pc98::imageAndPartition(given);
   try {
     const auto drives = pc98::imageDrives(image, partition);
     const auto found = drives.front()->find({}, *pc98::exactName("MRIDATA"));
