@@ -1,7 +1,6 @@
 #include "disk/transfer/ImageTransfer.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,41 +15,38 @@
 #include "disk/FatVolume.h"
 #include "disk/NewFloppy.h"
 #include "pairs/Placement.h"
+#include "pc98/DriveFiles.h"
+#include "pc98/Sjis.h"
 
 namespace disk {
 namespace fs = std::filesystem;
 
 namespace {
 
-// Host names are UTF-8, an image's names Shift-JIS (CP932, as MS-DOS for the PC-98 wrote them).
-std::optional<std::string> convert(const std::string& text, const char* to, const char* from) {
-  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) return text;
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string in = text, out(text.size() * 4 + 4, '\0');
-  char* inPtr = in.data();
-  char* outPtr = out.data();
-  size_t inLeft = in.size(), outLeft = out.size();
-  const size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-  iconv_close(cd);
-  if (done == static_cast<size_t>(-1) || inLeft != 0) return std::nullopt;
-  out.resize(out.size() - outLeft);
-  return out;
+// Host names are UTF-8, an image's names Shift-JIS, converted as the drives convert them.
+std::optional<std::string> toSjis(const std::string& utf8) {
+  bool lossy = false;
+  std::string sjis = pc98::utf8ToSjis(utf8, &lossy);
+  if (lossy) return std::nullopt;
+  return sjis;
+}
+
+std::optional<std::string> toUtf8(const std::string& sjis) {
+  std::string utf8 = pc98::sjisToUtf8(sjis);
+  if (utf8.find("\xEF\xBF\xBD") != std::string::npos) return std::nullopt;
+  return utf8;
 }
 
 FatName fatName(const std::string& hostName, const std::string& where) {
-  const auto sjis = convert(hostName, "CP932", "UTF-8");
+  const auto sjis = toSjis(hostName);
   const auto name = sjis ? fatNameOf(*sjis) : std::nullopt;
   if (!name) throw ImageError(where + ": '" + hostName + "' is not an MS-DOS (8.3) name");
   return *name;
 }
 
 FatStamp stampOf(std::time_t when) {
-  std::tm local{};
-  if (!localtime_r(&when, &local) || local.tm_year < 80) return {};
-  if (local.tm_year > 207) return {static_cast<uint16_t>((23 << 11) | (59 << 5) | 29), static_cast<uint16_t>((127 << 9) | (12 << 5) | 31)};
-  return {static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (std::min(local.tm_sec, 59) / 2)),
-          static_cast<uint16_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday)};
+  const pc98::DosStamp stamp = pc98::dosStampOf(when);
+  return {stamp.time, stamp.date};
 }
 
 std::time_t timeOf(uint16_t time, uint16_t date) {
@@ -95,7 +91,7 @@ struct OpenImage {
 };
 
 void copyFileOut(const FatVolume& fat, const FatEntry& entry, const fs::path& dir) {
-  const auto name = convert(fatNameText(entry.name), "UTF-8", "CP932");
+  const auto name = toUtf8(fatNameText(entry.name));
   if (!name) throw ImageError("the name of " + fatNameText(entry.name) + " is not Shift-JIS");
   const fs::path target = dir / *name;
   const auto bytes = fat.read(entry);
@@ -197,10 +193,10 @@ fs::path copyOut(const ImageSpot& spot, const fs::path& into) {
         second[10] = '3';
         if (const auto other = fat.find(folder, second)) copyFileOut(fat, *other, into);
       }
-      return into / *convert(text, "UTF-8", "CP932");
+      return into / *toUtf8(text);
     }
     folder = entry->cluster;
-    folderName = *convert(fatNameText(name), "UTF-8", "CP932");
+    folderName = *toUtf8(fatNameText(name));
   }
   const fs::path dir = into / folderName;
   fs::create_directories(dir);
