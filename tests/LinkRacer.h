@@ -2,6 +2,7 @@
 // Someone who can write in a folder renames a link to a file outside it over every temporary file
 // (.mriview-*) that shows up there, as fast as it can, until it is destroyed.
 #include <dirent.h>
+#include <errno.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -46,8 +47,8 @@ class LinkRacer {
       if (dir == nullptr) continue;
       while (dirent* entry = ::readdir(dir)) {
         if (std::string_view(entry->d_name).substr(0, 9) != ".mriview-") continue;
-        ::symlink(victim_.c_str(), link.c_str());
-        if (::rename(link.c_str(), (folder_ / entry->d_name).c_str()) == 0) ++swaps_;
+        const bool linked = ::symlink(victim_.c_str(), link.c_str()) == 0 || errno == EEXIST;
+        if (linked && ::rename(link.c_str(), (folder_ / entry->d_name).c_str()) == 0) ++swaps_;
       }
       ::closedir(dir);
     }

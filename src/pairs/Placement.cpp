@@ -1,13 +1,18 @@
 #include "pairs/Placement.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <set>
 
 #include "pairs/Picture.h"
 
@@ -35,10 +40,61 @@ int linkIn(int fd, const fs::path& name) {
   return result;
 }
 
+// The names this file gives: mkostemp's six characters or sixteen hex digits.
+bool isTemporaryName(const char* name) {
+  constexpr std::string_view prefix = ".mriview-";
+  std::string_view s(name);
+  if (!s.starts_with(prefix)) return false;
+  s.remove_prefix(prefix.size());
+  if (s.size() != 6 && s.size() != 16) return false;
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// Every temporary that has a name is locked by its writer for as long as it lives, and a lock
+// dies with its process. One that nobody holds was left by a killed run (a kill can land between
+// naming a file and renaming it over the one it replaces), and goes.
+void removeOrphans(const fs::path& dir) {
+  int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return;
+  DIR* listing = fdopendir(dirFd);
+  if (listing == nullptr) {
+    close(dirFd);
+    return;
+  }
+  while (dirent* entry = readdir(listing)) {
+    if (!isTemporaryName(entry->d_name)) continue;
+    struct stat named {}, opened {};
+    if (fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) continue;
+    int fd = openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0 && fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+      unlinkat(dirFd, entry->d_name, 0);
+    close(fd);
+  }
+  closedir(listing);
+}
+
+// Once a process per folder is enough: what it leaves itself it removes or holds locked.
+void removeOrphansOnce(const fs::path& dir) {
+  static std::mutex guard;
+  static std::set<std::string> done;
+  std::error_code error;
+  fs::path key = fs::weakly_canonical(dir, error);
+  std::lock_guard lock(guard);
+  if (done.insert((error ? dir : key).string()).second) removeOrphans(dir);
+}
+
 }  // namespace
 
 TemporaryFile::TemporaryFile(const fs::path& target)
     : dir_(target.parent_path().empty() ? fs::path(".") : target.parent_path()), target_(target) {
+#ifndef __EMSCRIPTEN__
+  removeOrphansOnce(dir_);
+#endif
   create();
 }
 
@@ -46,13 +102,17 @@ void TemporaryFile::create() {
 #ifndef __EMSCRIPTEN__
   // The umask gives the file the usual permissions. (The page's in-memory files have no such files.)
   fd_ = open(dir_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-  if (fd_ >= 0) return;
+  if (fd_ >= 0) {
+    flock(fd_, LOCK_EX | LOCK_NB);
+    return;
+  }
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
     throw PairError(failure("cannot write " + target_.string(), errno));
 #endif
   std::string name = (dir_ / ".mriview-XXXXXX").string();
   fd_ = mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) throw PairError(failure("cannot write " + target_.string(), errno));
+  flock(fd_, LOCK_EX | LOCK_NB);
   name_ = name;
   // mkstemp makes the file private.
   mode_t mask = umask(0);
@@ -70,6 +130,7 @@ void TemporaryFile::create() {
 TemporaryFile::~TemporaryFile() {
   if (!name_.empty()) unlink(name_.c_str());
   if (fd_ >= 0) close(fd_);
+  if (replacedFd_ >= 0) close(replacedFd_);
 }
 
 void TemporaryFile::write(const std::vector<unsigned char>& bytes) {
@@ -150,11 +211,15 @@ bool TemporaryFile::isOurs(const fs::path& target) const {
 void TemporaryFile::place(const fs::path& target, bool replace) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     if (attempt > 0) renew();
-    int result;
-    if (name_.empty() && !replace) {
-      // A file with no name is linked in whole, and never over an existing one.
+    int result = -1;
+    bool tried = false;
+    if (name_.empty()) {
+      // A file with no name is linked in whole, and never over an existing one. Only a file
+      // that replaces another needs a name of its own first.
       result = linkIn(fd_, target);
-    } else {
+      tried = result == 0 || !(replace && errno == EEXIST);
+    }
+    if (!tried) {
       giveName();
       if (replace) {
         result = std::rename(name_.c_str(), target.c_str());
@@ -183,6 +248,11 @@ bool TemporaryFile::exchange(const fs::path& target) {
   struct stat there {};
   if (lstat(target.c_str(), &there) != 0) return false;
   if (!S_ISREG(there.st_mode)) throw PairError(target.string() + " is not a file");
+  // The replaced file ends under this one's temporary name: locked, it is no orphan to another run.
+  if (replacedFd_ < 0) {
+    replacedFd_ = open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (replacedFd_ >= 0) flock(replacedFd_, LOCK_EX | LOCK_NB);
+  }
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     if (attempt > 0) renew();
     giveName();

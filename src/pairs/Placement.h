@@ -34,6 +34,7 @@ class TemporaryFile {
   std::filesystem::path dir_, target_;
   std::filesystem::path name_;  // empty while the file has none
   int fd_ = -1;
+  int replacedFd_ = -1;  // the file an exchange replaces, held locked
   bool ownsTarget_ = false;  // after an exchange: the target holds this file
   void create();
   void renew();

@@ -72,15 +72,35 @@ for round in 1 2 3 4 5 6; do
 done
 
 # --- KILL leaves no temporary file ------------------------------------------------------------------
-for round in 1 2 3 4 5; do
-  mkdir -p killed
-  "$import" vol.nii killed/B --all --one-folder -q --force 2>/dev/null &
+# killAt ROUND ARGS...: the importer killed a moment into --all, later each round.
+killAt() {
+  local round=$1
+  shift
+  "$import" vol.nii "$@" --all --one-folder -q 2>/dev/null &
   pid=$!
   sleep "0.0$((round * 13))"
   kill -KILL "$pid"
   wait "$pid" 2>/dev/null
+} 2>/dev/null
+# Writing new pairs, no file has a name before it is whole (where the file system makes files
+# without names; elsewhere the next run clears them, as below).
+for round in 1 2 3 4 5; do
+  mkdir "new$round"
+  killAt "$round" "new$round/B"
 done
-[ "$(temporaries)" = 0 ] || fail "$(temporaries) temporary files left after SIGKILL"
+if python3 -c 'import os, sys; os.close(os.open(sys.argv[1], os.O_TMPFILE | os.O_RDWR))' new1 2>/dev/null; then
+  [ "$(temporaries)" = 0 ] || fail "$(temporaries) temporary files left after SIGKILL"
+fi
+# Replacing pairs, a kill between naming the new file and renaming it over the old one leaves the
+# name; the next run into that folder removes it.
+mkdir replaced
+"$import" vol.nii replaced/B --all --one-folder -q || fail "import before the kills: status $?"
+for round in 1 2 3 4 5; do killAt "$round" replaced/B --force; done
+for round in 1 2 3 4 5; do
+  "$import" vol.nii "new$round/LAST" -q || fail "import after the kills: status $?"
+done
+"$import" vol.nii replaced/LAST -q || fail "import after the kills: status $?"
+[ "$(temporaries)" = 0 ] || fail "$(temporaries) temporary files left after SIGKILL and a later run"
 
 [ "$failures" = 0 ] || exit 1
 echo "the tools under a size limit and signals: ok"

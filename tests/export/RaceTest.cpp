@@ -30,9 +30,12 @@ TEST_P(Race, TemporariesSwappedForLinksAreNeverWrittenThrough) {
       fs::create_hard_link(in.path() / (std::string("P0000") + ext), in.path() / name);
     }
   }
-  // --force: each file goes in by renaming a name, the step that can be raced.
+  const std::vector<std::string> args{"-q", "--force", "--format", GetParam(), in.path().string(),
+                                      out.path().string()};
+  ASSERT_EQ(runExport(args).status, 0);
+  // Replacing files: each goes in by way of a name, the step that can be raced.
   racing::LinkRacer racer(out.path(), in.path() / "victim");
-  auto result = runExport({"-q", "--force", "--format", GetParam(), in.path().string(), out.path().string()});
+  auto result = runExport(args);
   racer.stop();
   EXPECT_TRUE(racer.victimUntouched());
   EXPECT_EQ(result.status, 0) << result.err;

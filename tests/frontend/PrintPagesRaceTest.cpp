@@ -1,6 +1,8 @@
 // Someone with write access to the print folder swaps each page's name for a link to a file
 // outside it as soon as the name appears: no page may be written through the link.
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,8 +47,7 @@ TEST(PrintPagesRace, APageNameSwappedForALinkIsNeverWrittenThrough) {
       const fs::path page = dir / pageName(next);
       struct stat info {};
       if (::lstat(page.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-      ::symlink(victim.c_str(), link.c_str());
-      ::rename(link.c_str(), page.c_str());
+      if (::symlink(victim.c_str(), link.c_str()) == 0 || errno == EEXIST) ::rename(link.c_str(), page.c_str());
       ++next;
     }
   });

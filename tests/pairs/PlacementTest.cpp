@@ -2,12 +2,17 @@
 // completed is taken back whole.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "import/ImportFixtures.h"
+#include "pairs/Placement.h"
 #include "LinkRacer.h"
 
 namespace importer {
@@ -75,9 +80,11 @@ TEST(PairPlacement, TemporariesSwappedForLinksAreNeverWrittenThrough) {
   layout.dims[2] = kPairs;
   testing::writeNifti(dir / "vol.nii", layout, std::vector<unsigned char>(16 * 2 * kPairs, 1));
   fs::create_directory(dir / "out");
-  // --force: the files go in by renaming a name, the step that can be raced.
+  std::vector<std::string> args{dir / "vol.nii", dir / "out/B", "--all", "--one-folder", "-q", "--force"};
+  ASSERT_EQ(runTool(args).status, 0);
+  // Replacing files: each goes in by way of a name, the step that can be raced.
   racing::LinkRacer racer(dir / "out", dir / "victim");
-  auto result = runTool({dir / "vol.nii", dir / "out/B", "--all", "--one-folder", "-q", "--force"});
+  auto result = runTool(args);
   racer.stop();
   EXPECT_TRUE(racer.victimUntouched());
   int links = 0, missing = 0;
@@ -94,6 +101,29 @@ TEST(PairPlacement, TemporariesSwappedForLinksAreNeverWrittenThrough) {
   } else {
     EXPECT_NE(result.err.find("its temporary file was replaced by another"), std::string::npos) << result.err;
   }
+}
+
+// A kill between naming a temporary and renaming it over the file it replaces leaves the name; the
+// next file written into that folder removes it, but never one a live run holds, nor anything else.
+TEST(PairPlacement, AKilledRunsTemporaryGoesWithTheNextFileWrittenThere) {
+  ScratchDir dir;
+  writeBytes(dir / ".mriview-0123456789abcdef", {1});
+  writeBytes(dir / ".mriview-Ab12Cd", {2});
+  writeBytes(dir / ".mriview-notes", {3});
+  writeBytes(dir / "outside", {4});
+  fs::create_symlink(dir / "outside", dir / ".mriview-fedcba9876543210");
+  writeBytes(dir / ".mriview-a1a1a1a1a1a1a1a1", {5});
+  int held = open((dir / ".mriview-a1a1a1a1a1a1a1a1").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  pairs::writeFile(dir / "NEW.IM2", {9}, false);
+  close(held);
+  EXPECT_FALSE(fs::exists(dir / ".mriview-0123456789abcdef"));
+  EXPECT_FALSE(fs::exists(dir / ".mriview-Ab12Cd"));
+  EXPECT_TRUE(fs::exists(dir / ".mriview-a1a1a1a1a1a1a1a1")) << "a live run's temporary was removed";
+  EXPECT_TRUE(fs::exists(dir / ".mriview-notes"));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / ".mriview-fedcba9876543210")));
+  EXPECT_EQ(readBytes(dir / "outside"), std::vector<unsigned char>{4});
+  EXPECT_EQ(readBytes(dir / "NEW.IM2"), std::vector<unsigned char>{9});
 }
 
 }  // namespace
