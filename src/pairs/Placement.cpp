@@ -42,10 +42,10 @@ int linkIn(int fd, const fs::path& name) {
 
 // The names this file gives: mkostemp's six characters or sixteen hex digits.
 bool isTemporaryName(const char* name) {
-  constexpr std::string_view prefix = ".mriview-";
+  constexpr std::string_view kPrefix = ".mriview-";
   std::string_view s(name);
-  if (!s.starts_with(prefix)) return false;
-  s.remove_prefix(prefix.size());
+  if (!s.starts_with(kPrefix)) return false;
+  s.remove_prefix(kPrefix.size());
   if (s.size() != 6 && s.size() != 16) return false;
   for (char c : s)
     if (!std::isalnum(static_cast<unsigned char>(c))) return false;
