@@ -1,7 +1,7 @@
 #pragma once
 // What the DICOM reader takes from GDCM, which sets up its whole dictionary as it loads: a module of
-// its own (GdcmModule.cpp), loaded by gdcm() the first time a file needs it, unless the program
-// links it in (the fuzzer).
+// its own (GdcmModule.cpp), loaded by gdcm() (GdcmLoader.cpp) the first time a file needs it,
+// unless the program links it in (the fuzzer); absent in the web page (GdcmAbsent.cpp).
 #include <array>
 #include <cstddef>
 #include <optional>

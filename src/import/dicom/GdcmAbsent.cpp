@@ -1,5 +1,5 @@
-// The GDCM module's functions in a build without GDCM (the web page's importer module), linked in
-// so that nothing looks for the module: the files that need GDCM are refused with the reason.
+// GDCM's functions in a build without GDCM (the web page's importer module), in place of their
+// loader: the files that need GDCM are refused with the reason.
 #include "import/dicom/Gdcm.h"
 #include "volume/Volume.h"
 
@@ -21,8 +21,9 @@ MosaicHeader mosaicHeader(const unsigned char*, std::size_t) {
 constexpr GdcmFunctions kFunctions{decodeJpeg2000File, mosaicHeader};
 
 }  // namespace
-}  // namespace importer
 
-extern "C" const importer::GdcmFunctions* mriviewGdcmFunctions() {
-  return &importer::kFunctions;
+const GdcmFunctions& gdcm() {
+  return kFunctions;
 }
+
+}  // namespace importer

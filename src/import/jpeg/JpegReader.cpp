@@ -57,9 +57,7 @@ bool readPixels(Decoder& d, unsigned char* out) {
   return true;
 }
 
-}  // namespace
-
-Volume readJpeg(const std::string& path) {
+Volume readPicture(const std::string& path) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) throw ImportError("cannot open: " + std::string(std::strerror(errno)));
   Decoder decoder;
@@ -78,4 +76,10 @@ Volume readJpeg(const std::string& path) {
   return v;
 }
 
+}  // namespace
 }  // namespace importer
+
+// The module's one entry (import/Module.h).
+extern "C" __attribute__((visibility("default"))) importer::JpegFileReader mriviewJpegReader() {
+  return importer::readPicture;
+}

@@ -14,4 +14,9 @@ bool looksLikeJpeg(const std::string& path);
 // One picture, shown as stored.
 Volume readJpeg(const std::string& path);
 
+// readJpeg is the JPEG module's reader, loaded at the first JPEG input (JpegLoader.cpp), unless
+// the build lacks libjpeg (JpegAbsent.cpp). The module's entry, mriviewJpegReader (C linkage, for
+// dlsym), returns it.
+using JpegFileReader = Volume (*)(const std::string&);
+
 }  // namespace importer

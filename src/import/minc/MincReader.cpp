@@ -91,9 +91,7 @@ void readReal(mihandle_t h, mitype_t type, const std::vector<misize_t>& start,
     throw ImportError("MINC file's image cannot be read (damaged or truncated)");
 }
 
-}  // namespace
-
-Volume readMinc(const std::string& path, int volumeIndex) {
+Volume readVolume(const std::string& path, int volumeIndex) {
   PrivateTemp temp;  // outlives the handle
   mihandle_t raw = nullptr;
   if (openQuietly(path, &raw) != MI_NOERROR)
@@ -207,4 +205,10 @@ Volume readMinc(const std::string& path, int volumeIndex) {
   return v;
 }
 
+}  // namespace
 }  // namespace importer
+
+// The module's one entry (import/Module.h).
+extern "C" __attribute__((visibility("default"))) importer::MincFileReader mriviewMincReader() {
+  return importer::readVolume;
+}

@@ -15,4 +15,9 @@ bool looksLikeMinc(const std::string& path);
 // volumeIndex picks the time point of a 4-D series.
 Volume readMinc(const std::string& path, int volumeIndex);
 
+// readMinc is the MINC module's reader, loaded at the first MINC input (MincLoader.cpp), unless
+// the build lacks libminc (MincAbsent.cpp). The module's entry, mriviewMincReader (C linkage, for
+// dlsym), returns it.
+using MincFileReader = Volume (*)(const std::string&, int);
+
 }  // namespace importer

@@ -53,9 +53,7 @@ bool rasSigns(int space, std::array<double, 3>& signs) {
   }
 }
 
-}  // namespace
-
-Volume readNrrd(const std::string& path, int volumeIndex) {
+Volume readVolume(const std::string& path, int volumeIndex) {
   // Teem reports its reading on standard error unless told not to.
   nrrdStateVerboseIO = 0;
   std::unique_ptr<Nrrd, NrrdNuker> n(nrrdNew());
@@ -123,4 +121,10 @@ Volume readNrrd(const std::string& path, int volumeIndex) {
   return v;
 }
 
+}  // namespace
 }  // namespace importer
+
+// The module's one entry (import/Module.h).
+extern "C" __attribute__((visibility("default"))) importer::NrrdFileReader mriviewNrrdReader() {
+  return importer::readVolume;
+}

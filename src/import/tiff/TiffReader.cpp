@@ -66,9 +66,7 @@ void readPages(TIFF* t, const Page& first, int pages, Voxels& out) {
   }
 }
 
-}  // namespace
-
-Volume readTiff(const std::string& path) {
+Volume readStack(const std::string& path) {
   TIFFSetErrorHandler(quiet);
   TIFFSetWarningHandler(quiet);
   std::unique_ptr<TIFF, TiffCloser> t(TIFFOpen(path.c_str(), "r"));
@@ -98,4 +96,10 @@ Volume readTiff(const std::string& path) {
   return v;
 }
 
+}  // namespace
 }  // namespace importer
+
+// The module's one entry (import/Module.h).
+extern "C" __attribute__((visibility("default"))) importer::TiffFileReader mriviewTiffReader() {
+  return importer::readStack;
+}

@@ -14,4 +14,9 @@ bool looksLikeTiff(const std::string& path);
 // A planar stack of the file's pages, shown as stored.
 Volume readTiff(const std::string& path);
 
+// readTiff is the TIFF module's reader, loaded at the first TIFF input (TiffLoader.cpp), unless
+// the build lacks libtiff (TiffAbsent.cpp). The module's entry, mriviewTiffReader (C linkage, for
+// dlsym), returns it.
+using TiffFileReader = Volume (*)(const std::string&);
+
 }  // namespace importer

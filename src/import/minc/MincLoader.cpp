@@ -1,0 +1,15 @@
+// The MINC reader from its module, loaded at the first MINC input (import/Module.h).
+#include "import/Module.h"
+#include "import/minc/MincReader.h"
+
+extern "C" __attribute__((weak)) importer::MincFileReader mriviewMincReader();
+
+namespace importer {
+
+Volume readMinc(const std::string& path, int volumeIndex) {
+  static const MincFileReader reader =
+      moduleEntry("minc", "the MINC reader", "mriviewMincReader", &mriviewMincReader);
+  return reader(path, volumeIndex);
+}
+
+}  // namespace importer
