@@ -41,6 +41,21 @@ for program in "$root"/usr/bin/*; do
   [ -f "$root/usr/share/bash-completion/completions/$name" ] || fail "the package has no completion for $name"
   "$program" --help >/dev/null || fail "the installed $name does not run"
 done
+# The importer's modules, every one the build made, found by the installed importer beside itself:
+# a damaged file of each module's format reaches its reader, which says what is wrong with it.
+for module in "$build"/src/import/mriview_import_*.so; do
+  name=$(basename "$module")
+  [ -n "$(find "$root/usr/lib" -path "*/mriview/$name")" ] || fail "the package has no $name"
+done
+printf 'II*\0damaged' >"$work/damaged.tif"
+printf '\xff\xd8\xff\xe0damaged' >"$work/damaged.jpg"
+printf 'NRRD0004\ndamaged\n' >"$work/damaged.nrrd"
+printf 'CDF\1damaged' >"$work/damaged.mnc"
+{ head -c 128 /dev/zero; printf 'DICMdamaged'; } >"$work/damaged.dcm"
+for file in "$work"/damaged.*; do
+  "$root/usr/bin/mriview-import" "$file" "$work/OUT" 2>"$work/import.err" && fail "the installed importer imports $file"
+  grep -q "cannot be loaded" "$work/import.err" && fail "the installed importer: $(cat "$work/import.err")"
+done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/usr/share/applications/mriview.desktop" || fail "the desktop entry is not valid"
 fi
