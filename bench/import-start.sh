@@ -7,24 +7,16 @@
 set -euo pipefail
 BENCH_BUILD="${1:-}"
 # shellcheck source=bench/import-tool.sh
-. "$(dirname "$0")/import-tool.sh" hyperfine python3-tifffile python3-pil minc-tools
+. "$(dirname "$0")/import-tool.sh" hyperfine python3-nibabel python3-tifffile python3-pil minc-tools
 
 /usr/bin/python3 - "$work" <<'PY'
-import array, struct, sys
-import numpy as np, tifffile
+import sys
+import nibabel as nib, numpy as np, tifffile
 from PIL import Image
 work = sys.argv[1]
 # A 64 x 64 x 8 NIfTI-1 volume of 16-bit samples, and the same samples as the other formats hold them.
 samples = (np.arange(64 * 64 * 8) % 4096).astype('<i2').reshape(8, 64, 64)
-header = bytearray(352)
-struct.pack_into('<i', header, 0, 348)
-struct.pack_into('<8h', header, 40, 3, 64, 64, 8, 1, 1, 1, 1)
-struct.pack_into('<hh', header, 70, 4, 16)
-struct.pack_into('<8f', header, 76, 1, 1, 1, 1, 0, 0, 0, 0)
-struct.pack_into('<f', header, 108, 352)
-struct.pack_into('<f', header, 112, 1)
-header[344:348] = b'n+1\0'
-open(f'{work}/small.nii', 'wb').write(bytes(header) + samples.tobytes())
+nib.save(nib.Nifti1Image(samples.transpose(2, 1, 0), np.eye(4)), f'{work}/small.nii')
 tifffile.imwrite(f'{work}/small.tif', samples.astype(np.uint16), photometric='minisblack')
 Image.fromarray((samples[0] % 256).astype(np.uint8), 'L').save(f'{work}/small.jpg')
 with open(f'{work}/small.nrrd', 'wb') as f:
