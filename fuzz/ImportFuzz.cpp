@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,6 +28,10 @@ const fs::path& scratch() {
   static const fs::path dir = [] {
     std::string pattern = (fs::temp_directory_path() / "mriview-import-fuzz-XXXXXX").string();
     check(mkdtemp(pattern.data()) != nullptr, "a scratch folder");
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(scratch(), ignored);
+    });
     return fs::path(pattern);
   }();
   return dir;

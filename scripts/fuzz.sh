@@ -20,7 +20,9 @@ fi
 # Leaks inside the libraries that are not ours to free (scripts/lsan.supp).
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # All at once, each on a core of its own; their findings (crash-*, leak-*) go to the build folder.
-mkdir -p "$dir/artifacts"
+# Scratch files too, where a harness stopped by a finding cannot remove its own.
+mkdir -p "$dir/artifacts" "$dir/tmp"
+export TMPDIR=$PWD/$dir/tmp
 pids=()
 for t in $targets; do
   corpus="$dir/corpus/$t"

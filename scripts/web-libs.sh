@@ -125,6 +125,23 @@ for package in "${packages[@]}"; do
   if [ -z "$(built "$package")" ]; then need+=("$package"); fi
 done
 [ ${#need[@]} -eq 0 ] && exit 0
+
+# Libraries built before for the same script, Emscripten and Debian packages are kept, as ccache
+# keeps objects, in the user's cache: a fresh clone takes them from there. Their files name the
+# prefix they were built for, which is renamed.
+cache=""
+if [ -n "${HOME:-}" ] && [ "${MRIVIEW_WEB_LIBS_CACHE:-1}" != 0 ] && command -v emcc >/dev/null; then
+  key=$({ cat "$root/scripts/web-libs.sh" "$root/scripts/web-libs-dcmtk.cmake"; emcc -dumpversion
+    dpkg-query -W zlib1g-dev libpng-dev libopenjp2-7-dev libdcmtk-dev 2>/dev/null; } | sha256sum | cut -c1-16)
+  cache=${XDG_CACHE_HOME:-$HOME/.cache}/mriview/web-libs/$key
+fi
+if [ -n "$cache" ] && [ -f "$cache/.prefix" ]; then
+  cp -a "$cache/prefix/." "$prefix/"
+  old=$(cat "$cache/.prefix")
+  [ "$old" = "$prefix" ] || grep -rlIF "$old" "$prefix" | while read -r file; do sed -i "s|$old|$prefix|g" "$file"; done
+  echo "mriview: the page's libraries from $cache" >&2
+  exit 0
+fi
 # dpkg-source unpacks what apt-get source fetches.
 scripts/deps.sh dpkg-dev emscripten
 have_deb_src || add_deb_src
@@ -157,3 +174,9 @@ dcmtk=$!
 build_package libpng1.6
 build_package openjpeg2
 wait "$dcmtk"
+if [ -n "$cache" ]; then
+  # Whole or not at all: another run may be filling the same place.
+  mkdir -p "$(dirname "$cache")" && staged=$(mktemp -d "$cache.XXXXXX") &&
+    cp -a "$prefix" "$staged/prefix" && echo "$prefix" >"$staged/.prefix" &&
+    mv -T "$staged" "$cache" 2>/dev/null || rm -rf "${staged:-}"
+fi

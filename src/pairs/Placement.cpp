@@ -133,10 +133,10 @@ TemporaryFile::~TemporaryFile() {
   if (replacedFd_ >= 0) close(replacedFd_);
 }
 
-void TemporaryFile::write(const std::vector<unsigned char>& bytes) {
+void TemporaryFile::write(const unsigned char* bytes, std::size_t count) {
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+  while (done < count) {
+    ssize_t n = ::write(fd_, bytes + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) throw PairError(failure("cannot write " + target_.string(), n < 0 ? errno : ENOSPC));
     done += static_cast<std::size_t>(n);
@@ -167,7 +167,7 @@ void TemporaryFile::renew() {
     if (n == 0) break;
     at += n;
     try {
-      write(std::vector<unsigned char>(buffer, buffer + n));
+      write(reinterpret_cast<const unsigned char*>(buffer), static_cast<std::size_t>(n));
     } catch (...) {
       close(old);
       throw;

@@ -21,7 +21,8 @@ class TemporaryFile {
 
   // The file, open for writing; it stays this object's.
   int descriptor() const { return fd_; }
-  void write(const std::vector<unsigned char>& bytes);
+  void write(const std::vector<unsigned char>& bytes) { write(bytes.data(), bytes.size()); }
+  void write(const unsigned char* bytes, std::size_t count);
   // Gives the file the target's name. Without replace, an existing target (even one made a moment
   // ago) is refused and left alone; with it, the target is replaced in one step.
   void place(const std::filesystem::path& target, bool replace);

@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"negativeToPng", {"@/MINUS.IM2", "@/a.png"}, "sample -8192 at row 0, column 0 is negative"},
         Refusal{"stackOfOnePair", {"--stack", "@/GOOD.IM2", "@/a.nii"}, "--stack needs a folder"},
         Refusal{"stackToPng", {"--stack", "@", "@/a.png"}, "--stack writes a NIfTI volume"},
+        Refusal{"stackToAFolder", {"--stack", "--format", "nii", "@", "@"}, "--stack writes one NIfTI file, and"},
         Refusal{"badPixel", {"--pixel", "0", "@/GOOD.IM2", "@/a.nii"}, "--pixel needs a size in millimetres"},
         Refusal{"badSpacing", {"--spacing", "x", "@/GOOD.IM2", "@/a.nii"}, "--spacing needs a size"}));
 

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,7 +46,13 @@ class CorpusCrashers : public ::testing::TestWithParam<Crasher> {};
 TEST_P(CorpusCrashers, AreRefusedSayingWhy) {
   ScratchDir dir;
   std::ofstream(dir / "in.dcm", std::ios::binary) << corpusFile(GetParam().name);
+  // Each is a few kilobytes: refused without taking a damaged length's gigabytes at its word (the
+  // tool runs in this process, whose peak can only rise).
+  rusage before{}, after{};
+  ::getrusage(RUSAGE_SELF, &before);
   auto result = runTool({dir / "in.dcm", dir / "OUT", "-q"});
+  ::getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 512 << 10) << "kilobytes more at the most";
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
   EXPECT_FALSE(fs::exists(dir / "OUT.IM2"));
@@ -64,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
         Crasher{"dicom-element-beyond-end", "DICOM file is truncated"},
         Crasher{"dicom-element-beyond-end-2", "DICOM file is truncated"},
         // A damaged JPEG 2000 codestream in fragments that cannot be told apart (GDCM's path).
-        Crasher{"dicom-j2k-damaged-header", "JPEG 2000 pixel data cannot be decoded"}),
+        Crasher{"dicom-j2k-damaged-header", "JPEG 2000 pixel data cannot be decoded"},
+        // Elements of unknown VR, whose 2-byte lengths GDCM once read as 4-byte ones of gigabytes.
+        Crasher{"dicom-j2k-gdcm-misread-length", "JPEG 2000 pixel data cannot be read"}),
     [](const auto& info) {
       std::string name;
       for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

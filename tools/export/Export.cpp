@@ -150,6 +150,10 @@ class Exporter {
     std::error_code error;
     // A DICOM stack is a folder: one series of located slices.
     bool dicom = o_.format == Format::Dicom && fs::is_directory(target, error);
+    if (!dicom && fs::is_directory(target, error))
+      throw PairError("--stack writes one NIfTI file, and " + target.string() +
+                      " is a folder: name the file (ending in .nii or .nii.gz), or give --format dcm "
+                      "for a DICOM series in the folder");
     Format format = dicom ? Format::Dicom : formatFor(target);
     if (format != Format::Nifti && format != Format::NiftiGz && !dicom)
       throw PairError(
@@ -172,7 +176,7 @@ class Exporter {
       located_ = true;
       return folder(input);
     }
-    pairs::writeFile(target, nifti(slices, format, input.filename().string()), o_.force);
+    writeNifti(slices, format, target, input.filename().string());
     if (!o_.quiet)
       out_ << target.string() << ": " << slices.size() << " slices, "
            << firstFiles.front().filename().string() << " (slice 0) to "
@@ -180,18 +184,28 @@ class Exporter {
     return 0;
   }
 
-  std::vector<unsigned char> nifti(const std::vector<Picture>& slices, Format format,
-                                   const std::string& name) {
+  void writeNifti(const std::vector<Picture>& slices, Format format, const fs::path& target,
+                  const std::string& name) {
     double pixel = o_.pixelMm.value_or(1);
-    auto file = niftiFile(slices, {pixel, o_.sliceMm.value_or(pixel)}, "mriview " + name);
-    return format == Format::NiftiGz ? gzipped(file) : file;
+    Spacing spacing{pixel, o_.sliceMm.value_or(pixel)};
+    pairs::TemporaryFile file(target);
+    ByteSink toFile = [&](const unsigned char* bytes, std::size_t count) { file.write(bytes, count); };
+    if (format == Format::NiftiGz) {
+      GzipSink gzip(toFile);
+      exporter::writeNifti(slices, spacing, "mriview " + name,
+                           [&](const unsigned char* bytes, std::size_t count) { gzip.write(bytes, count); });
+      gzip.finish();
+    } else {
+      exporter::writeNifti(slices, spacing, "mriview " + name, toFile);
+    }
+    file.place(target, o_.force);
   }
 
   void write(const Picture& picture, Format format, const fs::path& target, const std::string& name) {
     switch (format) {
       case Format::Nifti:
       case Format::NiftiGz:
-        return pairs::writeFile(target, nifti({picture}, format, name), o_.force);
+        return writeNifti({picture}, format, target, name);
       case Format::Png:
         return pairs::writeFile(target, pngFile(picture), o_.force);
       case Format::Dicom: {

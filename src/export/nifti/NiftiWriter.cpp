@@ -59,53 +59,66 @@ nifti_1_header header(int slices, int rows, Spacing s, const std::string& descri
 
 }  // namespace
 
-std::vector<unsigned char> niftiFile(const std::vector<pairs::Picture>& slices, Spacing spacing,
-                                     const std::string& description) {
+void writeNifti(const std::vector<pairs::Picture>& slices, Spacing spacing, const std::string& description,
+                const ByteSink& sink) {
   // A slice with undrawn samples makes every slice as tall as a pair's stored rows.
   bool stored =
       std::any_of(slices.begin(), slices.end(), [](const pairs::Picture& p) { return !p.undrawn.empty(); });
   nifti_1_header h = header(static_cast<int>(slices.size()), stored ? pairs::kStoredRows : kPictureRows,
                             spacing, description);
-  std::vector<unsigned char> file(kDataOffset, 0);
-  std::memcpy(file.data(), &h, sizeof h);
+  unsigned char start[kDataOffset] = {};
+  std::memcpy(start, &h, sizeof h);
+  sink(start, sizeof start);
   // Samples little-endian, as the header itself is on this machine.
   static_assert(std::endian::native == std::endian::little);
   for (const pairs::Picture& p : slices) {
-    std::vector<std::int16_t> samples = p.samples;
-    if (stored) {
-      std::vector<std::int16_t> undrawn = p.undrawn.empty() ? p.defaultUndrawn() : p.undrawn;
-      samples.insert(samples.end(), undrawn.begin(), undrawn.end());
-    }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(samples.data());
-    file.insert(file.end(), bytes, bytes + samples.size() * sizeof(std::int16_t));
+    auto put = [&](const std::vector<std::int16_t>& samples) {
+      sink(reinterpret_cast<const unsigned char*>(samples.data()), samples.size() * sizeof(std::int16_t));
+    };
+    put(p.samples);
+    if (stored) put(p.undrawn.empty() ? p.defaultUndrawn() : p.undrawn);
   }
-  return file;
 }
 
-std::vector<unsigned char> gzipped(const std::vector<unsigned char>& bytes) {
-  z_stream z{};
+GzipSink::GzipSink(ByteSink out) : out_(std::move(out)), z_(std::make_unique<z_stream>()) {
   // 15 window bits plus 16: a gzip wrapper, as gzip itself writes.
-  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+  if (deflateInit2(z_.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     throw pairs::PairError("cannot start gzip compression");
-  std::vector<unsigned char> out;
-  std::size_t read = 0;
-  int status = Z_OK;
-  while (status == Z_OK) {
-    std::size_t chunk = std::min<std::size_t>(bytes.size() - read, 1 << 20);
-    z.next_in = const_cast<Bytef*>(bytes.data() + read);
-    z.avail_in = static_cast<uInt>(chunk);
-    read += chunk;
-    do {
-      unsigned char buffer[1 << 16];
-      z.next_out = buffer;
-      z.avail_out = sizeof buffer;
-      status = deflate(&z, read == bytes.size() ? Z_FINISH : Z_NO_FLUSH);
-      out.insert(out.end(), buffer, buffer + (sizeof buffer - z.avail_out));
-    } while (z.avail_out == 0 && status == Z_OK);
+}
+
+GzipSink::~GzipSink() {
+  deflateEnd(z_.get());
+}
+
+void GzipSink::deflateSome(int flush) {
+  int status;
+  do {
+    unsigned char buffer[1 << 16];
+    z_->next_out = buffer;
+    z_->avail_out = sizeof buffer;
+    status = deflate(z_.get(), flush);
+    if (status == Z_STREAM_ERROR) throw pairs::PairError("gzip compression failed");
+    if (z_->avail_out != sizeof buffer) out_(buffer, sizeof buffer - z_->avail_out);
+  } while (z_->avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+}
+
+void GzipSink::write(const unsigned char* bytes, std::size_t count) {
+  while (count > 0) {
+    auto chunk = static_cast<uInt>(std::min<std::size_t>(count, 1 << 20));
+    z_->next_in = const_cast<Bytef*>(bytes);
+    z_->avail_in = chunk;
+    deflateSome(Z_NO_FLUSH);
+    bytes += chunk;
+    count -= chunk;
   }
-  deflateEnd(&z);
-  if (status != Z_STREAM_END) throw pairs::PairError("gzip compression failed");
-  return out;
+}
+
+void GzipSink::finish() {
+  if (finished_) return;
+  z_->next_in = nullptr;
+  z_->avail_in = 0;
+  deflateSome(Z_FINISH);
+  finished_ = true;
 }
 
 }  // namespace exporter

@@ -9,8 +9,12 @@
 #include <dcmtk/dcmdata/dcxfer.h>
 #include <dcmtk/dcmimgle/dcmimage.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "import/dicom/Jpeg2000.h"
@@ -103,25 +107,65 @@ FrameReader::FrameReader(const DicomFileInfo& info)
   if (frameBytes_ > std::numeric_limits<Uint32>::max()) throw ImportError("DICOM frame is too large");
 }
 
-Codestream FrameReader::codestream(int n) {
+// A frame's fragments read from the file as the decoder asks, not loaded whole.
+class FragmentSource : public CodestreamSource {
+ public:
+  FragmentSource(const std::vector<DcmPixelItem*>& items, DcmFileCache& cache) : items_(items), cache_(cache) {
+    for (DcmPixelItem* item : items_) {
+      starts_.push_back(size_);
+      size_ += item->getLength();
+    }
+  }
+  std::size_t size() const override { return size_; }
+  bool read(std::size_t at, unsigned char* out, std::size_t n) override {
+    auto k = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), at) - starts_.begin()) - 1;
+    for (; n > 0 && k < items_.size(); ++k) {
+      std::size_t offset = at - starts_[k];
+      auto count = static_cast<Uint32>(std::min<std::size_t>(n, items_[k]->getLength() - offset));
+      if (items_[k]->getPartialValue(out, static_cast<Uint32>(offset), count, &cache_).bad()) return false;
+      out += count;
+      at += count;
+      n -= count;
+    }
+    return n == 0;
+  }
+
+ private:
+  const std::vector<DcmPixelItem*>& items_;
+  DcmFileCache& cache_;
+  std::vector<std::size_t> starts_;
+  std::size_t size_ = 0;
+};
+
+std::optional<std::vector<DcmPixelItem*>> FrameReader::fragments(int n) {
   DcmDataset& data = *file_.getDataset();
-  DcmPixelSequence* fragments = nullptr;
-  if (pixelData(data).getEncapsulatedRepresentation(data.getOriginalXfer(), nullptr, fragments).bad() ||
-      fragments == nullptr)
+  DcmPixelSequence* sequence = nullptr;
+  if (pixelData(data).getEncapsulatedRepresentation(data.getOriginalXfer(), nullptr, sequence).bad() ||
+      sequence == nullptr)
     throw ImportError(undecodable(data));
   auto frames = static_cast<Sint32>(info_.frames.size());
-  Uint32 first = 0, end = static_cast<Uint32>(fragments->card());
-  if (DcmCodec::determineStartFragment(n, frames, fragments, first).bad() ||
-      (n + 1 < frames && DcmCodec::determineStartFragment(n + 1, frames, fragments, end).bad()))
-    return {};
-  Codestream out;
+  Uint32 first = 0, end = static_cast<Uint32>(sequence->card());
+  if (DcmCodec::determineStartFragment(n, frames, sequence, first).bad() ||
+      (n + 1 < frames && DcmCodec::determineStartFragment(n + 1, frames, sequence, end).bad()))
+    return std::nullopt;
+  std::vector<DcmPixelItem*> items;
   for (Uint32 k = first; k < end; ++k) {
     DcmPixelItem* item = nullptr;
+    if (sequence->getItem(item, k).bad()) throw ImportError(undecodable(data));
+    items.push_back(item);
+  }
+  return items;
+}
+
+Codestream FrameReader::codestream(int n) {
+  auto items = fragments(n);
+  if (!items) return {};
+  Codestream out;
+  for (DcmPixelItem* item : *items) {
     Uint8* bytes = nullptr;
-    if (fragments->getItem(item, k).bad() || item->getUint8Array(bytes).bad())
-      throw ImportError(undecodable(data));
+    if (item->getUint8Array(bytes).bad()) throw ImportError(undecodable(*file_.getDataset()));
     // A frame in one fragment is read where DCMTK holds it.
-    if (end == first + 1) return {{}, bytes, item->getLength()};
+    if (items->size() == 1) return {{}, bytes, item->getLength()};
     out.joined.insert(out.joined.end(), bytes, bytes + item->getLength());
   }
   out.start = out.joined.data();
@@ -163,15 +207,27 @@ void FrameReader::compactFragments() {
 }
 
 PixelLayout FrameReader::rawJpeg2000(int n, char* out) {
-  Codestream frame = codestream(n);
-  if (frame.size() != 0) {
-    PixelLayout l = decodeJpeg2000Frame(frame, info_.columns, info_.rows, info_.layout, out);
-    compactFragments();
-    return l;
+  if (auto items = fragments(n); items && !items->empty()) {
+    FragmentSource source(*items, cache_);
+    return decodeJpeg2000Frame(source, info_.columns, info_.rows, info_.layout, out);
   }
   if (decoded_.empty()) {
     decoded_.resize(frameBytes_ * info_.frames.size());
-    decodedLayout_ = decodeJpeg2000(info_.path, decoded_.data(), decoded_.size());
+    // GDCM reads a file by itself and takes a damaged element's length at its word, so that a few
+    // kilobytes can make it set gigabytes aside. It reads the data set as DCMTK read it, written
+    // out again with true lengths.
+    std::string name = (std::filesystem::temp_directory_path() / "mriview-j2k-XXXXXX").string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) throw ImportError("JPEG 2000 pixel data cannot be read: " + std::string(std::strerror(errno)));
+    ::close(fd);
+    struct Removed {
+      const std::string& name;
+      ~Removed() { ::unlink(name.c_str()); }
+    } removed{name};
+    if (file_.saveFile(name.c_str(), EXS_Unknown, EET_UndefinedLength, EGL_recalcGL).bad())
+      throw ImportError("JPEG 2000 pixel data cannot be read");
+    compactFragments();
+    decodedLayout_ = decodeJpeg2000(name, decoded_.data(), decoded_.size());
   }
   std::memcpy(out, decoded_.data() + n * frameBytes_, frameBytes_);
   return decodedLayout_;

@@ -6,6 +6,7 @@
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcfcache.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcpxitem.h>
 
 #include <cstdint>
 #include <memory>
@@ -50,7 +51,9 @@ class FrameReader {
   std::size_t frameBytes_;
   Uint32 startFragment_ = 0;
   int nextFrame_ = 0;
-  // Frame n's JPEG 2000 codestream; empty when its fragments cannot be told apart.
+  // Frame n's fragments; none when they cannot be told apart.
+  std::optional<std::vector<DcmPixelItem*>> fragments(int n);
+  // Frame n's compressed bytes in memory; empty when its fragments cannot be told apart.
   Codestream codestream(int n);
   PixelLayout rawJpeg2000(int n, char* out);
   // Frees the compressed fragments DCMTK has read, so that they do not pile up frame by frame.

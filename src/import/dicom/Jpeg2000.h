@@ -28,9 +28,20 @@ struct Codestream {
   std::size_t size() const { return length; }
 };
 
+// A frame's compressed bytes, read a piece at a time from where they lie, so that no copy of
+// them is held beside the decoder's own.
+class CodestreamSource {
+ public:
+  virtual ~CodestreamSource() = default;
+  virtual std::size_t size() const = 0;
+  // n bytes from at (within size()) into out; false when they cannot be read.
+  virtual bool read(std::size_t at, unsigned char* out, std::size_t n) = 0;
+};
+
 // One frame's codestream (OpenJPEG) into out: rows x columns samples as wide as the header's; returns
-// the layout they are in, the codestream's precision, which may differ from the header's.
-PixelLayout decodeJpeg2000Frame(const Codestream& codestream, int columns, int rows,
-                                const PixelLayout& header, char* out);
+// the layout they are in, the codestream's precision, which may differ from the header's. It is
+// decoded a band of rows at a time (bandRows, or a quarter of a million samples' worth).
+PixelLayout decodeJpeg2000Frame(CodestreamSource& codestream, int columns, int rows,
+                                const PixelLayout& header, char* out, int bandRows = 0);
 
 }  // namespace importer

@@ -10,17 +10,16 @@
 namespace importer {
 namespace {
 
-// The codestream in memory as OpenJPEG reads it.
+// The codestream as OpenJPEG reads it.
 struct Source {
-  const Codestream& bytes;
+  CodestreamSource& bytes;
   std::size_t at = 0;
 };
 
 OPJ_SIZE_T readSource(void* buffer, OPJ_SIZE_T count, void* user) {
   auto& s = *static_cast<Source*>(user);
   std::size_t n = std::min<std::size_t>(count, s.bytes.size() - s.at);
-  if (n == 0) return static_cast<OPJ_SIZE_T>(-1);
-  std::memcpy(buffer, s.bytes.data() + s.at, n);
+  if (n == 0 || !s.bytes.read(s.at, static_cast<unsigned char*>(buffer), n)) return static_cast<OPJ_SIZE_T>(-1);
   s.at += n;
   return n;
 }
@@ -47,9 +46,11 @@ struct Decoder {
 };
 
 // Some writers wrap the codestream in a JP2 file.
-bool jp2(const Codestream& bytes) {
+bool jp2(CodestreamSource& bytes) {
   static constexpr unsigned char kSignature[] = {0, 0, 0, 0x0C, 'j', 'P', ' ', ' '};
-  return bytes.size() >= sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
+  unsigned char start[sizeof kSignature];
+  return bytes.size() >= sizeof kSignature && bytes.read(0, start, sizeof start) &&
+         std::memcmp(start, kSignature, sizeof kSignature) == 0;
 }
 
 void open(Decoder& d, Source& source) {
@@ -80,35 +81,49 @@ void copyBand(const opj_image_comp_t& comp, int bitsAllocated, char* out) {
   }
 }
 
+
+// The decoder at the codestream's main header, checked against the image's description.
+void start(Decoder& d, Source& source, int columns, int rows, int bitsAllocated) {
+  source.at = 0;
+  d = Decoder{};
+  open(d, source);
+  const opj_image_t& image = *d.image;
+  if (image.numcomps != 1 || image.x1 - image.x0 != static_cast<OPJ_UINT32>(columns) ||
+      image.y1 - image.y0 != static_cast<OPJ_UINT32>(rows) || image.comps[0].prec < 1 ||
+      static_cast<int>(image.comps[0].prec) > bitsAllocated)
+    throw ImportError("JPEG 2000 pixel data does not match the image's pixel description");
+}
+
 }  // namespace
 
-PixelLayout decodeJpeg2000Frame(const Codestream& codestream, int columns, int rows,
-                                const PixelLayout& header, char* out) {
+PixelLayout decodeJpeg2000Frame(CodestreamSource& codestream, int columns, int rows,
+                                const PixelLayout& header, char* out, int bandRows) {
   int bitsAllocated = header.bitsAllocated;
   int precision = 0;
-  // A band of rows at a time, each from a fresh decoder (OpenJPEG cannot always go on to another
-  // area), so that its 32-bit copy of the samples stays small.
-  int band = std::max(1, (1 << 20) / columns);
-  for (int first = 0; first < rows; first += band) {
+  // A band of rows at a time, so that the decoder's 32-bit copy of the samples stays small. A
+  // decoder goes on from band to band where it can (an image of one tile), keeping the codestream
+  // it has read, for up to kBandsADecoder bands: what it keeps of the bands before grows with them.
+  constexpr int kBandsADecoder = 16;
+  int band = bandRows > 0 ? bandRows : std::max(1, (1 << 17) / columns);
+  Source source{codestream};
+  Decoder d;
+  start(d, source, columns, rows, bitsAllocated);
+  const auto x0 = static_cast<OPJ_INT32>(d.image->x0), y0 = static_cast<OPJ_INT32>(d.image->y0),
+             x1 = static_cast<OPJ_INT32>(d.image->x1);
+  for (int first = 0, n = 0; first < rows; first += band, ++n) {
     int last = std::min(rows, first + band);
-    Source source{codestream};
-    Decoder d;
-    open(d, source);
-    opj_image_t& image = *d.image;
-    if (image.numcomps != 1 || image.x1 - image.x0 != static_cast<OPJ_UINT32>(columns) ||
-        image.y1 - image.y0 != static_cast<OPJ_UINT32>(rows) || image.comps[0].prec < 1 ||
-        static_cast<int>(image.comps[0].prec) > bitsAllocated)
-      throw ImportError("JPEG 2000 pixel data does not match the image's pixel description");
-    if (!opj_set_decode_area(d.codec.get(), &image, static_cast<OPJ_INT32>(image.x0),
-                             static_cast<OPJ_INT32>(image.y0) + first, static_cast<OPJ_INT32>(image.x1),
-                             static_cast<OPJ_INT32>(image.y0) + last) ||
-        !opj_decode(d.codec.get(), d.stream.get(), &image) || image.comps[0].data == nullptr ||
-        image.comps[0].w != static_cast<OPJ_UINT32>(columns) ||
-        image.comps[0].h != static_cast<OPJ_UINT32>(last - first))
+    if (n > 0 && n % kBandsADecoder == 0) start(d, source, columns, rows, bitsAllocated);
+    bool area = opj_set_decode_area(d.codec.get(), d.image.get(), x0, y0 + first, x1, y0 + last);
+    if (!area && n % kBandsADecoder != 0) {
+      start(d, source, columns, rows, bitsAllocated);
+      area = opj_set_decode_area(d.codec.get(), d.image.get(), x0, y0 + first, x1, y0 + last);
+    }
+    const opj_image_comp_t& decoded = d.image->comps[0];
+    if (!area || !opj_decode(d.codec.get(), d.stream.get(), d.image.get()) || decoded.data == nullptr ||
+        decoded.w != static_cast<OPJ_UINT32>(columns) || decoded.h != static_cast<OPJ_UINT32>(last - first))
       throw ImportError("JPEG 2000 pixel data cannot be decoded");
-    copyBand(image.comps[0], bitsAllocated,
-             out + static_cast<std::size_t>(first) * columns * (bitsAllocated / 8));
-    precision = static_cast<int>(image.comps[0].prec);
+    copyBand(decoded, bitsAllocated, out + static_cast<std::size_t>(first) * columns * (bitsAllocated / 8));
+    precision = static_cast<int>(decoded.prec);
   }
   // The codestream's precision; the sign as the header has it, since encoders are known to leave
   // their signed samples marked unsigned.
