@@ -7,9 +7,9 @@ extern "C" __attribute__((weak)) importer::DicomSeriesReader mriviewDicomSeriesR
 namespace importer {
 
 Volume readDicom(const std::vector<std::string>& inputs, const SeriesChoice& choice) {
-  static const DicomSeriesReader reader =
+  static const DicomSeriesReader kReader =
       moduleEntry("dicom", "the DICOM reader", "mriviewDicomSeriesReader", &mriviewDicomSeriesReader);
-  return reader(inputs, choice);
+  return kReader(inputs, choice);
 }
 
 }  // namespace importer

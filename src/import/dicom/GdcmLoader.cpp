@@ -7,9 +7,9 @@ extern "C" __attribute__((weak)) const importer::GdcmFunctions* mriviewGdcmFunct
 namespace importer {
 
 const GdcmFunctions& gdcm() {
-  static const GdcmFunctions* const functions =
+  static const GdcmFunctions* const kFunctions =
       moduleEntry("gdcm", "GDCM", "mriviewGdcmFunctions", &mriviewGdcmFunctions);
-  return *functions;
+  return *kFunctions;
 }
 
 }  // namespace importer

@@ -7,9 +7,9 @@ extern "C" __attribute__((weak)) importer::JpegFileReader mriviewJpegReader();
 namespace importer {
 
 Volume readJpeg(const std::string& path) {
-  static const JpegFileReader reader =
+  static const JpegFileReader kReader =
       moduleEntry("jpeg", "the JPEG reader", "mriviewJpegReader", &mriviewJpegReader);
-  return reader(path);
+  return kReader(path);
 }
 
 }  // namespace importer

@@ -7,9 +7,9 @@ extern "C" __attribute__((weak)) importer::MincFileReader mriviewMincReader();
 namespace importer {
 
 Volume readMinc(const std::string& path, int volumeIndex) {
-  static const MincFileReader reader =
+  static const MincFileReader kReader =
       moduleEntry("minc", "the MINC reader", "mriviewMincReader", &mriviewMincReader);
-  return reader(path, volumeIndex);
+  return kReader(path, volumeIndex);
 }
 
 }  // namespace importer

@@ -7,9 +7,9 @@ extern "C" __attribute__((weak)) importer::NrrdFileReader mriviewNrrdReader();
 namespace importer {
 
 Volume readNrrd(const std::string& path, int volumeIndex) {
-  static const NrrdFileReader reader =
+  static const NrrdFileReader kReader =
       moduleEntry("nrrd", "the NRRD reader", "mriviewNrrdReader", &mriviewNrrdReader);
-  return reader(path, volumeIndex);
+  return kReader(path, volumeIndex);
 }
 
 }  // namespace importer

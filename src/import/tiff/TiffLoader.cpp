@@ -7,9 +7,9 @@ extern "C" __attribute__((weak)) importer::TiffFileReader mriviewTiffReader();
 namespace importer {
 
 Volume readTiff(const std::string& path) {
-  static const TiffFileReader reader =
+  static const TiffFileReader kReader =
       moduleEntry("tiff", "the TIFF reader", "mriviewTiffReader", &mriviewTiffReader);
-  return reader(path);
+  return kReader(path);
 }
 
 }  // namespace importer
