@@ -106,11 +106,17 @@ void WindowDisplay::draw() {
   if (scale >= 1) scale = static_cast<int>(scale);
   const int w = static_cast<int>(pc98::kScreenWidth * scale), h = static_cast<int>(pictureHeight_ * scale);
   const SDL_Rect target{(width - w) / 2, (height - h) / 2, w, h};
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
-  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
-  if (beside > 0) panel_->draw(renderer_.get(), SDL_Rect{width, 0, beside, height});
-  SDL_RenderPresent(renderer_.get());
+  auto frame = [&](bool withPanel) {
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+    if (withPanel) panel_->draw(renderer_.get(), SDL_Rect{width, 0, beside, height});
+    SDL_RenderPresent(renderer_.get());
+  };
+  // The screen's first frame does not wait for the panel's fonts: the panel follows at once.
+  if (beside > 0 && !presented_) frame(false);
+  presented_ = true;
+  frame(beside > 0);
 }
 
 void WindowDisplay::toggleFullscreen() {

@@ -57,6 +57,7 @@ class WindowDisplay {
   std::unique_ptr<WindowPanel> panel_;
   std::unique_ptr<pc98::ScreenPixels> shown_;
   bool stale_ = true;
+  bool presented_ = false;
   int pictureHeight_ = pc98::kScreenHeight;
   // Full screen made by resizing the window itself, and the place to put it back.
   bool fullByHand_ = false;

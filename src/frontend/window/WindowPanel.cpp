@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "pc98/DisplayPicture.h"
@@ -95,9 +99,11 @@ bool WindowPanel::open(std::string& error) {
     shown_ = false;
     return false;
   }
+  // The fonts themselves open at the size the window asks for, when the panel is first drawn.
   fonts_ = std::make_unique<Fonts>();
-  if (!fonts_->open(fontSizeFor(pc98::kScreenHeight))) {
-    error = std::string("no font ") + MRIVIEW_PANEL_FONT_DIR "/DejaVuSans.ttf (fonts-dejavu-core): " + TTF_GetError();
+  for (const char* font : {MRIVIEW_PANEL_FONT_DIR "/DejaVuSans.ttf", MRIVIEW_PANEL_FONT_DIR "/DejaVuSans-Bold.ttf"}) {
+    if (::access(font, R_OK) == 0) continue;
+    error = std::string("no font ") + font + " (fonts-dejavu-core): " + std::strerror(errno);
     fonts_.reset();
     TTF_Quit();
     shown_ = false;
