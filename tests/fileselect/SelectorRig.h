@@ -68,21 +68,14 @@ inline void makeFile(const fs::path& path, int year = 1991, int month = 5, int d
   utime(path.c_str(), &times);
 }
 
-class Host : public pc98::Host {
+// The screen tests' scripted host, which also counts printed bytes and hears beeps.
+class Host : public screentest::ScriptHost {
  public:
-  void idle(pc98::Machine& machine) override {
-    if (!machine.keyboard().empty()) return;
-    if (steps.empty()) throw pc98::Halt{3};
-    Step step = std::move(steps.front());
-    steps.pop_front();
-    step(machine);
-  }
   void buzzer(pc98::Machine&, bool on) override {
     if (on && onBeep) onBeep();
   }
   void printerByte(uint8_t) override { ++printed; }
 
-  std::deque<Step> steps;
   std::function<void()> onBeep;
   int printed = 0;
 };

@@ -74,21 +74,15 @@ std::string dimensionName(midimhandle_t d) {
   return text;
 }
 
-// Samples as stored, their scaling to real values beside them.
+// Samples as stored (their scaling to real values beside them), or as real values.
 template <typename T>
-void readStored(mihandle_t h, mitype_t type, const std::vector<misize_t>& start,
-                const std::vector<misize_t>& count, std::size_t voxels, Voxels& out) {
-  Samples<T>& data = out.store<T>(voxels);
-  if (miget_voxel_value_hyperslab(h, type, start.data(), count.data(), data.data()) != MI_NOERROR)
-    throw ImportError("MINC file's image cannot be read (damaged or truncated)");
-}
-
-template <typename T>
-void readReal(mihandle_t h, mitype_t type, const std::vector<misize_t>& start,
-              const std::vector<misize_t>& count, std::size_t voxels, Voxels& out) {
-  Samples<T>& data = out.store<T>(voxels);
-  if (miget_real_value_hyperslab(h, type, start.data(), count.data(), data.data()) != MI_NOERROR)
-    throw ImportError("MINC file's image cannot be read (damaged or truncated)");
+void readSamples(mihandle_t h, mitype_t type, bool real, const std::vector<misize_t>& start,
+                 const std::vector<misize_t>& count, std::size_t voxels, Volume& v) {
+  checkMemoryFor(voxels * sizeof(T), v.dims);
+  Samples<T>& data = v.voxels.store<T>(voxels);
+  const int read = real ? miget_real_value_hyperslab(h, type, start.data(), count.data(), data.data())
+                        : miget_voxel_value_hyperslab(h, type, start.data(), count.data(), data.data());
+  if (read != MI_NOERROR) throw ImportError("MINC file's image cannot be read (damaged or truncated)");
 }
 
 Volume readVolume(const std::string& path, int volumeIndex) {
@@ -166,36 +160,28 @@ Volume readVolume(const std::string& path, int volumeIndex) {
   }
   switch (asStored ? stored : integer ? MI_TYPE_FLOAT : stored) {
     case MI_TYPE_UBYTE:
-      checkMemoryFor(voxels, v.dims);
-      readStored<std::uint8_t>(raw, stored, start, count, voxels, v.voxels);
+      readSamples<std::uint8_t>(raw, stored, false, start, count, voxels, v);
       break;
     case MI_TYPE_BYTE:
-      checkMemoryFor(voxels, v.dims);
-      readStored<std::int8_t>(raw, stored, start, count, voxels, v.voxels);
+      readSamples<std::int8_t>(raw, stored, false, start, count, voxels, v);
       break;
     case MI_TYPE_USHORT:
-      checkMemoryFor(voxels * 2, v.dims);
-      readStored<std::uint16_t>(raw, stored, start, count, voxels, v.voxels);
+      readSamples<std::uint16_t>(raw, stored, false, start, count, voxels, v);
       break;
     case MI_TYPE_SHORT:
-      checkMemoryFor(voxels * 2, v.dims);
-      readStored<std::int16_t>(raw, stored, start, count, voxels, v.voxels);
+      readSamples<std::int16_t>(raw, stored, false, start, count, voxels, v);
       break;
     case MI_TYPE_UINT:
-      checkMemoryFor(voxels * 4, v.dims);
-      readStored<std::uint32_t>(raw, stored, start, count, voxels, v.voxels);
+      readSamples<std::uint32_t>(raw, stored, false, start, count, voxels, v);
       break;
     case MI_TYPE_INT:
-      checkMemoryFor(voxels * 4, v.dims);
-      readStored<std::int32_t>(raw, stored, start, count, voxels, v.voxels);
+      readSamples<std::int32_t>(raw, stored, false, start, count, voxels, v);
       break;
     case MI_TYPE_FLOAT:
-      checkMemoryFor(voxels * 4, v.dims);
-      readReal<float>(raw, MI_TYPE_FLOAT, start, count, voxels, v.voxels);
+      readSamples<float>(raw, MI_TYPE_FLOAT, true, start, count, voxels, v);
       break;
     case MI_TYPE_DOUBLE:
-      checkMemoryFor(voxels * 8, v.dims);
-      readReal<double>(raw, MI_TYPE_DOUBLE, start, count, voxels, v.voxels);
+      readSamples<double>(raw, MI_TYPE_DOUBLE, true, start, count, voxels, v);
       break;
     default:
       throw ImportError("MINC data type not supported (complex or other non-grey values)");
