@@ -78,14 +78,13 @@ void removeOrphans(const fs::path& dir) {
   closedir(listing);
 }
 
-// Once a process per folder is enough: what it leaves itself it removes or holds locked.
+// Once a process per folder is enough (a folder named two ways is looked at twice, which is
+// harmless): what the process leaves itself it removes or holds locked.
 void removeOrphansOnce(const fs::path& dir) {
   static std::mutex guard;
   static std::set<std::string> done;
-  std::error_code error;
-  fs::path key = fs::weakly_canonical(dir, error);
   std::lock_guard lock(guard);
-  if (done.insert((error ? dir : key).string()).second) removeOrphans(dir);
+  if (done.insert(dir.string()).second) removeOrphans(dir);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "import/dicom/DicomElements.h"
@@ -124,13 +125,12 @@ std::string photometricOfImplicit(const std::string& path, DcmFileFormat& file) 
   if (bytes.empty()) return "";
   // Read from a file, not a buffer: from a file DCMTK leaves a long value where it lies, from a
   // buffer it would make room for whatever length a damaged element claims.
-  std::string name = (std::filesystem::temp_directory_path() / "mriview-look-XXXXXX").string();
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return "";
+  ScratchFile scratch("mriview-look");
+  if (scratch.name().empty()) return "";
+  const int fd = scratch.takeDescriptor();
   const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   ::close(fd);
-  DcmInputFileStream in(name.c_str(), 0);
-  ::unlink(name.c_str());
+  DcmInputFileStream in(scratch.name().c_str(), 0);
   if (!written || in.status().bad()) return "";
   DcmDataset data;
   data.transferInit();
@@ -238,6 +238,23 @@ DicomFileInfo describeDicom(DcmFileFormat& file, const std::string& path) {
   unpackMosaic(data, info);
   info.padding = paddingOf(data, info.layout);
   return info;
+}
+
+ScratchFile::ScratchFile(const char* stem)
+    : name_((std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string()) {
+  fd_ = ::mkstemp(name_.data());
+  if (fd_ >= 0) return;
+  error_ = errno;
+  name_.clear();
+}
+
+ScratchFile::~ScratchFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!name_.empty()) ::unlink(name_.c_str());
+}
+
+int ScratchFile::takeDescriptor() {
+  return std::exchange(fd_, -1);
 }
 
 }  // namespace importer

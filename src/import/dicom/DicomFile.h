@@ -91,4 +91,22 @@ bool holdsMonochromeImage(DcmFileFormat& file);
 // functional groups where they have them.
 DicomFileInfo describeDicom(DcmFileFormat& file, const std::string& path);
 
+// A private file in $TMPDIR for a library that reads or writes only by name, removed with this
+// object; name() is empty when none could be made (error() says why).
+class ScratchFile {
+ public:
+  explicit ScratchFile(const char* stem);
+  ~ScratchFile();
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  const std::string& name() const { return name_; }
+  int error() const { return error_; }
+  // The file, open for writing until taken: the caller closes it.
+  int takeDescriptor();
+
+ private:
+  std::string name_;
+  int fd_ = -1, error_ = 0;
+};
+
 }  // namespace importer

@@ -9,12 +9,8 @@
 #include <dcmtk/dcmdata/dcxfer.h>
 #include <dcmtk/dcmimgle/dcmimage.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 
 #include "import/dicom/Jpeg2000.h"
@@ -216,18 +212,13 @@ PixelLayout FrameReader::rawJpeg2000(int n, char* out) {
     // GDCM reads a file by itself and takes a damaged element's length at its word, so that a few
     // kilobytes can make it set gigabytes aside. It reads the data set as DCMTK read it, written
     // out again with true lengths.
-    std::string name = (std::filesystem::temp_directory_path() / "mriview-j2k-XXXXXX").string();
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) throw ImportError("JPEG 2000 pixel data cannot be read: " + std::string(std::strerror(errno)));
-    ::close(fd);
-    struct Removed {
-      const std::string& name;
-      ~Removed() { ::unlink(name.c_str()); }
-    } removed{name};
-    if (file_.saveFile(name.c_str(), EXS_Unknown, EET_UndefinedLength, EGL_recalcGL).bad())
+    ScratchFile scratch("mriview-j2k");
+    if (scratch.name().empty())
+      throw ImportError("JPEG 2000 pixel data cannot be read: " + std::string(std::strerror(scratch.error())));
+    if (file_.saveFile(scratch.name().c_str(), EXS_Unknown, EET_UndefinedLength, EGL_recalcGL).bad())
       throw ImportError("JPEG 2000 pixel data cannot be read");
     compactFragments();
-    decodedLayout_ = decodeJpeg2000(name, decoded_.data(), decoded_.size());
+    decodedLayout_ = decodeJpeg2000(scratch.name(), decoded_.data(), decoded_.size());
   }
   std::memcpy(out, decoded_.data() + n * frameBytes_, frameBytes_);
   return decodedLayout_;
